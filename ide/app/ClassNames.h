@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The editor never parses Java: the class to start comes from the file name and the package
+// from a plain text search over the editor's lines, byte for byte and case-sensitively.
+
+// 0-based index of the first line containing "package" anywhere; 0 when none does.
+int PackageLineIndex(const QStringList& lines);
+
+// The package that one line declares: what follows the first "package", less its blanks and
+// semicolons; '' when the line has no "package" or holds a "//" anywhere.
+QString ExtractPackageName(const QString& line);
+
+// The text with every occurrence of c removed.
+QString RemoveAllChars(const QString& text, QChar c);
+
+struct ProgramNames {
+    QString ActiveFileName; // file-name part of ActiveFile, extension included
+    QString MainClassName;  // ActiveFileName less its last five characters (".java")
+    QString PackageName;    // '' when the text declares none
+
+    // PackageName + "." + MainClassName, or MainClassName alone without a package.
+    QString RunTarget() const;
+};
+
+// The names every compile, run and packaging command derives from the file and the text.
+ProgramNames DeriveProgramNames(const QString& activeFile, const QStringList& editorLines);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Paths are cut at their last "/" without any normalisation.
+namespace Paths {
+// The path up to, not including, its last "/"; '' when it has none.
+QString folderOf(const QString& path);
+// Everything after the last "/" (the whole path when it has none).
+QString fileNameOf(const QString& path);
+} // namespace Paths

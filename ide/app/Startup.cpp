@@ -1,0 +1,63 @@
+#include "Startup.h"
+
+#include "AppTexts.h"
+#include "Paths.h"
+#include "TextFiles.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// jdk.ini beside the executable wins even with an empty first line; without it a JDK
+// shipped in a "jdk" folder beside the executable is used, else the system's tools.
+void readJdkSettings(Environment& env) {
+    const QString folder = Paths::folderOf(env.IdeExePath) + env.DirSep;
+    const QString iniPath = folder + "jdk.ini";
+    if (QFileInfo(iniPath).isFile()) {
+        const QStringList lines = TextFiles::readLines(iniPath);
+        env.JdkDir = lines.value(0);
+        env.TerminalProgram = lines.value(1);
+    } else if (QFileInfo(folder + "jdk").isDir()) {
+        env.JdkDir = env.IdeDir + "jdk";
+    } else {
+        env.JdkDir.clear();
+    }
+}
+
+} // namespace
+
+StartupFile StartUp(Session& session, const QString& exePath, const QStringList& arguments) {
+    Environment& env = session.env;
+    EditingState& editing = session.editing;
+    env = Environment();
+    editing = EditingState();
+
+    env.IdeExePath = exePath;
+    editing.ActiveFile = arguments.value(1);
+    env.IdeDir = Paths::folderOf(env.IdeExePath) + env.DirSep;
+    editing.ActiveDir = Paths::folderOf(editing.ActiveFile) + env.DirSep;
+    env.VersionText = QString::fromUtf8(AppTexts::kVersion);
+
+    StartupFile result;
+    try {
+        readJdkSettings(env);
+    } catch (const std::exception&) {
+        // An unreadable jdk.ini leaves the defaults; the pupil's file still opens.
+    }
+    if (editing.ActiveFile.isEmpty())
+        return result;
+    try {
+        result.text = TextFiles::readBytes(editing.ActiveFile);
+        result.caption = editing.ActiveFile;
+    } catch (const std::exception&) {
+        // A missing file opens as an empty editor; saving creates it under this name.
+    }
+    return result;
+}
+
+std::optional<QStringList> ReadKeywordFile(const Environment& env) {
+    const QString path = Paths::folderOf(env.IdeExePath) + env.DirSep + "key_java.ini";
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return TextFiles::readLines(path);
+}

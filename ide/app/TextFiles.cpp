@@ -1,0 +1,59 @@
+#include "TextFiles.h"
+
+#include "AppTexts.h"
+#include "CommandError.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace TextFiles {
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QByteArray joinLines(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+    return bytes;
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw CommandError(QString::fromUtf8(AppTexts::kCannotRead).arg(path, file.errorString()));
+    return file.readAll();
+}
+
+QStringList readLines(const QString& path) {
+    return splitLines(QString::fromUtf8(readBytes(path)));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    const bool ok = !path.isEmpty() && file.open(QIODevice::WriteOnly) &&
+                    file.write(bytes) == bytes.size() && file.commit();
+    if (!ok)
+        throw CommandError(QString::fromUtf8(AppTexts::kCannotWrite).arg(path, file.errorString()));
+}
+
+void writeLines(const QString& path, const QStringList& lines) { writeBytes(path, joinLines(lines)); }
+
+} // namespace TextFiles

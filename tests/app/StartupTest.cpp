@@ -1,0 +1,149 @@
+#include "CommandError.h"
+#include "Startup.h"
+#include "TempIdeFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Started {
+    Session session;
+    StartupFile file;
+};
+
+Started start(const TempIdeFolder& ide, const QStringList& args = {"Ombrel-mini"}) {
+    Started s;
+    s.file = StartUp(s.session, ide.exePath(), args);
+    return s;
+}
+
+TEST(StartupTest, DefaultsWithoutArgumentsOrSettings) {
+    TempIdeFolder ide;
+    const Started s = start(ide);
+    const Environment& env = s.session.env;
+    EXPECT_EQ(env.PlatformTag, "linux");
+    EXPECT_EQ(env.DirSep, "/");
+    EXPECT_EQ(env.BinSubdir, "/bin/");
+    EXPECT_EQ(env.CompileRunScript, "0_compile_run.sh");
+    EXPECT_EQ(env.FileRunScript, "0_file_run.sh");
+    EXPECT_EQ(env.JShellProgram, "jshell");
+    EXPECT_EQ(env.JavacTool, "javac");
+    EXPECT_EQ(env.JavaTool, "java");
+    EXPECT_EQ(env.JavaGuiTool, "java");
+    EXPECT_EQ(env.IdeExePath, ide.exePath());
+    EXPECT_EQ(env.IdeDir, ide.path() + "/");
+    EXPECT_EQ(env.JdkDir, "");
+    EXPECT_EQ(env.TerminalProgram, "");
+    EXPECT_EQ(env.VersionText, "Версия: 1.9.99 ");
+    EXPECT_EQ(env.toolPath(env.JavacTool), "/bin/javac");
+
+    const EditingState& editing = s.session.editing;
+    EXPECT_EQ(editing.ActiveFile, "");
+    EXPECT_EQ(editing.ActiveDir, "/");
+    EXPECT_EQ(editing.ActiveFileName, "");
+    EXPECT_EQ(editing.PackageName, "");
+    EXPECT_EQ(editing.ClassOutputOption, "");
+    EXPECT_FALSE(s.file.text.has_value());
+    EXPECT_EQ(s.file.caption, "");
+}
+
+struct JdkCase {
+    const char* name;
+    const char* jdkIni; // nullptr: no jdk.ini
+    bool jdkFolder;
+    const char* jdkDir; // "IDE/jdk" stands for the folder beside the executable
+    const char* terminal;
+    const char* javac;
+};
+
+class JdkSettingsTest : public ::testing::TestWithParam<JdkCase> {};
+
+TEST_P(JdkSettingsTest, ChoosesTheJdkAndStillOpensTheFile) {
+    const JdkCase& c = GetParam();
+    TempIdeFolder ide;
+    if (c.jdkIni)
+        ide.write("jdk.ini", c.jdkIni);
+    if (c.jdkFolder)
+        ide.makeDir("jdk");
+    const QString source = ide.write("Hello.java", "class Hello {}\n");
+
+    const Started s = start(ide, {"Ombrel-mini", source});
+    QString expectedJdk = QString::fromUtf8(c.jdkDir);
+    expectedJdk.replace("IDE/", ide.path() + "/");
+    QString expectedJavac = QString::fromUtf8(c.javac);
+    expectedJavac.replace("IDE/", ide.path() + "/");
+    EXPECT_EQ(s.session.env.JdkDir, expectedJdk);
+    EXPECT_EQ(s.session.env.TerminalProgram, QString::fromUtf8(c.terminal));
+    EXPECT_EQ(s.session.env.toolPath("javac"), expectedJavac);
+    // However short jdk.ini is, the pupil's file opens and names the window.
+    ASSERT_TRUE(s.file.text.has_value());
+    EXPECT_EQ(*s.file.text, QByteArray("class Hello {}\n"));
+    EXPECT_EQ(s.file.caption, source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JdkSettingsTest,
+    ::testing::Values(
+        JdkCase{"NoIniNoFolder", nullptr, false, "", "", "/bin/javac"},
+        JdkCase{"JdkFolder", nullptr, true, "IDE/jdk", "", "IDE/jdk/bin/javac"},
+        JdkCase{"TwoLines", "/opt/jdk-17\nxterm\n", false, "/opt/jdk-17", "xterm",
+                "/opt/jdk-17/bin/javac"},
+        JdkCase{"TrailingSlashKept", "/opt/jdk-17/\nxterm\nignored\n", false, "/opt/jdk-17/",
+                "xterm", "/opt/jdk-17//bin/javac"},
+        JdkCase{"CrLfLines", "/opt/jdk-17\r\nkonsole\r\n", false, "/opt/jdk-17", "konsole",
+                "/opt/jdk-17/bin/javac"},
+        JdkCase{"OneLine", "/opt/jdk-17\n", false, "/opt/jdk-17", "", "/opt/jdk-17/bin/javac"},
+        JdkCase{"EmptyFile", "", false, "", "", "/bin/javac"},
+        JdkCase{"EmptyFirstLineBeatsFolder", "\nxterm\n", true, "", "xterm", "/bin/javac"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartupTest, RelativeFileNameLoadsFromTheWorkingFolder) {
+    TempIdeFolder ide, work;
+    work.write("Hello.java", "class Hello {}");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    const Started s = start(ide, {"Ombrel-mini", "Hello.java", "ignored.java"});
+    QDir::setCurrent(before);
+
+    EXPECT_EQ(s.session.editing.ActiveFile, "Hello.java");
+    EXPECT_EQ(s.session.editing.ActiveDir, "/");
+    EXPECT_EQ(s.file.caption, "Hello.java");
+    ASSERT_TRUE(s.file.text.has_value());
+    EXPECT_EQ(*s.file.text, QByteArray("class Hello {}"));
+}
+
+TEST(StartupTest, MissingFileKeepsTheNameForALaterSave) {
+    TempIdeFolder ide;
+    const Started s = start(ide, {"Ombrel-mini", ide.file("src/New.java")});
+    EXPECT_EQ(s.session.editing.ActiveFile, ide.file("src/New.java"));
+    EXPECT_EQ(s.session.editing.ActiveDir, ide.path() + "/src/");
+    EXPECT_FALSE(s.file.text.has_value());
+    EXPECT_EQ(s.file.caption, "");
+}
+
+TEST(StartupTest, Cp1251FileArrivesByteForByte) {
+    TempIdeFolder ide;
+    const QByteArray cp1251("// \xCF\xF0\xE8\xE2\xE5\xF2\nclass A {}\n");
+    const QString source = ide.write("A.java", cp1251);
+    const Started s = start(ide, {"Ombrel-mini", source});
+    ASSERT_TRUE(s.file.text.has_value());
+    EXPECT_EQ(*s.file.text, cp1251);
+}
+
+TEST(KeywordFileTest, MissingPresentAndUnreadable) {
+    TempIdeFolder ide;
+    Started s = start(ide);
+    EXPECT_FALSE(ReadKeywordFile(s.session.env).has_value());
+
+    ide.write("key_java.ini", "public\nstatic void\nSystem.out.println();\n");
+    EXPECT_EQ(ReadKeywordFile(s.session.env),
+              QStringList({"public", "static void", "System.out.println();"}));
+
+    QFile::remove(ide.file("key_java.ini"));
+    ide.makeDir("key_java.ini"); // exists, but cannot be read as a file
+    EXPECT_THROW(ReadKeywordFile(s.session.env), CommandError);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "CommandError.h"
+#include "TempIdeFolder.h"
+#include "TextFiles.h"
+
+#include <QFile>
+#include <csignal>
+#include <sys/resource.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Lowers the largest file this process may write, as a full disk would; works for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    sighandler_t m_oldHandler;
+};
+
+TEST(SplitLinesTest, AllLineEndsAndNoExtraLastLine) {
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"\n", {""}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextFiles::splitLines(c.text), c.lines) << c.text;
+}
+
+TEST(TextFilesTest, WritesUtf8WithLineFeedAfterEveryLine) {
+    TempIdeFolder dir;
+    TextFiles::writeLines(dir.file("x.txt"), {"Привет", "", "b"});
+    EXPECT_EQ(dir.read("x.txt"), QByteArray("Привет\n\nb\n"));
+    TextFiles::writeLines(dir.file("empty.txt"), {});
+    EXPECT_EQ(dir.read("empty.txt"), QByteArray());
+    EXPECT_EQ(TextFiles::readLines(dir.file("x.txt")), QStringList({"Привет", "", "b"}));
+}
+
+TEST(TextFilesTest, BytesRoundTripUnchanged) {
+    TempIdeFolder dir;
+    const QByteArray bytes("\xCF\xF0\xE8\xE2\xE5\xF2\r\n\0x", 10);
+    TextFiles::writeBytes(dir.file("b.bin"), bytes);
+    EXPECT_EQ(TextFiles::readBytes(dir.file("b.bin")), bytes);
+}
+
+TEST(TextFilesTest, FailuresThrowAndKeepTheOldFile) {
+    TempIdeFolder dir;
+    EXPECT_THROW(TextFiles::readBytes(dir.file("missing")), CommandError);
+    EXPECT_THROW(TextFiles::readBytes(""), CommandError);
+    EXPECT_THROW(TextFiles::writeBytes("", "x"), CommandError);
+    EXPECT_THROW(TextFiles::writeBytes(dir.file("no/such/folder/f"), "x"), CommandError);
+
+    // A disk that fills up mid-save: the write fails and the old text survives whole.
+    const QString old = dir.write("A.java", "old text\n");
+    {
+        FileSizeLimit limit(4);
+        EXPECT_THROW(TextFiles::writeBytes(old, "a much longer new text"), CommandError);
+    }
+    EXPECT_EQ(dir.read("A.java"), QByteArray("old text\n"));
+}
+
+} // namespace
