@@ -7,6 +7,8 @@ QString folderOf(const QString& path) {
     return slash < 0 ? QString() : path.left(slash);
 }
 
-QString fileNameOf(const QString& path) { return path.mid(path.lastIndexOf('/') + 1); }
+QString fileNameOf(const QString& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
 
 } // namespace Paths

@@ -48,12 +48,16 @@ QStringList readLines(const QString& path) {
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    const bool ok = !path.isEmpty() && file.open(QIODevice::WriteOnly) &&
+    // Unbuffered, so a short write (a full disk) shows here and the old file is kept; a
+    // buffered write would only fail inside commit(), which may then report success.
+    const bool ok = !path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                     file.write(bytes) == bytes.size() && file.commit();
     if (!ok)
         throw CommandError(QString::fromUtf8(AppTexts::kCannotWrite).arg(path, file.errorString()));
 }
 
-void writeLines(const QString& path, const QStringList& lines) { writeBytes(path, joinLines(lines)); }
+void writeLines(const QString& path, const QStringList& lines) {
+    writeBytes(path, joinLines(lines));
+}
 
 } // namespace TextFiles

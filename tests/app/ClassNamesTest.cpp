@@ -20,19 +20,18 @@ TEST_P(PackageNameTest, FirstLineWithKeywordGivesThePackage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackageNameTest,
-    ::testing::Values(
-        PackageCase{"Plain", {"package com.example;", "class A {}"}, "com.example"},
-        PackageCase{"ExtraBlanks", {"  package   com.example  ;  "}, "com.example"},
-        PackageCase{"LaterLine", {"// hello", "import x;", "package a.b;"}, "a.b"},
-        PackageCase{"CommentFirst", {"// package a;", "", "package b;"}, ""},
-        PackageCase{"TrailingComment", {"package a.b; // mine"}, ""},
-        PackageCase{"NoPackage", {"public class Hello {}", "}"}, ""},
-        PackageCase{"NoLines", {}, ""},
-        PackageCase{"CapitalNotFound", {"Package a.b;"}, ""},
-        PackageCase{"TabStays", {"package\ta.b;"}, "\ta.b"},
-        PackageCase{"InsideLongerWord", {"import mypackage.Util;"}, ".Util"},
-        PackageCase{"TextAfterSemicolon", {"package a.b; int x;"}, "a.bintx"},
-        PackageCase{"BlockComment", {"/* package p; */"}, "p*/"}),
+    ::testing::Values(PackageCase{"Plain", {"package com.example;", "class A {}"}, "com.example"},
+                      PackageCase{"ExtraBlanks", {"  package   com.example  ;  "}, "com.example"},
+                      PackageCase{"LaterLine", {"// hello", "import x;", "package a.b;"}, "a.b"},
+                      PackageCase{"CommentFirst", {"// package a;", "", "package b;"}, ""},
+                      PackageCase{"TrailingComment", {"package a.b; // mine"}, ""},
+                      PackageCase{"NoPackage", {"public class Hello {}", "}"}, ""},
+                      PackageCase{"NoLines", {}, ""},
+                      PackageCase{"CapitalNotFound", {"Package a.b;"}, ""},
+                      PackageCase{"TabStays", {"package\ta.b;"}, "\ta.b"},
+                      PackageCase{"InsideLongerWord", {"import mypackage.Util;"}, ".Util"},
+                      PackageCase{"TextAfterSemicolon", {"package a.b; int x;"}, "a.bintx"},
+                      PackageCase{"BlockComment", {"/* package p; */"}, "p*/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PackageLineIndexTest, FirstMatchOrZero) {

@@ -1,5 +1,5 @@
-#include "CommandError.h"
 #include "Startup.h"
+#include "CommandError.h"
 #include "TempIdeFolder.h"
 
 #include <QDir>

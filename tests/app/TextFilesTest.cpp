@@ -1,11 +1,11 @@
+#include "TextFiles.h"
 #include "CommandError.h"
 #include "TempIdeFolder.h"
-#include "TextFiles.h"
 
 #include <QFile>
 #include <csignal>
-#include <sys/resource.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 

@@ -10,9 +10,13 @@ TempIdeFolder::TempIdeFolder() {
         throw std::runtime_error("cannot create a temporary folder");
 }
 
-QString TempIdeFolder::path() const { return m_dir.path(); }
+QString TempIdeFolder::path() const {
+    return m_dir.path();
+}
 
-QString TempIdeFolder::file(const QString& name) const { return m_dir.filePath(name); }
+QString TempIdeFolder::file(const QString& name) const {
+    return m_dir.filePath(name);
+}
 
 QString TempIdeFolder::write(const QString& name, const QByteArray& bytes) const {
     const QString target = file(name);

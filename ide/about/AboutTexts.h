@@ -1,0 +1,22 @@
+#pragma once
+
+// Texts of the about and author windows.
+namespace AboutTexts {
+inline constexpr char kAboutTitle[] = "О проекте Ombrel";
+inline constexpr char kVersionTab[] = "Версия";
+inline constexpr char kProjectTab[] = "О проекте";
+inline constexpr char kParticipantsTab[] = "Участники";
+inline constexpr char kAuthorTitle[] = "Автор";
+inline constexpr char kProject[] =
+    "Ombrel-mini — небольшой редактор для тех, кто начинает учить Java.\n\n"
+    "Напишите программу в одном файле .java, скомпилируйте и запустите её в окне терминала, "
+    "подайте ей данные из input.txt, соберите jar-архив и положите рядом ярлык «Запуск», "
+    "чтобы готовая программа открывалась двойным щелчком.\n\n"
+    "Редактор работает в Linux и использует JDK, установленный в системе, "
+    "или JDK из папки jdk рядом с программой.";
+inline constexpr char kParticipants[] =
+    "Участники проекта Ombrel-mini:\n\n"
+    "Команда разработчиков Ombrel-mini — редактор и программа «Запуск»\n"
+    "Учителя информатики — задания, шаблоны и проверка на уроках\n"
+    "Ученики — замечания и пожелания";
+} // namespace AboutTexts

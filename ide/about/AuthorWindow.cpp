@@ -1,0 +1,15 @@
+#include "AuthorWindow.h"
+
+#include "AboutTexts.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+AuthorWindow::AuthorWindow(QWidget* parent) : QDialog(parent), m_text(new QPlainTextEdit) {
+    setWindowTitle(QString::fromUtf8(AboutTexts::kAuthorTitle));
+    m_text->setPlainText(QString::fromUtf8(AboutTexts::kParticipants));
+    m_text->setReadOnly(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+    resize(460, 240);
+}

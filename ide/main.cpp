@@ -1,0 +1,29 @@
+#include "Environment.h"
+#include "Icons.h"
+#include "MainWindow.h"
+#include "QtDialogs.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ombrel-mini"));
+    QApplication::setWindowIcon(Icons::application());
+
+    // Qt's own dialogs and buttons speak Russian like the rest of the editor.
+    QTranslator qtRussian;
+    if (qtRussian.load(QStringLiteral("qtbase_ru"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtRussian);
+
+    Session session;
+    QtDialogs dialogs;
+    MainWindow window(session, dialogs, QCoreApplication::applicationFilePath(),
+                      QCoreApplication::arguments());
+    window.showMaximized();
+    // Returning from main destroys the application normally on every way out, which is when
+    // Qt hands the clipboard to the desktop's clipboard manager.
+    return app.exec();
+}

@@ -1,0 +1,73 @@
+#include "CommandMap.h"
+
+#include "CommandError.h"
+#include "CommandTable.h"
+#include "Dialogs.h"
+#include "Icons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+
+CommandMap::CommandMap(QWidget* owner, Dialogs& dialogs) : QObject(owner), m_dialogs(dialogs) {
+    for (const CommandSpec& spec : CommandTable::commands()) {
+        auto* action = new QAction(Icons::command(spec.id), QString::fromUtf8(spec.caption), owner);
+        action->setObjectName(spec.id);
+        if (spec.hint)
+            action->setToolTip(QString::fromUtf8(spec.hint));
+        if (spec.shortcut) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        action->setCheckable(spec.checkable);
+        action->setChecked(spec.checked);
+        if (spec.bold) {
+            QFont font = action->font();
+            font.setBold(true);
+            action->setFont(font);
+        }
+        action->setEnabled(false);
+        owner->addAction(action);
+        m_actions.insert(spec.id, action);
+    }
+    for (const char* caption : CommandTable::snippets()) {
+        if (QByteArray(caption) == "-")
+            continue;
+        auto* action = new QAction(Icons::command(CommandTable::kSnippetId),
+                                   QString::fromUtf8(caption), owner);
+        action->setObjectName(CommandTable::kSnippetId);
+        action->setData(int(m_snippets.size()));
+        action->setEnabled(false);
+        m_snippets << action;
+    }
+}
+
+QAction* CommandMap::action(const char* id) const {
+    QAction* action = m_actions.value(QString::fromLatin1(id));
+    Q_ASSERT_X(action, "CommandMap::action", id);
+    return action;
+}
+
+void CommandMap::bind(const char* id, std::function<void()> handler) {
+    QAction* command = action(id);
+    command->setEnabled(true);
+    connect(command, &QAction::triggered, this,
+            [this, handler = std::move(handler)] { run(handler); });
+}
+
+void CommandMap::run(const std::function<void()>& body) {
+    QString error;
+    try {
+        body();
+        return;
+    } catch (const CommandError& e) {
+        error = e.text();
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    // Queued, so that ending also works before the event loop has started and from inside a
+    // modal window: every loop then quits and the application is destroyed normally.
+    if (!m_dialogs.continueAfterError(error))
+        QMetaObject::invokeMethod(
+            qApp, [] { QApplication::exit(1); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,199 @@
+#include "CommandTable.h"
+
+namespace CommandTable {
+
+const std::vector<CommandSpec>& commands() {
+    static const std::vector<CommandSpec> table = {
+        {"cmd.starter", "Открыть", "Открыть", nullptr},
+        {"cmd.open", "Открыть", "Открыть", nullptr},
+        {"cmd.save", "Сохранить", "Сохранить", nullptr},
+        {"cmd.save_as", "Сохранить как", "Сохранить как", nullptr},
+        {"cmd.close", "Закрыть", nullptr, nullptr},
+        {"cmd.new_sum", "Шаблон (Сумма двух целых чисел)", nullptr, nullptr},
+        {"cmd.new_console", "Шаблон консольного приложения", nullptr, nullptr},
+        {"cmd.new_window", "Шаблон оконного приложения", nullptr, nullptr},
+        {"cmd.new_fx", "Шаблон приложения FX", nullptr, nullptr},
+        {"cmd.new_io", "Шаблон приложения input/output", nullptr, nullptr},
+        {"cmd.new_applet", "Шаблон приложения Applet", nullptr, nullptr},
+        {"cmd.templates", "Шаблоны проектов", nullptr, nullptr},
+        {"cmd.undo", "Отменить", nullptr, nullptr},
+        {"cmd.redo", "Вернуть", nullptr, nullptr},
+        {"cmd.cut", "Вырезать", nullptr, nullptr},
+        {"cmd.copy", "Копировать", nullptr, nullptr},
+        {"cmd.paste", "Вставить", nullptr, nullptr},
+        {"cmd.delete", "Удалить", nullptr, nullptr},
+        {"cmd.select_all", "Выделить все", nullptr, nullptr},
+        {"cmd.toggle_messages", "Окно вывода", nullptr, nullptr, true, true, true},
+        {"cmd.toggle_io", "Input Output", nullptr, nullptr, true, false, false},
+        {"cmd.compile", "", nullptr, nullptr},
+        {"cmd.io_run", "", nullptr, nullptr},
+        {"cmd.io_save", "", nullptr, nullptr},
+        {"cmd.io_reload", "", nullptr, nullptr},
+        {"cmd.script_compile_run", "Компилировать с помощью скриптового файла",
+         "Компилировать sh - скриптом", nullptr},
+        {"cmd.script_run", "Запуск java - class - а (sh - скриптом) ",
+         "Запуск java - class с (sh - скриптом) ", nullptr},
+        {"cmd.run_jar", "Запуск jar файла", nullptr, nullptr},
+        {"cmd.run_applet", "Запуск java Applet-а (только для java8)", nullptr, nullptr},
+        {"cmd.build_jar", "Собрать jar файл", "Собрать jar файл", nullptr},
+        {"cmd.jar_extra_files", "Добавить в jar архив", "Добавить в jar файл", nullptr},
+        {"cmd.create_manifest", "Создать Манифест", "Создать Манифест", nullptr},
+        // Both captions below begin with the Latin capital C, as the pupils have always seen.
+        {"cmd.write_launcher_settings", "Cоздать файл настроек (init.ini) для запуска", nullptr,
+         nullptr},
+        {"cmd.copy_launcher", "Скопировать файл (Запуск) в папку с программой", nullptr, nullptr},
+        {"cmd.jdeps", "Узнать необходимые модули (jdeps)", nullptr, nullptr},
+        {"cmd.export_html", "Экспорт в html", nullptr, nullptr},
+        {"cmd.convert_cp1251", "Преобразовать cp1251  в  utf8 ", nullptr, nullptr},
+        // Keypad "+" and "-" arrive as these keys with the keypad modifier, which a shortcut
+        // that names the keypad would never match on X11.
+        {"cmd.font_larger", "Увеличить шрифт", nullptr, "Ctrl++"},
+        {"cmd.font_smaller", "Уменьшить шрифт", nullptr, "Ctrl+-"},
+        {"cmd.jshell", "JSHELL", nullptr, nullptr},
+        {"cmd.settings", "Параметры", "Параметры", nullptr},
+        {"cmd.desktop_entry", "Создать ярлык для запуска", nullptr, nullptr, false, false, true},
+        {"cmd.keywords", "Список ключевых слов", nullptr, nullptr},
+        {"cmd.cheat_sheet", "Шпаргалка по базовой Java-технологии", nullptr, nullptr},
+        {"cmd.about", "О программе Ombrel", nullptr, nullptr},
+        {"cmd.author", "Автор", nullptr, nullptr},
+        {"cmd.insert_stop", "Остановить программу при закрытии", nullptr, nullptr},
+    };
+    return table;
+}
+
+const std::vector<MenuEntry>& mainMenu() {
+    static const std::vector<MenuEntry> menu = {
+        {0, "Файл", nullptr},
+        {1, "Создать", nullptr},
+        {2, nullptr, "cmd.new_sum"},
+        {2, nullptr, "cmd.new_console"},
+        {2, nullptr, "cmd.new_window"},
+        {2, nullptr, "cmd.new_fx"},
+        {2, nullptr, "cmd.new_io"},
+        {2, nullptr, "cmd.new_applet"},
+        {2, nullptr, "cmd.templates"},
+        {1, nullptr, "cmd.templates"},
+        {1, nullptr, "cmd.open"},
+        {1, nullptr, "cmd.save"},
+        {1, nullptr, "cmd.save_as"},
+        {1, nullptr, "cmd.close"},
+        {0, "Правка", nullptr},
+        {1, nullptr, "cmd.undo"},
+        {1, nullptr, "cmd.redo"},
+        {1, nullptr, "cmd.cut"},
+        {1, nullptr, "cmd.copy"},
+        {1, nullptr, "cmd.paste"},
+        {1, nullptr, "cmd.delete"},
+        {1, nullptr, "cmd.select_all"},
+        {0, "Вставить", nullptr},
+        {1, "@snippets", nullptr},
+        {0, "Вид", nullptr},
+        {1, nullptr, "cmd.toggle_messages"},
+        {1, nullptr, "cmd.toggle_io"},
+        {0, "Cкрипт", nullptr}, // Latin capital C
+        {1, nullptr, "cmd.script_compile_run"},
+        {0, "Запуск", nullptr},
+        {1, nullptr, "cmd.script_run"},
+        {1, nullptr, "cmd.run_jar"},
+        {1, nullptr, "cmd.run_applet"},
+        {0, "Сборка", nullptr},
+        {1, nullptr, "cmd.build_jar"},
+        {1, nullptr, "cmd.jar_extra_files"},
+        {1, "-", nullptr},
+        {1, nullptr, "cmd.create_manifest"},
+        {1, nullptr, "cmd.write_launcher_settings"},
+        {1, nullptr, "cmd.copy_launcher"},
+        {1, "-", nullptr},
+        {1, nullptr, "cmd.jdeps"},
+        {0, "Утилиты", nullptr},
+        {1, nullptr, "cmd.export_html"},
+        {1, nullptr, "cmd.convert_cp1251"},
+        {1, nullptr, "cmd.font_larger"},
+        {1, nullptr, "cmd.font_smaller"},
+        {1, nullptr, "cmd.jshell"},
+        {0, "Настройка", nullptr},
+        {1, nullptr, "cmd.settings"},
+        {1, nullptr, "cmd.desktop_entry"},
+        {1, nullptr, "cmd.keywords"},
+        {0, "О программе", nullptr},
+        {1, nullptr, "cmd.cheat_sheet"},
+        {1, "-", nullptr},
+        {1, nullptr, "cmd.about"},
+        {1, nullptr, "cmd.author"},
+    };
+    return menu;
+}
+
+const std::vector<ContextEntry>& contextMenu() {
+    static const std::vector<ContextEntry> menu = {
+        {"Вырезать", "cmd.cut"},
+        {"Копировать", "cmd.copy"},
+        {"Вставить", "cmd.paste"},
+        {"Удалить", "cmd.delete"},
+        {"Выделить все", "cmd.select_all"},
+        {"", "-"},
+        {"Повторить", "cmd.redo"},
+        {"Отменить", "cmd.undo"},
+        {"", "-"},
+        {"Компилировать sh - скриптом", "cmd.script_compile_run"},
+        {"Запуск java - class с (sh - скриптом) ", "cmd.script_run"},
+        {"", "-"},
+        {"Преобразовать cp1251  в  utf8 ", "cmd.convert_cp1251"},
+        {"Остановить программу при закрытии", "cmd.insert_stop"},
+        {"", "-"},
+        {"Увеличить шрифт", "cmd.font_larger"},
+        {"Уменьшить шрифт", "cmd.font_smaller"},
+    };
+    return menu;
+}
+
+const std::vector<const char*>& toolbar() {
+    static const std::vector<const char*> ids = {
+        "cmd.starter",         "cmd.open",      "cmd.save",
+        "cmd.save_as",         "cmd.settings",  "cmd.script_compile_run",
+        "cmd.script_run",      "cmd.build_jar", "cmd.jar_extra_files",
+        "cmd.create_manifest",
+    };
+    return ids;
+}
+
+const std::vector<const char*>& ioPanel() {
+    static const std::vector<const char*> ids = {"cmd.compile", "cmd.io_run", "cmd.io_save",
+                                                 "cmd.io_reload"};
+    return ids;
+}
+
+const std::vector<const char*>& snippets() {
+    static const std::vector<const char*> captions = {
+        "(/* ... */) Многострочный комментарий",
+        "import java.util.Scanner;",
+        "import java.util.ArrayList;",
+        "-",
+        "class{}",
+        "-",
+        "main()",
+        "-",
+        "Scanner s = new Scanner(System.in);",
+        "System.out.println(\"",
+        "-",
+        "if",
+        "if/else",
+        "if/elseif",
+        "switch/case",
+        "-",
+        "for",
+        "while",
+        "do...while",
+        "-",
+        "int[] nums2 = new int[5];",
+        "int[] nums = new int[] { 1, 2, 3, 5 };",
+        "int[][][] nums3 = new int[2][3][4];",
+        "-",
+        "ArrayList<String> people = new ArrayList...",
+        "-",
+        "StringBuffer strBuffer = new StringBuffer...",
+    };
+    return captions;
+}
+
+} // namespace CommandTable

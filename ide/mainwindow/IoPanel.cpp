@@ -1,0 +1,50 @@
+#include "IoPanel.h"
+
+#include "CommandMap.h"
+#include "CommandTable.h"
+#include "Icons.h"
+#include "MainWindowTexts.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+IoPanel::IoPanel(CommandMap& commands, QWidget* parent)
+    : QWidget(parent), m_input(new QPlainTextEdit), m_output(new QPlainTextEdit),
+      m_pages(new QTabWidget) {
+    auto* buttons = new QWidget;
+    buttons->setAutoFillBackground(true);
+    buttons->setBackgroundRole(QPalette::ToolTipBase);
+    auto* grid = new QGridLayout(buttons);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(2);
+    int cell = 0;
+    for (const char* id : CommandTable::ioPanel()) {
+        QAction* command = commands.action(id);
+        // Plain buttons rather than default actions: these show an icon and no hint.
+        auto* button = new QToolButton;
+        button->setObjectName(QString::fromLatin1(id));
+        button->setIcon(Icons::panel(id));
+        button->setIconSize(QSize(40, 30));
+        button->setAutoRaise(true);
+        button->setEnabled(command->isEnabled());
+        connect(button, &QToolButton::clicked, command, &QAction::trigger);
+        connect(command, &QAction::changed, button,
+                [button, command] { button->setEnabled(command->isEnabled()); });
+        grid->addWidget(button, cell / 2, cell % 2);
+        ++cell;
+    }
+
+    m_pages->addTab(m_input, QString::fromUtf8(MainWindowTexts::kInputPage));
+    m_pages->addTab(m_output, QString::fromUtf8(MainWindowTexts::kOutputPage));
+    m_pages->setCurrentWidget(m_output);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buttons);
+    row->addWidget(m_pages, 1);
+}

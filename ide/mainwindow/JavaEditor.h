@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QStringList>
+#include <Qsci/qsciscintilla.h>
+
+class JavaLexer;
+class QMenu;
+
+// The source editor. Its text is bytes: what a file holds reaches the editor unchanged and
+// comes back unchanged, even when it is not valid UTF-8 (a cp1251 file must survive until
+// the pupil converts it).
+class JavaEditor : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit JavaEditor(QWidget* parent = nullptr);
+
+    QByteArray bytes() const;
+    // Replaces the whole text, as opening a file does: no undo history, no change bars.
+    void setBytes(const QByteArray& bytes);
+    QStringList textLines() const;
+
+    int fontPointSize() const { return m_font.pointSize(); }
+    void stepFontSize(int delta);
+
+    // Turns the change bars of modified lines from "modified" to "saved".
+    void markSaved();
+    bool lineMarkedModified(int line) const;
+    bool lineMarkedSaved(int line) const;
+
+    void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+    void setCompletionWords(const QStringList& words) { m_completionWords = words; }
+    const QStringList& completionWords() const { return m_completionWords; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void applyFont();
+    void setUpMargins();
+    void setUpSelection();
+    void updateLineNumberWidth();
+    void onModified(int position, int type, const char* text, int length, int linesAdded);
+    void onCaretMoved(int line);
+    void frameSelection();
+    void trimTrailingBlanks(int line);
+    int smartTabWidth() const;
+
+    JavaLexer* m_lexer;
+    QFont m_font;
+    QMenu* m_contextMenu = nullptr;
+    QStringList m_completionWords;
+    bool m_loading = false;
+    bool m_trimming = false;
+    int m_editedLine = -1; // the line the pupil last typed in; trimmed when the caret leaves it
+};

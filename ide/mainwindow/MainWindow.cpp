@@ -1,0 +1,174 @@
+#include "MainWindow.h"
+
+#include "AboutWindow.h"
+#include "AppTexts.h"
+#include "AuthorWindow.h"
+#include "CommandMap.h"
+#include "CommandTable.h"
+#include "EditorCommands.h"
+#include "Environment.h"
+#include "IoPanel.h"
+#include "JavaEditor.h"
+#include "Startup.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kToolbarHeight = 40;
+constexpr int kMessagePaneHeight = 40;
+constexpr int kIoPanelHeight = 100;
+constexpr int kSplitterWidth = 5;
+
+// A menu entry that shows its own caption but runs, and follows the state of, a command.
+QAction* aliasOf(QAction* command, const QString& caption, QObject* parent) {
+    auto* alias = new QAction(command->icon(), caption, parent);
+    alias->setProperty("commandId", command->objectName());
+    alias->setEnabled(command->isEnabled());
+    QObject::connect(alias, &QAction::triggered, command, &QAction::trigger);
+    QObject::connect(command, &QAction::changed, alias,
+                     [alias, command] { alias->setEnabled(command->isEnabled()); });
+    return alias;
+}
+} // namespace
+
+MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePath,
+                       const QStringList& arguments)
+    : m_session(session), m_dialogs(dialogs), m_commands(new CommandMap(this, dialogs)),
+      m_editor(new JavaEditor), m_messages(new QPlainTextEdit),
+      m_ioPanel(new IoPanel(*m_commands)) {
+    setWindowTitle(QString::fromUtf8(AppTexts::kApplicationTitle));
+    resize(974, 625);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolbar = buildToolbar();
+    layout->addWidget(m_toolbar);
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(kSplitterWidth);
+    splitter->addWidget(m_editor);
+    splitter->addWidget(m_ioPanel);
+    auto* messageFrame = new QFrame;
+    messageFrame->setFrameShape(QFrame::Box);
+    auto* messageLayout = new QVBoxLayout(messageFrame);
+    messageLayout->setContentsMargins(0, 0, 0, 0);
+    messageLayout->addWidget(m_messages);
+    m_messages->setMinimumHeight(kMessagePaneHeight);
+    splitter->addWidget(messageFrame);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes(
+        {625 - kToolbarHeight - kMessagePaneHeight, kIoPanelHeight, kMessagePaneHeight});
+    m_ioPanel->hide();
+    layout->addWidget(splitter, 1);
+    setCentralWidget(central);
+
+    buildMainMenu();
+    buildContextMenu();
+    EditorCommands::bind(*m_commands, *m_editor);
+    bindWindowCommands();
+
+    startUp(exePath, arguments);
+
+    // The secondary windows live for the whole run and are shown modally on demand.
+    m_about = new AboutWindow(m_session.env.VersionText, this);
+    m_author = new AuthorWindow(this);
+
+    // The keyboard starts on the toolbar, so a stray key press does not edit the program.
+    m_toolbar->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::startUp(const QString& exePath, const QStringList& arguments) {
+    const StartupFile file = StartUp(m_session, exePath, arguments);
+    m_editor->setBytes(file.text.value_or(QByteArray()));
+    if (!file.caption.isEmpty())
+        setWindowTitle(file.caption);
+    m_commands->run([this] {
+        if (const auto words = ReadKeywordFile(m_session.env))
+            m_editor->setCompletionWords(*words);
+    });
+    m_version->setText(m_session.env.VersionText);
+}
+
+QWidget* MainWindow::buildToolbar() {
+    auto* bar = new QFrame;
+    bar->setFrameShape(QFrame::Box);
+    bar->setFixedHeight(kToolbarHeight);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    for (const char* id : CommandTable::toolbar()) {
+        auto* button = new QToolButton;
+        button->setDefaultAction(m_commands->action(id));
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(20, 20));
+        button->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    m_version = new QLabel;
+    m_version->setObjectName("versionLabel");
+    m_version->setAlignment(Qt::AlignCenter);
+    row->addWidget(m_version);
+    return bar;
+}
+
+void MainWindow::buildMainMenu() {
+    QMenu* open[3] = {};
+    auto parentOf = [&](int depth) -> QMenu* { return depth > 0 ? open[depth - 1] : nullptr; };
+    for (const MenuEntry& entry : CommandTable::mainMenu()) {
+        const QByteArray title = entry.title ? QByteArray(entry.title) : QByteArray();
+        if (entry.id) {
+            parentOf(entry.depth)->addAction(m_commands->action(entry.id));
+        } else if (title == "-") {
+            parentOf(entry.depth)->addSeparator();
+        } else if (title == "@snippets") {
+            QMenu* menu = parentOf(entry.depth);
+            int next = 0;
+            for (const char* caption : CommandTable::snippets()) {
+                if (QByteArray(caption) == "-")
+                    menu->addSeparator();
+                else
+                    menu->addAction(m_commands->snippetActions().at(next++));
+            }
+        } else {
+            const QString text = QString::fromUtf8(title);
+            open[entry.depth] =
+                entry.depth == 0 ? menuBar()->addMenu(text) : parentOf(entry.depth)->addMenu(text);
+        }
+    }
+}
+
+void MainWindow::buildContextMenu() {
+    m_contextMenu = new QMenu(this);
+    for (const ContextEntry& entry : CommandTable::contextMenu()) {
+        if (QByteArray(entry.id) == "-")
+            m_contextMenu->addSeparator();
+        else
+            m_contextMenu->addAction(aliasOf(m_commands->action(entry.id),
+                                             QString::fromUtf8(entry.caption), m_contextMenu));
+    }
+    m_editor->setContextMenu(m_contextMenu);
+}
+
+void MainWindow::bindWindowCommands() {
+    QAction* messages = m_commands->action("cmd.toggle_messages");
+    m_commands->bind("cmd.toggle_messages", [this, messages] {
+        m_messages->parentWidget()->setVisible(messages->isChecked());
+    });
+    m_commands->bind("cmd.close", [this] { close(); });
+    m_commands->bind("cmd.about", [this] { m_about->exec(); });
+    m_commands->bind("cmd.author", [this] { m_author->exec(); });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMainWindow>
+
+class AboutWindow;
+class AuthorWindow;
+class CommandMap;
+class Dialogs;
+class IoPanel;
+class JavaEditor;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+struct Session;
+
+// The pupil's whole working surface: toolbar, source editor, input/output panel (hidden at
+// start) and the two-line message pane, with the main menu and the editor's context menu.
+// Construction runs start-up: it fills the session from the executable's folder and opens
+// command-line argument 1.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(Session& session, Dialogs& dialogs, const QString& exePath,
+               const QStringList& arguments);
+    ~MainWindow() override;
+
+    CommandMap& commands() const { return *m_commands; }
+    JavaEditor* editor() const { return m_editor; }
+    QPlainTextEdit* messagePane() const { return m_messages; }
+    IoPanel* ioPanel() const { return m_ioPanel; }
+    QLabel* versionLabel() const { return m_version; }
+    QWidget* toolbar() const { return m_toolbar; }
+    QMenu* contextMenu() const { return m_contextMenu; }
+
+private:
+    void startUp(const QString& exePath, const QStringList& arguments);
+    QWidget* buildToolbar();
+    void buildMainMenu();
+    void buildContextMenu();
+    void bindWindowCommands();
+
+    Session& m_session;
+    Dialogs& m_dialogs;
+    CommandMap* m_commands;
+    JavaEditor* m_editor;
+    QPlainTextEdit* m_messages;
+    IoPanel* m_ioPanel;
+    QWidget* m_toolbar;
+    QLabel* m_version;
+    QMenu* m_contextMenu;
+    AboutWindow* m_about = nullptr;
+    AuthorWindow* m_author = nullptr;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Dialogs.h"
+
+// The real dialogs: Qt's own, non-native, so they look and behave the same on every desktop.
+class QtDialogs : public Dialogs {
+public:
+    bool continueAfterError(const QString& text) override;
+};

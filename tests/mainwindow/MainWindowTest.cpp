@@ -1,0 +1,364 @@
+#include "CommandError.h"
+#include "IoPanel.h"
+#include "JavaEditor.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One line per menu entry: indentation for depth, the caption, the command id after "=",
+// and marks for check items ([x] checked, [ ] unchecked) and bold default items (*).
+void dumpMenu(const QMenu* menu, int depth, QStringList& out) {
+    for (QAction* action : menu->actions()) {
+        QString line = QString(depth * 2, ' ');
+        if (action->isSeparator()) {
+            out << line + "-";
+            continue;
+        }
+        line += action->text();
+        if (action->menu()) {
+            out << line;
+            dumpMenu(action->menu(), depth + 1, out);
+            continue;
+        }
+        QString id = action->objectName();
+        if (id.isEmpty())
+            id = action->property("commandId").toString();
+        line += " = " + id;
+        if (action->isCheckable())
+            line += action->isChecked() ? " [x]" : " [ ]";
+        if (action->font().bold())
+            line += " *";
+        out << line;
+    }
+}
+
+QStringList lines(const char* text) {
+    return QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts);
+}
+
+const char* const kMainMenu = R"(Файл
+  Создать
+    Шаблон (Сумма двух целых чисел) = cmd.new_sum
+    Шаблон консольного приложения = cmd.new_console
+    Шаблон оконного приложения = cmd.new_window
+    Шаблон приложения FX = cmd.new_fx
+    Шаблон приложения input/output = cmd.new_io
+    Шаблон приложения Applet = cmd.new_applet
+    Шаблоны проектов = cmd.templates
+  Шаблоны проектов = cmd.templates
+  Открыть = cmd.open
+  Сохранить = cmd.save
+  Сохранить как = cmd.save_as
+  Закрыть = cmd.close
+Правка
+  Отменить = cmd.undo
+  Вернуть = cmd.redo
+  Вырезать = cmd.cut
+  Копировать = cmd.copy
+  Вставить = cmd.paste
+  Удалить = cmd.delete
+  Выделить все = cmd.select_all
+Вставить
+  (/* ... */) Многострочный комментарий = cmd.insert_snippet
+  import java.util.Scanner; = cmd.insert_snippet
+  import java.util.ArrayList; = cmd.insert_snippet
+  -
+  class{} = cmd.insert_snippet
+  -
+  main() = cmd.insert_snippet
+  -
+  Scanner s = new Scanner(System.in); = cmd.insert_snippet
+  System.out.println(" = cmd.insert_snippet
+  -
+  if = cmd.insert_snippet
+  if/else = cmd.insert_snippet
+  if/elseif = cmd.insert_snippet
+  switch/case = cmd.insert_snippet
+  -
+  for = cmd.insert_snippet
+  while = cmd.insert_snippet
+  do...while = cmd.insert_snippet
+  -
+  int[] nums2 = new int[5]; = cmd.insert_snippet
+  int[] nums = new int[] { 1, 2, 3, 5 }; = cmd.insert_snippet
+  int[][][] nums3 = new int[2][3][4]; = cmd.insert_snippet
+  -
+  ArrayList<String> people = new ArrayList... = cmd.insert_snippet
+  -
+  StringBuffer strBuffer = new StringBuffer... = cmd.insert_snippet
+Вид
+  Окно вывода = cmd.toggle_messages [x] *
+  Input Output = cmd.toggle_io [ ]
+Cкрипт
+  Компилировать с помощью скриптового файла = cmd.script_compile_run
+Запуск
+  Запуск java - class - а (sh - скриптом)  = cmd.script_run
+  Запуск jar файла = cmd.run_jar
+  Запуск java Applet-а (только для java8) = cmd.run_applet
+Сборка
+  Собрать jar файл = cmd.build_jar
+  Добавить в jar архив = cmd.jar_extra_files
+  -
+  Создать Манифест = cmd.create_manifest
+  Cоздать файл настроек (init.ini) для запуска = cmd.write_launcher_settings
+  Скопировать файл (Запуск) в папку с программой = cmd.copy_launcher
+  -
+  Узнать необходимые модули (jdeps) = cmd.jdeps
+Утилиты
+  Экспорт в html = cmd.export_html
+  Преобразовать cp1251  в  utf8  = cmd.convert_cp1251
+  Увеличить шрифт = cmd.font_larger
+  Уменьшить шрифт = cmd.font_smaller
+  JSHELL = cmd.jshell
+Настройка
+  Параметры = cmd.settings
+  Создать ярлык для запуска = cmd.desktop_entry *
+  Список ключевых слов = cmd.keywords
+О программе
+  Шпаргалка по базовой Java-технологии = cmd.cheat_sheet
+  -
+  О программе Ombrel = cmd.about
+  Автор = cmd.author
+)";
+
+const char* const kContextMenu = R"(Вырезать = cmd.cut
+Копировать = cmd.copy
+Вставить = cmd.paste
+Удалить = cmd.delete
+Выделить все = cmd.select_all
+-
+Повторить = cmd.redo
+Отменить = cmd.undo
+-
+Компилировать sh - скриптом = cmd.script_compile_run
+Запуск java - class с (sh - скриптом)  = cmd.script_run
+-
+Преобразовать cp1251  в  utf8  = cmd.convert_cp1251
+Остановить программу при закрытии = cmd.insert_stop
+-
+Увеличить шрифт = cmd.font_larger
+Уменьшить шрифт = cmd.font_smaller
+)";
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { f.start(); }
+    JavaEditor* editor() const { return f.window->editor(); }
+    WindowFixture f;
+};
+
+TEST_F(MainWindowTest, MainMenuAndContextMenuAreExactlyAsPupilsKnowThem) {
+    QStringList mainMenu;
+    for (QAction* top : f.window->menuBar()->actions()) {
+        mainMenu << top->text();
+        dumpMenu(top->menu(), 1, mainMenu);
+    }
+    EXPECT_EQ(mainMenu.join('\n'), lines(kMainMenu).join('\n'));
+
+    QStringList context;
+    dumpMenu(f.window->contextMenu(), 0, context);
+    EXPECT_EQ(context.join('\n'), lines(kContextMenu).join('\n'));
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsInOrderWithHintsAndVersionAtTheEnd) {
+    const struct {
+        const char* hint;
+        const char* id;
+    } expected[] = {
+        {"Открыть", "cmd.starter"},
+        {"Открыть", "cmd.open"},
+        {"Сохранить", "cmd.save"},
+        {"Сохранить как", "cmd.save_as"},
+        {"Параметры", "cmd.settings"},
+        {"Компилировать sh - скриптом", "cmd.script_compile_run"},
+        {"Запуск java - class с (sh - скриптом) ", "cmd.script_run"},
+        {"Собрать jar файл", "cmd.build_jar"},
+        {"Добавить в jar файл", "cmd.jar_extra_files"},
+        {"Создать Манифест", "cmd.create_manifest"},
+    };
+    const auto buttons = f.window->toolbar()->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(buttons[i]->toolTip(), QString::fromUtf8(expected[i].hint)) << i;
+        EXPECT_EQ(buttons[i]->defaultAction()->objectName(), expected[i].id) << i;
+        EXPECT_FALSE(buttons[i]->icon().isNull()) << i;
+    }
+    EXPECT_EQ(f.window->versionLabel()->text(), "Версия: 1.9.99 ");
+    EXPECT_EQ(f.window->windowTitle(), "Ombrel-mini");
+}
+
+TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
+    const QStringList built = {"cmd.undo",         "cmd.redo",
+                               "cmd.cut",          "cmd.copy",
+                               "cmd.paste",        "cmd.delete",
+                               "cmd.select_all",   "cmd.font_larger",
+                               "cmd.font_smaller", "cmd.toggle_messages",
+                               "cmd.close",        "cmd.about",
+                               "cmd.author"};
+    const auto actions = f.window->findChildren<QAction*>();
+    int commands = 0;
+    for (QAction* action : actions) {
+        if (!action->objectName().startsWith("cmd."))
+            continue;
+        ++commands;
+        EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
+            << action->objectName().toStdString();
+    }
+    EXPECT_EQ(commands, 47 + 19); // every command once, and one action per snippet
+    for (QAction* alias : f.window->contextMenu()->actions()) {
+        if (!alias->isSeparator())
+            EXPECT_EQ(alias->isEnabled(), built.contains(alias->property("commandId").toString()));
+    }
+}
+
+TEST_F(MainWindowTest, InputOutputPanelHiddenWithOutputPageSelected) {
+    IoPanel* panel = f.window->ioPanel();
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(panel->pages()->count(), 2);
+    EXPECT_EQ(panel->pages()->tabText(0), "input");
+    EXPECT_EQ(panel->pages()->tabText(1), "output");
+    EXPECT_EQ(panel->pages()->currentWidget(), panel->output());
+    const char* ids[] = {"cmd.compile", "cmd.io_run", "cmd.io_save", "cmd.io_reload"};
+    for (const char* id : ids) {
+        auto* button = panel->findChild<QToolButton*>(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->toolTip().isEmpty()) << id;
+        EXPECT_EQ(button->isEnabled(), f.action(id)->isEnabled()) << id;
+    }
+}
+
+TEST_F(MainWindowTest, EditorCommandsActOnTheEditor) {
+    editor()->setText("alpha beta");
+    editor()->setSelection(0, 0, 0, 5);
+    f.trigger("cmd.cut");
+    EXPECT_EQ(editor()->text(), " beta");
+    EXPECT_EQ(QApplication::clipboard()->text(), "alpha");
+
+    editor()->setCursorPosition(0, 5);
+    f.trigger("cmd.paste");
+    EXPECT_EQ(editor()->text(), " betaalpha");
+
+    f.trigger("cmd.undo");
+    EXPECT_EQ(editor()->text(), " beta");
+    f.trigger("cmd.redo");
+    EXPECT_EQ(editor()->text(), " betaalpha");
+
+    f.trigger("cmd.select_all");
+    EXPECT_EQ(editor()->selectedText(), " betaalpha");
+    f.trigger("cmd.copy");
+    EXPECT_EQ(QApplication::clipboard()->text(), " betaalpha");
+
+    editor()->setCursorPosition(0, 2);
+    f.trigger("cmd.delete"); // nothing selected: nothing happens
+    EXPECT_EQ(editor()->text(), " betaalpha");
+    editor()->setSelection(0, 1, 0, 5);
+    f.trigger("cmd.delete");
+    EXPECT_EQ(editor()->text(), " alpha");
+}
+
+TEST_F(MainWindowTest, FontStepsOnePointAndKeypadPlusInsertsNothing) {
+    ASSERT_EQ(editor()->logicalDpiY(), 96);
+    EXPECT_EQ(editor()->fontPointSize(), 12);
+    f.trigger("cmd.font_larger");
+    EXPECT_EQ(editor()->fontPointSize(), 13);
+    f.trigger("cmd.font_smaller");
+    EXPECT_EQ(editor()->fontPointSize(), 12);
+
+    f.window->show();
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(editor()->fontPointSize(), 13);
+    QTest::keyClick(editor(), Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(editor(), Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(editor()->fontPointSize(), 11);
+    EXPECT_EQ(editor()->text(), "");
+}
+
+TEST_F(MainWindowTest, MessagePaneToggleKeepsItsText) {
+    QPlainTextEdit* pane = f.window->messagePane();
+    f.window->show();
+    pane->setPlainText("javac Hello.java");
+    QAction* toggle = f.action("cmd.toggle_messages");
+    toggle->trigger();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(pane->isVisible());
+    toggle->trigger();
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->toPlainText(), "javac Hello.java");
+}
+
+TEST_F(MainWindowTest, ErrorWrapperOffersToGoOnOrToEnd) {
+    bool after = false;
+    f.window->commands().run([] { throw CommandError("Не удалось записать файл"); });
+    f.window->commands().run([&] { after = true; });
+    EXPECT_EQ(f.dialogs.errors, QStringList{"Не удалось записать файл"});
+    EXPECT_TRUE(after);
+
+    // Choosing to end leaves the event loop with a failure status; the application object is
+    // then destroyed normally by main().
+    f.dialogs.goOnAfterError = false;
+    f.window->commands().run([] { throw std::runtime_error("boom"); });
+    QTimer::singleShot(5000, [] { QApplication::exit(99); }); // a hang fails, not blocks
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(f.dialogs.errors.last(), "boom");
+}
+
+TEST_F(MainWindowTest, AboutAndAuthorWindowsOpenModally) {
+    const struct {
+        const char* id;
+        const char* title;
+    } windows[] = {{"cmd.about", "О проекте Ombrel"}, {"cmd.author", "Автор"}};
+    for (const auto& w : windows) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal) {
+                shown = modal->windowTitle();
+                modal->close();
+            }
+        });
+        f.trigger(w.id);
+        EXPECT_EQ(shown, QString::fromUtf8(w.title));
+    }
+}
+
+TEST(MainWindowStartupTest, OpensArgumentOneWithKeywordsAndCaption) {
+    WindowFixture f;
+    f.ide.write("key_java.ini", "public\nstatic\n");
+    f.ide.write("jdk.ini", "/opt/jdk-17\n"); // one line only: the file still opens
+    const QByteArray cp1251("// \xCF\xF0\xE8\xE2\xE5\xF2\r\nclass A {}\n");
+    const QString source = f.ide.write("A.java", cp1251);
+    f.start({source});
+    EXPECT_EQ(f.window->editor()->bytes(), cp1251);
+    EXPECT_EQ(f.window->windowTitle(), source);
+    EXPECT_EQ(f.window->editor()->completionWords(), QStringList({"public", "static"}));
+    EXPECT_EQ(f.session.env.JdkDir, "/opt/jdk-17");
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+}
+
+TEST(MainWindowStartupTest, UnreadableKeywordFileIsReportedAndStartUpGoesOn) {
+    WindowFixture f;
+    f.ide.makeDir("key_java.ini");
+    f.start();
+    ASSERT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_TRUE(f.dialogs.errors[0].contains("key_java.ini"));
+    EXPECT_TRUE(f.window->editor()->completionWords().isEmpty());
+    EXPECT_EQ(f.window->versionLabel()->text(), "Версия: 1.9.99 ");
+}
+
+} // namespace
