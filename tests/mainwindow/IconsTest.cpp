@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 

@@ -218,8 +218,9 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
     }
     EXPECT_EQ(commands, 47 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
-        if (!alias->isSeparator())
-            EXPECT_EQ(alias->isEnabled(), built.contains(alias->property("commandId").toString()));
+        if (alias->isSeparator())
+            continue;
+        EXPECT_EQ(alias->isEnabled(), built.contains(alias->property("commandId").toString()));
     }
 }
 

@@ -1,0 +1,33 @@
+#include "TempIdeFolder.h"
+#include "XvfbServer.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kEditor = QStringLiteral(OMBREL_DIST_DIR "/Ombrel-mini");
+
+TEST(StartAndCloseTest, OpensTheFileTitledByItsNameAndExitsCleanlyWhenClosed) {
+    XvfbServer x;
+    if (!x.running())
+        GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
+
+    TempIdeFolder work;
+    work.write("Hello.java", "public class Hello {\n}\n");
+    QProcess editor;
+    editor.setProcessEnvironment(x.environment());
+    editor.setWorkingDirectory(work.path());
+    editor.start(kEditor, {"Hello.java"});
+    ASSERT_TRUE(editor.waitForStarted(5000)) << kEditor.toStdString();
+
+    const unsigned long window = x.waitForWindow("Hello.java", 15000);
+    ASSERT_NE(window, 0UL) << "no window titled Hello.java; editor said: "
+                           << editor.readAllStandardError().toStdString();
+    x.requestClose(window);
+    ASSERT_TRUE(editor.waitForFinished(10000)) << "the editor did not exit when closed";
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.exitCode(), 0);
+}
+
+} // namespace

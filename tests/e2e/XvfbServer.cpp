@@ -1,0 +1,94 @@
+#include "XvfbServer.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QThread>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+XvfbServer::XvfbServer() {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        return;
+    // -displayfd lets the server pick a free display and tell us its number.
+    m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    if (!m_server.waitForStarted(5000))
+        return;
+    QByteArray number;
+    QElapsedTimer clock;
+    clock.start();
+    while (!number.contains('\n') && clock.elapsed() < 10000 && m_server.waitForReadyRead(1000))
+        number += m_server.readAllStandardOutput();
+    if (!number.contains('\n'))
+        return;
+    m_name = ":" + QString::fromLatin1(number.trimmed());
+    m_display = XOpenDisplay(m_name.toLatin1().constData());
+}
+
+XvfbServer::~XvfbServer() {
+    if (m_display)
+        XCloseDisplay(m_display);
+    m_server.terminate();
+    m_server.waitForFinished(5000);
+}
+
+QProcessEnvironment XvfbServer::environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_name);
+    env.remove("QT_QPA_PLATFORM");
+    return env;
+}
+
+QString XvfbServer::titleOf(unsigned long window) {
+    const Atom netName = XInternAtom(m_display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    QString title;
+    if (XGetWindowProperty(m_display, window, netName, 0, 1024, False, utf8, &type, &format, &items,
+                           &after, &data) == Success &&
+        data) {
+        title = QString::fromUtf8(reinterpret_cast<const char*>(data), int(items));
+        XFree(data);
+    }
+    return title;
+}
+
+unsigned long XvfbServer::findWindow(unsigned long parent, const QString& title) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, parent, &root, &up, &children, &count))
+        return 0;
+    unsigned long found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = titleOf(children[i]) == title ? children[i] : findWindow(children[i], title);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+unsigned long XvfbServer::waitForWindow(const QString& title, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (const unsigned long window = findWindow(DefaultRootWindow(m_display), title))
+            return window;
+        QThread::msleep(100);
+    }
+    return 0;
+}
+
+void XvfbServer::requestClose(unsigned long window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, window, False, NoEventMask, &event);
+    XFlush(m_display);
+}
