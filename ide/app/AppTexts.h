@@ -5,5 +5,6 @@ namespace AppTexts {
 inline constexpr char kApplicationTitle[] = "Ombrel-mini";
 inline constexpr char kVersion[] = "Версия: 1.9.99 ";
 inline constexpr char kCannotRead[] = "Не удалось прочитать файл \"%1\": %2";
+inline constexpr char kCannotEnterFolder[] = "Не удалось перейти в папку \"%1\"";
 inline constexpr char kCannotWrite[] = "Не удалось записать файл \"%1\": %2";
 } // namespace AppTexts

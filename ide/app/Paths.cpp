@@ -1,5 +1,10 @@
 #include "Paths.h"
 
+#include "AppTexts.h"
+#include "CommandError.h"
+
+#include <QDir>
+
 namespace Paths {
 
 QString folderOf(const QString& path) {
@@ -9,6 +14,11 @@ QString folderOf(const QString& path) {
 
 QString fileNameOf(const QString& path) {
     return path.mid(path.lastIndexOf('/') + 1);
+}
+
+void enterFolder(const QString& folder) {
+    if (!QDir::setCurrent(folder))
+        throw CommandError(QString::fromUtf8(AppTexts::kCannotEnterFolder).arg(folder));
 }
 
 } // namespace Paths

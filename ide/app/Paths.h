@@ -8,4 +8,6 @@ namespace Paths {
 QString folderOf(const QString& path);
 // Everything after the last "/" (the whole path when it has none).
 QString fileNameOf(const QString& path);
+// Makes folder the process's working folder; throws CommandError when it cannot be entered.
+void enterFolder(const QString& folder);
 } // namespace Paths

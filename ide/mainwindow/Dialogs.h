@@ -8,4 +8,13 @@ public:
     virtual ~Dialogs() = default;
     // The general error dialog: shows the text; true to go on, false to end the program.
     virtual bool continueAfterError(const QString& text) = 0;
+
+    // A file to open; '' when the pupil cancels. filter is a Qt name filter.
+    virtual QString openFile(const QString& filter) = 0;
+    // A file to save to, proposing proposedName; '' when the pupil cancels. A name typed
+    // without an extension gets defaultSuffix.
+    virtual QString saveFile(const QString& filter, const QString& defaultSuffix,
+                             const QString& proposedName) = 0;
+    // A plain message box.
+    virtual void message(const QString& text) = 0;
 };

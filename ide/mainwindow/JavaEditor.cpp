@@ -95,6 +95,11 @@ void JavaEditor::setBytes(const QByteArray& bytes) {
     m_loading = false;
 }
 
+void JavaEditor::replaceAllBytes(const QByteArray& bytes) {
+    SendScintilla(SCI_TARGETWHOLEDOCUMENT);
+    SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+}
+
 QStringList JavaEditor::textLines() const {
     return TextFiles::splitLines(QString::fromUtf8(bytes()));
 }

@@ -17,6 +17,8 @@ public:
     QByteArray bytes() const;
     // Replaces the whole text, as opening a file does: no undo history, no change bars.
     void setBytes(const QByteArray& bytes);
+    // Replaces the whole text as one edit the pupil can undo.
+    void replaceAllBytes(const QByteArray& bytes);
     QStringList textLines() const;
 
     int fontPointSize() const { return m_font.pointSize(); }

@@ -5,10 +5,14 @@
 #include "AuthorWindow.h"
 #include "CommandMap.h"
 #include "CommandTable.h"
+#include "CommandContext.h"
 #include "EditorCommands.h"
+#include "FileCommands.h"
 #include "Environment.h"
 #include "IoPanel.h"
 #include "JavaEditor.h"
+#include "Processes.h"
+#include "ScriptCommands.h"
 #include "Startup.h"
 
 #include <QAction>
@@ -40,7 +44,8 @@ QAction* aliasOf(QAction* command, const QString& caption, QObject* parent) {
 
 MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePath,
                        const QStringList& arguments)
-    : m_session(session), m_dialogs(dialogs), m_commands(new CommandMap(this, dialogs)),
+    : m_session(session), m_dialogs(dialogs), m_processes(std::make_unique<Processes>()),
+      m_commands(new CommandMap(this, dialogs)),
       m_editor(new JavaEditor), m_messages(new QPlainTextEdit),
       m_ioPanel(new IoPanel(*m_commands)) {
     setWindowTitle(QString::fromUtf8(AppTexts::kApplicationTitle));
@@ -74,7 +79,11 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
 
     buildMainMenu();
     buildContextMenu();
+    m_context.reset(new CommandContext{m_session, *this, *m_editor, *m_messages, m_dialogs,
+                                       *m_processes});
     EditorCommands::bind(*m_commands, *m_editor);
+    FileCommands::bind(*m_commands, *m_context);
+    ScriptCommands::bind(*m_commands, *m_context);
     bindWindowCommands();
 
     startUp(exePath, arguments);
@@ -98,6 +107,7 @@ void MainWindow::startUp(const QString& exePath, const QStringList& arguments) {
         if (const auto words = ReadKeywordFile(m_session.env))
             m_editor->setCompletionWords(*words);
     });
+    m_processes->terminal.setTerminalProgram(m_session.env.TerminalProgram);
     m_version->setText(m_session.env.VersionText);
 }
 

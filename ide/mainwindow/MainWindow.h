@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 
 class AboutWindow;
 class AuthorWindow;
 class CommandMap;
+struct CommandContext;
+struct Processes;
 class Dialogs;
 class IoPanel;
 class JavaEditor;
@@ -31,6 +34,7 @@ public:
     QLabel* versionLabel() const { return m_version; }
     QWidget* toolbar() const { return m_toolbar; }
     QMenu* contextMenu() const { return m_contextMenu; }
+    Processes& processes() const { return *m_processes; }
 
 private:
     void startUp(const QString& exePath, const QStringList& arguments);
@@ -41,6 +45,7 @@ private:
 
     Session& m_session;
     Dialogs& m_dialogs;
+    std::unique_ptr<Processes> m_processes;
     CommandMap* m_commands;
     JavaEditor* m_editor;
     QPlainTextEdit* m_messages;
@@ -48,6 +53,7 @@ private:
     QWidget* m_toolbar;
     QLabel* m_version;
     QMenu* m_contextMenu;
+    std::unique_ptr<CommandContext> m_context;
     AboutWindow* m_about = nullptr;
     AuthorWindow* m_author = nullptr;
 };

@@ -7,4 +7,33 @@ inline constexpr char kErrorContinue[] = "Продолжить";
 inline constexpr char kErrorQuit[] = "Завершить программу";
 inline constexpr char kInputPage[] = "input";
 inline constexpr char kOutputPage[] = "output";
+
+inline constexpr char kOpenFilter[] = "Файлы Java (*.java)";
+inline constexpr char kSaveFilter[] = "Файлы java (*.java)";
+inline constexpr char kSaveSuffix[] = "java";
+inline constexpr char kHtmlFilter[] = "Файлы (*.html)";
+inline constexpr char kHtmlSuffix[] = "html";
+inline constexpr char kHtmlTitle[] = "File_export_html";
+inline constexpr char kHtmlSaveFailed[] = "Ошибка при сохранении файла";
+
+inline constexpr char kStarterFile[] = "first.java";
+// The starter program written when the IDE folder has none.
+inline constexpr const char* kStarterLines[] = {
+    "//Шаблон ",
+    "import java.util.Scanner; ",
+    "public class first{",
+    "   public static void main(String[] args){",
+    "",
+    "      //Ваш код ",
+    "      System.out.println(\"Шаблон программы!\");",
+    "      //Остановка закрытия окна ",
+    "      Scanner s = new Scanner(System.in);",
+    "      s.nextLine();",
+    "   } ",
+    "}",
+    "",
+};
+
+inline constexpr char kCheatSheet[] = "Java-CheatSheet_Edureka1.pdf";
+inline constexpr char kBrowser[] = "chromium-browser";
 } // namespace MainWindowTexts

@@ -3,6 +3,7 @@
 #include "MainWindowTexts.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,4 +17,29 @@ bool QtDialogs::continueAfterError(const QString& text) {
     box.setEscapeButton(goOn);
     box.exec();
     return box.clickedButton() == goOn;
+}
+
+QString QtDialogs::openFile(const QString& filter) {
+    QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString QtDialogs::saveFile(const QString& filter, const QString& defaultSuffix,
+                            const QString& proposedName) {
+    QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+void QtDialogs::message(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
 }

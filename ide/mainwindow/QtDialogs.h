@@ -6,4 +6,8 @@
 class QtDialogs : public Dialogs {
 public:
     bool continueAfterError(const QString& text) override;
+    QString openFile(const QString& filter) override;
+    QString saveFile(const QString& filter, const QString& defaultSuffix,
+                     const QString& proposedName) override;
+    void message(const QString& text) override;
 };

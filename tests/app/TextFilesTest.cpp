@@ -1,5 +1,6 @@
 #include "TextFiles.h"
 #include "CommandError.h"
+#include "FileSizeLimit.h"
 #include "TempIdeFolder.h"
 
 #include <QFile>
@@ -8,26 +9,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// Lowers the largest file this process may write, as a full disk would; works for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    sighandler_t m_oldHandler;
-};
 
 TEST(SplitLinesTest, AllLineEndsAndNoExtraLastLine) {
     const struct {

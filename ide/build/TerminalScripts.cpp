@@ -1,0 +1,121 @@
+#include "TerminalScripts.h"
+
+#include "TextFiles.h"
+
+namespace TerminalScripts {
+
+namespace {
+
+QString echoLine(const QString& text) { return "echo \"" + text + "\""; }
+QString banner(int before, const char* text, int after) {
+    return echoLine(QString(before, '-') + QString::fromUtf8(text) + QString(after, '-'));
+}
+
+const QString kSpacer = QStringLiteral("echo \" \" ");
+const QString kShortSpacer = QStringLiteral("echo \" \"");
+const QString kRule = echoLine(QString(65, '-'));
+const QString kJavacVersion = banner(24, "Версия javac", 29);
+const QString kJavaVersion = banner(21, "Версия java ", 32);
+const QString kCompile = banner(18, "Компиляция java программы", 22);
+const QString kCompileEnd = banner(19, "Конец компиляции java программы", 15);
+const QString kRun = banner(17, "Запуск java программы", 27);
+const QString kRunEnd = banner(15, "Конец работы java программы", 23);
+const QString kShebang = QStringLiteral("#!/bin/bash");
+const QString kWaitForEnter = QStringLiteral("read p");
+
+QString tool(const Environment& env, const QString& name) { return ShellWord(ToolPrefix(env) + name); }
+
+} // namespace
+
+QString ToolPrefix(const Environment& env) {
+    return env.JdkDir.isEmpty() ? QString() : env.JdkDir + env.BinSubdir;
+}
+
+QString ShellWord(const QString& text) {
+    static const QString special = QStringLiteral(" \t\n\r'\"$`\\;&|<>()*?[]{}#~!");
+    for (const QChar c : text) {
+        if (special.contains(c)) {
+            QString quoted = text;
+            quoted.replace('\'', QStringLiteral("'\\''"));
+            return '\'' + quoted + '\'';
+        }
+    }
+    return text;
+}
+
+QStringList CompileRunScriptLines(const Environment& env, const QString& sourceFileName,
+                                  const QString& runTarget, const QString& classOutputOption) {
+    return {kShebang,
+            "",
+            kSpacer,
+            kSpacer,
+            kSpacer,
+            kSpacer,
+            kJavacVersion,
+            kSpacer,
+            tool(env, env.JavacTool) + " -version ",
+            kShortSpacer,
+            kRule,
+            kCompile,
+            kSpacer,
+            tool(env, env.JavacTool) + " " + classOutputOption + " -encoding utf8 " +
+                ShellWord(sourceFileName),
+            kSpacer,
+            kCompileEnd,
+            kShortSpacer,
+            kJavaVersion,
+            kSpacer,
+            tool(env, env.JavaTool) + " -version ",
+            kSpacer,
+            kRule,
+            kSpacer,
+            kRun,
+            kSpacer,
+            tool(env, env.JavaTool) + " " + ShellWord(runTarget),
+            kSpacer,
+            kRunEnd,
+            kSpacer,
+            kWaitForEnter};
+}
+
+QStringList FileRunScriptLines(const Environment& env, const QString& runTarget) {
+    return {kShebang,
+            "",
+            kSpacer,
+            kSpacer,
+            kJavaVersion,
+            kSpacer,
+            tool(env, env.JavaTool) + " -version ",
+            kSpacer,
+            kRule,
+            kSpacer,
+            kRun,
+            kSpacer,
+            tool(env, env.JavaTool) + " " + ShellWord(runTarget),
+            kSpacer,
+            kRunEnd,
+            kSpacer,
+            kWaitForEnter};
+}
+
+void WriteCompileRunScript(const Environment& env, const QString& sourceFileName,
+                           const QString& runTarget, const QString& classOutputOption) {
+    TextFiles::writeLines(env.CompileRunScript, CompileRunScriptLines(env, sourceFileName, runTarget,
+                                                                      classOutputOption));
+}
+
+void WriteFileRunScript(const Environment& env, const QString& runTarget) {
+    TextFiles::writeLines(env.FileRunScript, FileRunScriptLines(env, runTarget));
+}
+
+QString TerminalCommandText(const QString& folder, const QString& scriptName) {
+    QString escaped;
+    for (const QChar c : folder) {
+        if (c == '"' || c == '$' || c == '`' || c == '\\')
+            escaped += '\\';
+        escaped += c;
+    }
+    return '"' + escaped + "\"/" + scriptName;
+}
+
+} // namespace TerminalScripts

@@ -1,0 +1,18 @@
+#pragma once
+
+class Dialogs;
+class JavaEditor;
+class QMainWindow;
+class QPlainTextEdit;
+struct Processes;
+struct Session;
+
+// What the command handlers of every area work with.
+struct CommandContext {
+    Session& session;
+    QMainWindow& window; // its caption names the file
+    JavaEditor& editor;
+    QPlainTextEdit& messages;
+    Dialogs& dialogs;
+    Processes& processes;
+};

@@ -1,0 +1,135 @@
+#include "FileCommands.h"
+
+#include "CommandContext.h"
+#include "CommandError.h"
+#include "CommandMap.h"
+#include "Cp1251.h"
+#include "Dialogs.h"
+#include "Environment.h"
+#include "HtmlExport.h"
+#include "JavaEditor.h"
+#include "MainWindowTexts.h"
+#include "Paths.h"
+#include "Processes.h"
+#include "TextFiles.h"
+
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+
+namespace FileCommands {
+
+namespace {
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void saveEditorTo(CommandContext& c, const QString& path) {
+    TextFiles::writeBytes(path, c.editor.bytes());
+    c.editor.markSaved();
+}
+
+void open(CommandContext& c) {
+    EditingState& editing = c.session.editing;
+    const QString chosen = c.dialogs.openFile(text(MainWindowTexts::kOpenFilter));
+    if (!chosen.isEmpty()) {
+        // Read first: a file that cannot be read must not become the file that the next save
+        // overwrites with the old text.
+        const QByteArray bytes = TextFiles::readBytes(chosen);
+        editing.ActiveFile = chosen;
+        c.window.setWindowTitle(editing.ActiveFile);
+        c.editor.setBytes(bytes);
+    }
+    editing.ActiveDir = Paths::folderOf(editing.ActiveFile) + c.session.env.DirSep;
+}
+
+void save(CommandContext& c) {
+    EditingState& editing = c.session.editing;
+    if (editing.ActiveFile.isEmpty()) {
+        const QString chosen = c.dialogs.saveFile(text(MainWindowTexts::kSaveFilter),
+                                                  text(MainWindowTexts::kSaveSuffix), QString());
+        if (!chosen.isEmpty())
+            editing.ActiveFile = chosen;
+    }
+    saveEditorTo(c, editing.ActiveFile);
+}
+
+void saveAs(CommandContext& c) {
+    EditingState& editing = c.session.editing;
+    QString proposed = editing.ActiveFile;
+    if (editing.ActiveFile.isEmpty()) {
+        editing.ActiveFile = c.editor.selectedText();
+        proposed = editing.ActiveFile + ".java";
+    }
+    const QString chosen = c.dialogs.saveFile(text(MainWindowTexts::kSaveFilter),
+                                              text(MainWindowTexts::kSaveSuffix), proposed);
+    if (chosen.isEmpty())
+        return;
+    editing.ActiveFile = chosen;
+    saveEditorTo(c, editing.ActiveFile);
+}
+
+void starter(CommandContext& c) {
+    const Environment& env = c.session.env;
+    EditingState& editing = c.session.editing;
+    c.messages.clear();
+    const QString existing =
+        Paths::folderOf(env.IdeExePath) + env.DirSep + text(MainWindowTexts::kStarterFile);
+    if (QFileInfo(existing).isFile()) {
+        const QByteArray bytes = TextFiles::readBytes(existing);
+        editing.ActiveFile = existing;
+        editing.ActiveDir = Paths::folderOf(existing) + env.DirSep;
+        c.editor.setBytes(bytes);
+    } else {
+        Paths::enterFolder(env.IdeDir);
+        c.editor.setBytes(QByteArray());
+        QStringList lines;
+        for (const char* line : MainWindowTexts::kStarterLines)
+            lines << text(line);
+        TextFiles::writeLines(text(MainWindowTexts::kStarterFile), lines);
+        c.editor.setBytes(TextFiles::readBytes(text(MainWindowTexts::kStarterFile)));
+        editing.ActiveFile = env.IdeDir + env.DirSep + text(MainWindowTexts::kStarterFile);
+        editing.ActiveDir = env.IdeDir;
+    }
+    c.messages.setPlainText(editing.ActiveFileName);
+}
+
+void exportHtml(CommandContext& c) {
+    const QByteArray html = ExportJavaHtml(c.editor.bytes(), text(MainWindowTexts::kHtmlTitle));
+    const QString path = c.dialogs.saveFile(text(MainWindowTexts::kHtmlFilter),
+                                            text(MainWindowTexts::kHtmlSuffix),
+                                            text(MainWindowTexts::kHtmlTitle));
+    try {
+        TextFiles::writeBytes(path, html);
+    } catch (const CommandError&) {
+        c.dialogs.message(text(MainWindowTexts::kHtmlSaveFailed));
+    }
+}
+
+void convertCp1251(CommandContext& c) { c.editor.replaceAllBytes(ConvertCp1251ToUtf8(c.editor.bytes())); }
+
+void cheatSheet(CommandContext& c) {
+    const Environment& env = c.session.env;
+    const QString folder = Paths::folderOf(env.IdeExePath);
+    if (!QFileInfo::exists(folder + env.DirSep + text(MainWindowTexts::kCheatSheet)))
+        return;
+    Paths::enterFolder(folder);
+    c.processes.quiet.setProgram(text(MainWindowTexts::kBrowser),
+                                 {text(MainWindowTexts::kCheatSheet)});
+    c.processes.quiet.start();
+    c.messages.setPlainText(text(MainWindowTexts::kCheatSheet));
+}
+
+} // namespace
+
+void bind(CommandMap& commands, CommandContext& context) {
+    CommandContext* c = &context;
+    commands.bind("cmd.starter", [c] { starter(*c); });
+    commands.bind("cmd.open", [c] { open(*c); });
+    commands.bind("cmd.save", [c] { save(*c); });
+    commands.bind("cmd.save_as", [c] { saveAs(*c); });
+    commands.bind("cmd.export_html", [c] { exportHtml(*c); });
+    commands.bind("cmd.convert_cp1251", [c] { convertCp1251(*c); });
+    commands.bind("cmd.cheat_sheet", [c] { cheatSheet(*c); });
+}
+
+} // namespace FileCommands

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "TempIdeFolder.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// Puts PATH, DESKTOP_SESSION and the working folder back as they were, so a test that
+// changes them cannot leak into the next one.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard()
+        : m_path(saved("PATH")), m_session(saved("DESKTOP_SESSION")),
+          m_folder(QDir::currentPath()) {}
+    ~EnvironmentGuard() {
+        restore("PATH", m_path);
+        restore("DESKTOP_SESSION", m_session);
+        QDir::setCurrent(m_folder);
+    }
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+    static void setSession(const char* session) {
+        if (session)
+            qputenv("DESKTOP_SESSION", session);
+        else
+            qunsetenv("DESKTOP_SESSION");
+    }
+
+private:
+    struct Saved {
+        bool set;
+        QByteArray value;
+    };
+    static Saved saved(const char* name) {
+        return {qEnvironmentVariableIsSet(name), qgetenv(name)};
+    }
+    static void restore(const char* name, const Saved& s) {
+        if (s.set)
+            qputenv(name, s.value);
+        else
+            qunsetenv(name);
+    }
+
+    Saved m_path;
+    Saved m_session;
+    QString m_folder;
+};
+
+// A shell script with mode 0755 (or 0644 when `executable` is false); returns its path.
+inline QString WriteScript(const TempIdeFolder& folder, const QString& name,
+                           const QByteArray& body = "exit 0\n", bool executable = true) {
+    const QString path = folder.write(name, "#!/bin/sh\n" + body);
+    QFile::Permissions mode =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (executable)
+        mode |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QFile::setPermissions(path, mode);
+    return path;
+}

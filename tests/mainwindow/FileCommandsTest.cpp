@@ -1,0 +1,204 @@
+#include "FileSizeLimit.h"
+#include "JavaEditor.h"
+#include "WindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { before = QDir::currentPath(); }
+    void TearDown() override { QDir::setCurrent(before); }
+    JavaEditor* editor() const { return f.window->editor(); }
+    const EditingState& editing() const { return f.session.editing; }
+
+    WindowFixture f;
+    QString before;
+};
+
+TEST_F(FileCommandsTest, OpenReplacesTextAndNamesTheWindow) {
+    f.start();
+    f.trigger("cmd.open"); // cancelled with nothing open
+    EXPECT_EQ(editing().ActiveDir, "/");
+    EXPECT_EQ(f.dialogs.openFilters, QStringList{"Файлы Java (*.java)"});
+
+    const QByteArray cp1251("class A { String s = \"\xCF\xF0\xE8\xE2\xE5\xF2\"; }\n");
+    f.dialogs.fileToOpen = f.ide.write("src/A.java", cp1251);
+    f.trigger("cmd.open");
+    EXPECT_EQ(editing().ActiveFile, f.dialogs.fileToOpen);
+    EXPECT_EQ(editing().ActiveDir, f.ide.path() + "/src/");
+    EXPECT_EQ(f.window->windowTitle(), f.dialogs.fileToOpen);
+    EXPECT_EQ(editor()->bytes(), cp1251);
+
+    f.dialogs.fileToOpen.clear(); // cancelled later: the folder of the open file stays
+    f.trigger("cmd.open");
+    EXPECT_EQ(editing().ActiveDir, f.ide.path() + "/src/");
+}
+
+TEST_F(FileCommandsTest, UnreadableFileLeavesTheOpenFileInCharge) {
+    const QString good = f.ide.write("A.java", "class A {}\n");
+    f.start({good});
+    f.dialogs.fileToOpen = f.ide.makeDir("Folder.java");
+    f.trigger("cmd.open");
+    ASSERT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_EQ(editing().ActiveFile, good);
+    EXPECT_EQ(f.window->windowTitle(), good);
+    EXPECT_EQ(editor()->bytes(), QByteArray("class A {}\n"));
+}
+
+TEST_F(FileCommandsTest, SaveWritesTheEditorBytesUnchanged) {
+    const QString path = f.ide.write("A.java", "old\n");
+    f.start({path});
+    const QByteArray bytes("\xCF\xF0\xE8\xE2\xE5\xF2\r\nno final line end");
+    editor()->setBytes(bytes);
+    editor()->insertAt("x", 0, 0);
+    f.trigger("cmd.save");
+    EXPECT_EQ(f.ide.read("A.java"), "x" + bytes);
+    EXPECT_TRUE(f.dialogs.saveQuestions.empty());
+    EXPECT_TRUE(editor()->lineMarkedSaved(0));
+    EXPECT_EQ(f.window->windowTitle(), path);
+}
+
+TEST_F(FileCommandsTest, SaveWithoutANameAsksForOne) {
+    f.start();
+    editor()->setBytes("class B {}\n");
+    f.dialogs.fileToSave = f.ide.file("B.java");
+    f.trigger("cmd.save");
+    ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
+    EXPECT_EQ(f.dialogs.saveQuestions[0].filter, "Файлы java (*.java)");
+    EXPECT_EQ(f.dialogs.saveQuestions[0].defaultSuffix, "java");
+    EXPECT_EQ(editing().ActiveFile, f.ide.file("B.java"));
+    EXPECT_EQ(f.ide.read("B.java"), QByteArray("class B {}\n"));
+    EXPECT_EQ(editing().ActiveDir, "/"); // saving does not move the data-file folder
+    EXPECT_EQ(f.window->windowTitle(), "Ombrel-mini");
+
+    WindowFixture cancelled;
+    cancelled.start();
+    cancelled.trigger("cmd.save"); // no name and no answer: nowhere to save
+    EXPECT_EQ(cancelled.dialogs.errors.size(), 1);
+}
+
+TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFile) {
+    const QString path = f.ide.write("A.java", "old text\n");
+    f.start({path});
+    editor()->setBytes("a much longer new text that does not fit\n");
+    {
+        FileSizeLimit limit(4);
+        f.trigger("cmd.save");
+    }
+    EXPECT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_EQ(f.ide.read("A.java"), QByteArray("old text\n"));
+}
+
+TEST_F(FileCommandsTest, SaveAsProposesTheSelectionAsName) {
+    f.start();
+    QDir::setCurrent(f.ide.path());
+    editor()->setBytes("public class Hello {}\n");
+    editor()->setSelection(0, 13, 0, 18);
+    f.trigger("cmd.save_as"); // cancelled
+    ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
+    EXPECT_EQ(f.dialogs.saveQuestions[0].proposedName, "Hello.java");
+    EXPECT_EQ(editing().ActiveFile, "Hello");
+    EXPECT_FALSE(QFile::exists(f.ide.file("Hello")));
+
+    f.dialogs.fileToSave = f.ide.file("Hello.java");
+    f.trigger("cmd.save_as");
+    EXPECT_EQ(f.ide.read("Hello.java"), QByteArray("public class Hello {}\n"));
+    EXPECT_EQ(editing().ActiveFile, f.ide.file("Hello.java"));
+    EXPECT_EQ(f.window->windowTitle(), "Ombrel-mini");
+}
+
+TEST_F(FileCommandsTest, StarterIsWrittenOnceThenLoaded) {
+    f.start();
+    f.session.editing.ActiveFileName = "Last.java";
+    f.trigger("cmd.starter");
+    const QByteArray starter = "//Шаблон \n"
+                               "import java.util.Scanner; \n"
+                               "public class first{\n"
+                               "   public static void main(String[] args){\n"
+                               "\n"
+                               "      //Ваш код \n"
+                               "      System.out.println(\"Шаблон программы!\");\n"
+                               "      //Остановка закрытия окна \n"
+                               "      Scanner s = new Scanner(System.in);\n"
+                               "      s.nextLine();\n"
+                               "   } \n"
+                               "}\n"
+                               "\n";
+    EXPECT_EQ(f.ide.read("first.java"), starter);
+    EXPECT_EQ(editor()->bytes(), starter);
+    EXPECT_EQ(editing().ActiveFile, f.ide.path() + "//first.java");
+    EXPECT_EQ(editing().ActiveDir, f.ide.path() + "/");
+    EXPECT_EQ(f.window->messagePane()->toPlainText(), "Last.java");
+    EXPECT_EQ(f.window->windowTitle(), "Ombrel-mini");
+
+    f.ide.write("first.java", "class first {} // mine\n");
+    editor()->setBytes("");
+    f.trigger("cmd.starter");
+    EXPECT_EQ(editor()->bytes(), QByteArray("class first {} // mine\n"));
+    EXPECT_EQ(editing().ActiveFile, f.ide.path() + "/first.java");
+}
+
+TEST_F(FileCommandsTest, HtmlExportWritesADocumentOrSaysItFailed) {
+    f.start();
+    editor()->setBytes("class A {}\n");
+    f.dialogs.fileToSave = f.ide.file("page.html");
+    f.trigger("cmd.export_html");
+    ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
+    EXPECT_EQ(f.dialogs.saveQuestions[0].filter, "Файлы (*.html)");
+    EXPECT_EQ(f.dialogs.saveQuestions[0].defaultSuffix, "html");
+    EXPECT_EQ(f.dialogs.saveQuestions[0].proposedName, "File_export_html");
+    const QByteArray html = f.ide.read("page.html");
+    EXPECT_TRUE(html.contains("<title>File_export_html</title>"));
+    EXPECT_TRUE(html.contains("class"));
+    EXPECT_TRUE(f.dialogs.messages.isEmpty());
+
+    f.dialogs.fileToSave.clear();
+    f.trigger("cmd.export_html");
+    EXPECT_EQ(f.dialogs.messages, QStringList{"Ошибка при сохранении файла"});
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+}
+
+TEST_F(FileCommandsTest, Cp1251ConversionIsOneUndoableEdit) {
+    f.start();
+    editor()->setBytes("// \xCF\xF0\xE8\xE2\xE5\xF2\n");
+    f.trigger("cmd.convert_cp1251");
+    EXPECT_EQ(editor()->bytes(), QByteArray("// Привет\n"));
+    f.trigger("cmd.undo");
+    EXPECT_EQ(editor()->bytes(), QByteArray("// \xCF\xF0\xE8\xE2\xE5\xF2\n"));
+}
+
+TEST_F(FileCommandsTest, CheatSheetOpensInTheBrowserBesideTheEditor) {
+    f.start();
+    f.trigger("cmd.cheat_sheet"); // no document: nothing happens
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+    EXPECT_TRUE(f.window->messagePane()->toPlainText().isEmpty());
+
+    f.ide.write("Java-CheatSheet_Edureka1.pdf", "%PDF");
+    f.ide.write("bin/chromium-browser", "#!/bin/sh\necho \"$PWD $*\" > \"$0.log\"\n");
+    QFile::setPermissions(f.ide.file("bin/chromium-browser"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", f.ide.file("bin").toUtf8());
+    f.trigger("cmd.cheat_sheet");
+    qputenv("PATH", path);
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(f.window->messagePane()->toPlainText(), "Java-CheatSheet_Edureka1.pdf");
+    EXPECT_EQ(QDir::currentPath(), f.ide.path());
+    for (int i = 0; i < 100 && !QFile::exists(f.ide.file("bin/chromium-browser.log")); ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(f.ide.read("bin/chromium-browser.log"),
+              (f.ide.path() + " Java-CheatSheet_Edureka1.pdf\n").toUtf8());
+
+    qputenv("PATH", "/nonexistent");
+    f.trigger("cmd.cheat_sheet");
+    qputenv("PATH", path);
+    EXPECT_EQ(f.dialogs.errors.value(0), "Executable not found: \"chromium-browser\"");
+}
+
+} // namespace
