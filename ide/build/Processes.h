@@ -7,13 +7,11 @@
 // follows the pupil's terminal setting, the others detect a terminal when they need one.
 struct Processes {
     TerminalDetector detector; // one per run, so a detected terminal is remembered
-    ProcessObject compiler{ProcessOption::Pipes | ProcessOption::MergeStderr |
-                               ProcessOption::NewConsole,
-                           detector};
+    ProcessObject compiler{
+        ProcessOption::Pipes | ProcessOption::MergeStderr | ProcessOption::NewConsole, detector};
     ProcessObject terminal{ProcessOption::NewConsole, detector};
-    ProcessObject jarTool{ProcessOption::Pipes | ProcessOption::MergeStderr |
-                              ProcessOption::NewConsole,
-                          detector};
-    ProcessObject quiet{ProcessOption::Pipes | ProcessOption::MergeStderr | ProcessOption::NoConsole,
-                        detector};
+    ProcessObject jarTool{
+        ProcessOption::Pipes | ProcessOption::MergeStderr | ProcessOption::NewConsole, detector};
+    ProcessObject quiet{
+        ProcessOption::Pipes | ProcessOption::MergeStderr | ProcessOption::NoConsole, detector};
 };

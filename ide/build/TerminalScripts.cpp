@@ -6,7 +6,9 @@ namespace TerminalScripts {
 
 namespace {
 
-QString echoLine(const QString& text) { return "echo \"" + text + "\""; }
+QString echoLine(const QString& text) {
+    return "echo \"" + text + "\"";
+}
 QString banner(int before, const char* text, int after) {
     return echoLine(QString(before, '-') + QString::fromUtf8(text) + QString(after, '-'));
 }
@@ -23,7 +25,9 @@ const QString kRunEnd = banner(15, "Конец работы java програм�
 const QString kShebang = QStringLiteral("#!/bin/bash");
 const QString kWaitForEnter = QStringLiteral("read p");
 
-QString tool(const Environment& env, const QString& name) { return ShellWord(ToolPrefix(env) + name); }
+QString tool(const Environment& env, const QString& name) {
+    return ShellWord(ToolPrefix(env) + name);
+}
 
 } // namespace
 
@@ -100,8 +104,8 @@ QStringList FileRunScriptLines(const Environment& env, const QString& runTarget)
 
 void WriteCompileRunScript(const Environment& env, const QString& sourceFileName,
                            const QString& runTarget, const QString& classOutputOption) {
-    TextFiles::writeLines(env.CompileRunScript, CompileRunScriptLines(env, sourceFileName, runTarget,
-                                                                      classOutputOption));
+    TextFiles::writeLines(env.CompileRunScript,
+                          CompileRunScriptLines(env, sourceFileName, runTarget, classOutputOption));
 }
 
 void WriteFileRunScript(const Environment& env, const QString& runTarget) {

@@ -21,7 +21,9 @@ namespace FileCommands {
 
 namespace {
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 void saveEditorTo(CommandContext& c, const QString& path) {
     TextFiles::writeBytes(path, c.editor.bytes());
@@ -95,9 +97,9 @@ void starter(CommandContext& c) {
 
 void exportHtml(CommandContext& c) {
     const QByteArray html = ExportJavaHtml(c.editor.bytes(), text(MainWindowTexts::kHtmlTitle));
-    const QString path = c.dialogs.saveFile(text(MainWindowTexts::kHtmlFilter),
-                                            text(MainWindowTexts::kHtmlSuffix),
-                                            text(MainWindowTexts::kHtmlTitle));
+    const QString path =
+        c.dialogs.saveFile(text(MainWindowTexts::kHtmlFilter), text(MainWindowTexts::kHtmlSuffix),
+                           text(MainWindowTexts::kHtmlTitle));
     try {
         TextFiles::writeBytes(path, html);
     } catch (const CommandError&) {
@@ -105,7 +107,9 @@ void exportHtml(CommandContext& c) {
     }
 }
 
-void convertCp1251(CommandContext& c) { c.editor.replaceAllBytes(ConvertCp1251ToUtf8(c.editor.bytes())); }
+void convertCp1251(CommandContext& c) {
+    c.editor.replaceAllBytes(ConvertCp1251ToUtf8(c.editor.bytes()));
+}
 
 void cheatSheet(CommandContext& c) {
     const Environment& env = c.session.env;

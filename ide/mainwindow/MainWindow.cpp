@@ -3,12 +3,12 @@
 #include "AboutWindow.h"
 #include "AppTexts.h"
 #include "AuthorWindow.h"
+#include "CommandContext.h"
 #include "CommandMap.h"
 #include "CommandTable.h"
-#include "CommandContext.h"
 #include "EditorCommands.h"
-#include "FileCommands.h"
 #include "Environment.h"
+#include "FileCommands.h"
 #include "IoPanel.h"
 #include "JavaEditor.h"
 #include "Processes.h"
@@ -45,9 +45,8 @@ QAction* aliasOf(QAction* command, const QString& caption, QObject* parent) {
 MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePath,
                        const QStringList& arguments)
     : m_session(session), m_dialogs(dialogs), m_processes(std::make_unique<Processes>()),
-      m_commands(new CommandMap(this, dialogs)),
-      m_editor(new JavaEditor), m_messages(new QPlainTextEdit),
-      m_ioPanel(new IoPanel(*m_commands)) {
+      m_commands(new CommandMap(this, dialogs)), m_editor(new JavaEditor),
+      m_messages(new QPlainTextEdit), m_ioPanel(new IoPanel(*m_commands)) {
     setWindowTitle(QString::fromUtf8(AppTexts::kApplicationTitle));
     resize(974, 625);
 
@@ -79,8 +78,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
 
     buildMainMenu();
     buildContextMenu();
-    m_context.reset(new CommandContext{m_session, *this, *m_editor, *m_messages, m_dialogs,
-                                       *m_processes});
+    m_context.reset(
+        new CommandContext{m_session, *this, *m_editor, *m_messages, m_dialogs, *m_processes});
     EditorCommands::bind(*m_commands, *m_editor);
     FileCommands::bind(*m_commands, *m_context);
     ScriptCommands::bind(*m_commands, *m_context);

@@ -200,13 +200,28 @@ TEST_F(MainWindowTest, ToolbarButtonsInOrderWithHintsAndVersionAtTheEnd) {
 }
 
 TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
-    const QStringList built = {
-        "cmd.undo",        "cmd.redo",          "cmd.cut",           "cmd.copy",
-        "cmd.paste",       "cmd.delete",        "cmd.select_all",    "cmd.font_larger",
-        "cmd.font_smaller", "cmd.toggle_messages", "cmd.close",       "cmd.about",
-        "cmd.author",      "cmd.starter",       "cmd.open",          "cmd.save",
-        "cmd.save_as",     "cmd.export_html",   "cmd.convert_cp1251", "cmd.cheat_sheet",
-        "cmd.script_compile_run", "cmd.script_run"};
+    const QStringList built = {"cmd.undo",
+                               "cmd.redo",
+                               "cmd.cut",
+                               "cmd.copy",
+                               "cmd.paste",
+                               "cmd.delete",
+                               "cmd.select_all",
+                               "cmd.font_larger",
+                               "cmd.font_smaller",
+                               "cmd.toggle_messages",
+                               "cmd.close",
+                               "cmd.about",
+                               "cmd.author",
+                               "cmd.starter",
+                               "cmd.open",
+                               "cmd.save",
+                               "cmd.save_as",
+                               "cmd.export_html",
+                               "cmd.convert_cp1251",
+                               "cmd.cheat_sheet",
+                               "cmd.script_compile_run",
+                               "cmd.script_run"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {

@@ -1,0 +1,58 @@
+#include "WindowFixture.h"
+#include "XvfbServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The pupil's everyday path on a real X server: the compile button opens xterm, which
+// compiles and runs the program. The window itself stays offscreen; xterm uses the display.
+TEST(ScriptInXtermTest, CompileRunButtonRunsTheProgramInXterm) {
+    XvfbServer x;
+    if (!x.running())
+        GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
+    if (QStandardPaths::findExecutable("xterm").isEmpty())
+        GTEST_SKIP() << "xterm is not installed";
+
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", x.displayName().toLatin1());
+    const QString before = QDir::currentPath();
+
+    WindowFixture f;
+    f.ide.write("jdk.ini", "\nxterm\n");
+    const QString folder = f.ide.makeDir("Мои программы");
+    const QString result = folder + "/result.txt";
+    const QString source =
+        f.ide.write("Мои программы/Writer.java",
+                    "import java.nio.file.*;\n"
+                    "public class Writer {\n"
+                    "    public static void main(String[] a) throws Exception {\n"
+                    "        Files.writeString(Path.of(\"result.txt\"), \"готово\");\n"
+                    "    }\n"
+                    "}\n");
+    f.start({source});
+    f.trigger("cmd.script_compile_run");
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(result) && clock.elapsed() < 60000)
+        QThread::msleep(100);
+    QFile file(result);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the program never ran in xterm";
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), "готово");
+
+    QDir::setCurrent(before);
+    if (display.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", display);
+    // The xterm still waits for Enter; it ends with the X server.
+}
+
+} // namespace
