@@ -29,6 +29,15 @@ QString tool(const Environment& env, const QString& name) {
     return ShellWord(ToolPrefix(env) + name);
 }
 
+// Both scripts end alike: the runtime's version, the program itself, and the wait for Enter.
+QStringList runPart(const Environment& env, const QString& runTarget) {
+    return {kJavaVersion, kSpacer, tool(env, env.JavaTool) + " -version ",
+            kSpacer,      kRule,   kSpacer,
+            kRun,         kSpacer, tool(env, env.JavaTool) + " " + ShellWord(runTarget),
+            kSpacer,      kRunEnd, kSpacer,
+            kWaitForEnter};
+}
+
 } // namespace
 
 QString ToolPrefix(const Environment& env) {
@@ -49,57 +58,29 @@ QString ShellWord(const QString& text) {
 
 QStringList CompileRunScriptLines(const Environment& env, const QString& sourceFileName,
                                   const QString& runTarget, const QString& classOutputOption) {
-    return {kShebang,
-            "",
-            kSpacer,
-            kSpacer,
-            kSpacer,
-            kSpacer,
-            kJavacVersion,
-            kSpacer,
-            tool(env, env.JavacTool) + " -version ",
-            kShortSpacer,
-            kRule,
-            kCompile,
-            kSpacer,
-            tool(env, env.JavacTool) + " " + classOutputOption + " -encoding utf8 " +
-                ShellWord(sourceFileName),
-            kSpacer,
-            kCompileEnd,
-            kShortSpacer,
-            kJavaVersion,
-            kSpacer,
-            tool(env, env.JavaTool) + " -version ",
-            kSpacer,
-            kRule,
-            kSpacer,
-            kRun,
-            kSpacer,
-            tool(env, env.JavaTool) + " " + ShellWord(runTarget),
-            kSpacer,
-            kRunEnd,
-            kSpacer,
-            kWaitForEnter};
+    return QStringList{kShebang,
+                       "",
+                       kSpacer,
+                       kSpacer,
+                       kSpacer,
+                       kSpacer,
+                       kJavacVersion,
+                       kSpacer,
+                       tool(env, env.JavacTool) + " -version ",
+                       kShortSpacer,
+                       kRule,
+                       kCompile,
+                       kSpacer,
+                       tool(env, env.JavacTool) + " " + classOutputOption + " -encoding utf8 " +
+                           ShellWord(sourceFileName),
+                       kSpacer,
+                       kCompileEnd,
+                       kShortSpacer} +
+           runPart(env, runTarget);
 }
 
 QStringList FileRunScriptLines(const Environment& env, const QString& runTarget) {
-    return {kShebang,
-            "",
-            kSpacer,
-            kSpacer,
-            kJavaVersion,
-            kSpacer,
-            tool(env, env.JavaTool) + " -version ",
-            kSpacer,
-            kRule,
-            kSpacer,
-            kRun,
-            kSpacer,
-            tool(env, env.JavaTool) + " " + ShellWord(runTarget),
-            kSpacer,
-            kRunEnd,
-            kSpacer,
-            kWaitForEnter};
+    return QStringList{kShebang, "", kSpacer, kSpacer} + runPart(env, runTarget);
 }
 
 void WriteCompileRunScript(const Environment& env, const QString& sourceFileName,
