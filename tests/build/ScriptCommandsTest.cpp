@@ -1,13 +1,12 @@
+#include "EnvironmentGuard.h"
 #include "JavaEditor.h"
 #include "Processes.h"
 #include "WindowFixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,16 +27,12 @@ const QByteArray kProgram = "import java.util.Scanner;\n"
 class ScriptCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        before = QDir::currentPath();
         f.ide.write("jdk.ini", ("\n" + kTerminal + "\n").toUtf8());
         folder = f.ide.makeDir("my work");
         log = f.ide.file("terminal");
         qputenv("OMBREL_TERMINAL_LOG", log.toUtf8());
     }
-    void TearDown() override {
-        QDir::setCurrent(before);
-        qunsetenv("OMBREL_TERMINAL_LOG");
-    }
+    void TearDown() override { qunsetenv("OMBREL_TERMINAL_LOG"); }
 
     void open(const QByteArray& text) {
         source = f.ide.write("my work/Hello.java", text);
@@ -46,11 +41,7 @@ protected:
 
     // The terminal runs beside the editor; wait until it would close.
     QString terminalOutput() {
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFile::exists(log + ".done") && clock.elapsed() < 60000)
-            QThread::msleep(50);
-        if (!QFile::exists(log + ".done"))
+        if (!WaitForFile(log + ".done", 60000))
             return "terminal never finished";
         QFile out(log + ".out");
         out.open(QIODevice::ReadOnly);
@@ -66,8 +57,9 @@ protected:
             QFile::remove(log + suffix);
     }
 
+    EnvironmentGuard guard;
     WindowFixture f;
-    QString before, folder, log, source;
+    QString folder, log, source;
 };
 
 TEST_F(ScriptCommandsTest, CompileRunSavesCompilesAndRunsInTheTerminal) {

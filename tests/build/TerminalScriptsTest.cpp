@@ -1,4 +1,5 @@
 #include "TerminalScripts.h"
+#include "EnvironmentGuard.h"
 #include "TempIdeFolder.h"
 
 #include <QDir>
@@ -19,10 +20,9 @@ QByteArray fixture(const QString& name) {
 
 // Runs the body with a fresh temporary folder as the working folder.
 struct InTempFolder {
-    InTempFolder() : before(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
-    ~InTempFolder() { QDir::setCurrent(before); }
+    InTempFolder() { QDir::setCurrent(dir.path()); }
+    EnvironmentGuard guard;
     TempIdeFolder dir;
-    QString before;
 };
 
 struct ScriptCase {

@@ -1,11 +1,9 @@
+#include "EnvironmentGuard.h"
 #include "WindowFixture.h"
 #include "XvfbServer.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,9 +17,8 @@ TEST(ScriptInXtermTest, CompileRunButtonRunsTheProgramInXterm) {
     if (QStandardPaths::findExecutable("xterm").isEmpty())
         GTEST_SKIP() << "xterm is not installed";
 
-    const QByteArray display = qgetenv("DISPLAY");
+    EnvironmentGuard guard;
     qputenv("DISPLAY", x.displayName().toLatin1());
-    const QString before = QDir::currentPath();
 
     WindowFixture f;
     f.ide.write("jdk.ini", "\nxterm\n");
@@ -39,19 +36,10 @@ TEST(ScriptInXtermTest, CompileRunButtonRunsTheProgramInXterm) {
     f.trigger("cmd.script_compile_run");
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(result) && clock.elapsed() < 60000)
-        QThread::msleep(100);
+    WaitForFile(result, 60000);
     QFile file(result);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the program never ran in xterm";
     EXPECT_EQ(QString::fromUtf8(file.readAll()), "готово");
-
-    QDir::setCurrent(before);
-    if (display.isEmpty())
-        qunsetenv("DISPLAY");
-    else
-        qputenv("DISPLAY", display);
     // The xterm still waits for Enter; it ends with the X server.
 }
 

@@ -1,3 +1,4 @@
+#include "EnvironmentGuard.h"
 #include "FileSizeLimit.h"
 #include "JavaEditor.h"
 #include "WindowFixture.h"
@@ -5,20 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
 class FileCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override { before = QDir::currentPath(); }
-    void TearDown() override { QDir::setCurrent(before); }
     JavaEditor* editor() const { return f.window->editor(); }
     const EditingState& editing() const { return f.session.editing; }
 
+    EnvironmentGuard guard;
     WindowFixture f;
-    QString before;
 };
 
 TEST_F(FileCommandsTest, OpenReplacesTextAndNamesTheWindow) {
@@ -180,24 +178,18 @@ TEST_F(FileCommandsTest, CheatSheetOpensInTheBrowserBesideTheEditor) {
     EXPECT_TRUE(f.window->messagePane()->toPlainText().isEmpty());
 
     f.ide.write("Java-CheatSheet_Edureka1.pdf", "%PDF");
-    f.ide.write("bin/chromium-browser", "#!/bin/sh\necho \"$PWD $*\" > \"$0.log\"\n");
-    QFile::setPermissions(f.ide.file("bin/chromium-browser"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
+    WriteScript(f.ide, "bin/chromium-browser", "echo \"$PWD $*\" > \"$0.log\"\n");
     qputenv("PATH", f.ide.file("bin").toUtf8());
     f.trigger("cmd.cheat_sheet");
-    qputenv("PATH", path);
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
     EXPECT_EQ(f.window->messagePane()->toPlainText(), "Java-CheatSheet_Edureka1.pdf");
     EXPECT_EQ(QDir::currentPath(), f.ide.path());
-    for (int i = 0; i < 100 && !QFile::exists(f.ide.file("bin/chromium-browser.log")); ++i)
-        QThread::msleep(50);
+    ASSERT_TRUE(WaitForFile(f.ide.file("bin/chromium-browser.log"), 5000));
     EXPECT_EQ(f.ide.read("bin/chromium-browser.log"),
               (f.ide.path() + " Java-CheatSheet_Edureka1.pdf\n").toUtf8());
 
     qputenv("PATH", "/nonexistent");
     f.trigger("cmd.cheat_sheet");
-    qputenv("PATH", path);
     EXPECT_EQ(f.dialogs.errors.value(0), "Executable not found: \"chromium-browser\"");
 }
 

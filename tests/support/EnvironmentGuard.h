@@ -4,20 +4,23 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
-// Puts PATH, DESKTOP_SESSION and the working folder back as they were, so a test that
+// Puts PATH, DESKTOP_SESSION, DISPLAY and the working folder back as they were, so a test that
 // changes them cannot leak into the next one.
 class EnvironmentGuard {
 public:
     EnvironmentGuard()
-        : m_path(saved("PATH")), m_session(saved("DESKTOP_SESSION")),
+        : m_path(saved("PATH")), m_session(saved("DESKTOP_SESSION")), m_display(saved("DISPLAY")),
           m_folder(QDir::currentPath()) {}
     ~EnvironmentGuard() {
         restore("PATH", m_path);
         restore("DESKTOP_SESSION", m_session);
+        restore("DISPLAY", m_display);
         QDir::setCurrent(m_folder);
     }
     EnvironmentGuard(const EnvironmentGuard&) = delete;
@@ -47,6 +50,7 @@ private:
 
     Saved m_path;
     Saved m_session;
+    Saved m_display;
     QString m_folder;
 };
 
@@ -60,4 +64,16 @@ inline QString WriteScript(const TempIdeFolder& folder, const QString& name,
         mode |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
     QFile::setPermissions(path, mode);
     return path;
+}
+
+// Waits for a file that a program running beside the test writes; false after timeoutMs.
+inline bool WaitForFile(const QString& path, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(path)) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
