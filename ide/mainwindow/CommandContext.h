@@ -1,6 +1,7 @@
 #pragma once
 
 class Dialogs;
+class IoPanel;
 class JavaEditor;
 class QMainWindow;
 class QPlainTextEdit;
@@ -14,5 +15,6 @@ struct CommandContext {
     JavaEditor& editor;
     QPlainTextEdit& messages;
     Dialogs& dialogs;
+    IoPanel& ioPanel; // hidden until the pupil shows it
     Processes& processes;
 };

@@ -78,8 +78,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
 
     buildMainMenu();
     buildContextMenu();
-    m_context.reset(
-        new CommandContext{m_session, *this, *m_editor, *m_messages, m_dialogs, *m_processes});
+    m_context.reset(new CommandContext{m_session, *this, *m_editor, *m_messages, m_dialogs,
+                                       *m_ioPanel, *m_processes});
     EditorCommands::bind(*m_commands, *m_editor);
     FileCommands::bind(*m_commands, *m_context);
     ScriptCommands::bind(*m_commands, *m_context);
