@@ -21,4 +21,10 @@ void enterFolder(const QString& folder) {
         throw CommandError(QString::fromUtf8(AppTexts::kCannotEnterFolder).arg(folder));
 }
 
+void enterFolderOf(const QString& file) {
+    const QString folder = folderOf(file);
+    if (!folder.isEmpty())
+        enterFolder(folder);
+}
+
 } // namespace Paths

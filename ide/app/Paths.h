@@ -10,4 +10,6 @@ QString folderOf(const QString& path);
 QString fileNameOf(const QString& path);
 // Makes folder the process's working folder; throws CommandError when it cannot be entered.
 void enterFolder(const QString& folder);
+// Enters the folder of a file; a bare file name leaves the working folder as it is.
+void enterFolderOf(const QString& file);
 } // namespace Paths

@@ -28,9 +28,7 @@ ProgramNames prepare(CommandContext& c, const QByteArray& text) {
     EditingState& editing = c.session.editing;
     TextFiles::writeBytes(editing.ActiveFile, text);
     c.editor.markSaved();
-    const QString folder = Paths::folderOf(editing.ActiveFile);
-    if (!folder.isEmpty())
-        Paths::enterFolder(folder);
+    Paths::enterFolderOf(editing.ActiveFile);
     const ProgramNames names = DeriveProgramNames(editing.ActiveFile, c.editor.textLines());
     editing.ActiveFileName = names.ActiveFileName;
     editing.PackageName = names.PackageName;

@@ -79,6 +79,26 @@ QStringList CompileRunScriptLines(const Environment& env, const QString& sourceF
            runPart(env, runTarget);
 }
 
+QString ClassFilePath(const QString& packageName, const QString& mainClassName) {
+    const QString classFile = mainClassName + ".class";
+    if (packageName.isEmpty())
+        return classFile;
+    return QString(packageName).replace('.', '/') + '/' + classFile;
+}
+
+QStringList JdepsScriptLines(const Environment& env, const QString& classFilePath) {
+    // The jdeps path is the JDK's even when JdkDir is '' (then /bin/jdeps): unlike the
+    // compile scripts, this one never asks the PATH.
+    return {kShebang,
+            kShortSpacer,
+            banner(24, "jdeps", 29),
+            kShortSpacer,
+            ShellWord(env.toolPath("jdeps")) + " " + ShellWord(classFilePath),
+            kShortSpacer,
+            echoLine(QString(58, '-')),
+            kWaitForEnter};
+}
+
 QStringList FileRunScriptLines(const Environment& env, const QString& runTarget) {
     return QStringList{kShebang, "", kSpacer, kSpacer} + runPart(env, runTarget);
 }
@@ -91,6 +111,10 @@ void WriteCompileRunScript(const Environment& env, const QString& sourceFileName
 
 void WriteFileRunScript(const Environment& env, const QString& runTarget) {
     TextFiles::writeLines(env.FileRunScript, FileRunScriptLines(env, runTarget));
+}
+
+void WriteJdepsScript(const Environment& env, const QString& classFilePath) {
+    TextFiles::writeLines(kJdepsScript, JdepsScriptLines(env, classFilePath));
 }
 
 QString TerminalCommandText(const QString& folder, const QString& scriptName) {

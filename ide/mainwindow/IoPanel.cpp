@@ -12,6 +12,18 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+const char* accessibleNameOf(const QByteArray& id) {
+    if (id == "cmd.compile")
+        return MainWindowTexts::kCompileButton;
+    if (id == "cmd.io_run")
+        return MainWindowTexts::kRunButton;
+    if (id == "cmd.io_save")
+        return MainWindowTexts::kSaveDataButton;
+    return MainWindowTexts::kReloadDataButton;
+}
+} // namespace
+
 IoPanel::IoPanel(CommandMap& commands, QWidget* parent)
     : QWidget(parent), m_input(new QPlainTextEdit), m_output(new QPlainTextEdit),
       m_pages(new QTabWidget) {
@@ -28,6 +40,7 @@ IoPanel::IoPanel(CommandMap& commands, QWidget* parent)
         auto* button = new QToolButton;
         button->setObjectName(QString::fromLatin1(id));
         button->setIcon(Icons::panel(id));
+        button->setAccessibleName(QString::fromUtf8(accessibleNameOf(id)));
         button->setIconSize(QSize(40, 30));
         button->setAutoRaise(true);
         button->setEnabled(command->isEnabled());

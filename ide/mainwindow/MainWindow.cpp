@@ -6,14 +6,17 @@
 #include "CommandContext.h"
 #include "CommandMap.h"
 #include "CommandTable.h"
+#include "DirectCommands.h"
 #include "EditorCommands.h"
 #include "Environment.h"
 #include "FileCommands.h"
+#include "IoCommands.h"
 #include "IoPanel.h"
 #include "JavaEditor.h"
 #include "Processes.h"
 #include "ScriptCommands.h"
 #include "Startup.h"
+#include "ToolCommands.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -83,6 +86,9 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     EditorCommands::bind(*m_commands, *m_editor);
     FileCommands::bind(*m_commands, *m_context);
     ScriptCommands::bind(*m_commands, *m_context);
+    DirectCommands::bind(*m_commands, *m_context);
+    ToolCommands::bind(*m_commands, *m_context);
+    IoCommands::bind(*m_commands, *m_context);
     bindWindowCommands();
 
     startUp(exePath, arguments);

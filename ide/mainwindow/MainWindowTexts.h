@@ -7,6 +7,13 @@ inline constexpr char kErrorContinue[] = "Продолжить";
 inline constexpr char kErrorQuit[] = "Завершить программу";
 inline constexpr char kInputPage[] = "input";
 inline constexpr char kOutputPage[] = "output";
+inline constexpr char kInputFile[] = "input.txt";
+inline constexpr char kOutputFile[] = "output.txt";
+// The panel's buttons show icons only; these names are what a screen reader says.
+inline constexpr char kCompileButton[] = "Компилировать";
+inline constexpr char kRunButton[] = "Запустить";
+inline constexpr char kSaveDataButton[] = "Сохранить input.txt и output.txt";
+inline constexpr char kReloadDataButton[] = "Загрузить input.txt и output.txt";
 
 inline constexpr char kOpenFilter[] = "Файлы Java (*.java)";
 inline constexpr char kSaveFilter[] = "Файлы java (*.java)";

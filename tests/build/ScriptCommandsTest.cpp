@@ -1,6 +1,7 @@
 #include "EnvironmentGuard.h"
 #include "JavaEditor.h"
 #include "Processes.h"
+#include "RecordingTerminal.h"
 #include "WindowFixture.h"
 
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kTerminal = QStringLiteral(OMBREL_FIXTURES_DIR "/record-terminal");
 
 const QByteArray kProgram = "import java.util.Scanner;\n"
                             "public class Hello {\n"
@@ -27,39 +26,19 @@ const QByteArray kProgram = "import java.util.Scanner;\n"
 class ScriptCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.ide.write("jdk.ini", ("\n" + kTerminal + "\n").toUtf8());
+        f.ide.write("jdk.ini", ("\n" + RecordingTerminal::program() + "\n").toUtf8());
         folder = f.ide.makeDir("my work");
-        log = f.ide.file("terminal");
-        qputenv("OMBREL_TERMINAL_LOG", log.toUtf8());
     }
-    void TearDown() override { qunsetenv("OMBREL_TERMINAL_LOG"); }
 
     void open(const QByteArray& text) {
         source = f.ide.write("my work/Hello.java", text);
         f.start({source});
     }
 
-    // The terminal runs beside the editor; wait until it would close.
-    QString terminalOutput() {
-        if (!WaitForFile(log + ".done", 60000))
-            return "terminal never finished";
-        QFile out(log + ".out");
-        out.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(out.readAll());
-    }
-    QStringList terminalArguments() {
-        QFile args(log + ".args");
-        args.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-    void forgetTerminal() {
-        for (const char* suffix : {".args", ".out", ".done"})
-            QFile::remove(log + suffix);
-    }
-
     EnvironmentGuard guard;
     WindowFixture f;
-    QString folder, log, source;
+    RecordingTerminal terminal{f.ide};
+    QString folder, source;
 };
 
 TEST_F(ScriptCommandsTest, CompileRunSavesCompilesAndRunsInTheTerminal) {
@@ -78,8 +57,8 @@ TEST_F(ScriptCommandsTest, CompileRunSavesCompilesAndRunsInTheTerminal) {
     EXPECT_EQ(f.session.editing.ActiveFileName, "Hello.java");
     EXPECT_EQ(f.session.editing.ClassOutputOption, "");
 
-    const QString output = terminalOutput();
-    EXPECT_EQ(terminalArguments(), QStringList({"-e", command}));
+    const QString output = terminal.output();
+    EXPECT_EQ(terminal.arguments(), QStringList({"-e", command}));
     EXPECT_TRUE(output.contains("Компиляция java программы")) << output.toStdString();
     EXPECT_TRUE(output.contains("Сумма: 42")) << output.toStdString();
     EXPECT_TRUE(QFile::exists(folder + "/Hello.class"));
@@ -88,7 +67,7 @@ TEST_F(ScriptCommandsTest, CompileRunSavesCompilesAndRunsInTheTerminal) {
 TEST_F(ScriptCommandsTest, PackagedProgramCompilesIntoPackageFolders) {
     open("package a.b;\n" + kProgram);
     f.trigger("cmd.script_compile_run");
-    const QString output = terminalOutput();
+    const QString output = terminal.output();
     EXPECT_EQ(f.session.editing.PackageName, "a.b");
     EXPECT_EQ(f.session.editing.ClassOutputOption, "-d ./");
     EXPECT_TRUE(QFile::exists(folder + "/a/b/Hello.class"));
@@ -98,20 +77,20 @@ TEST_F(ScriptCommandsTest, PackagedProgramCompilesIntoPackageFolders) {
 TEST_F(ScriptCommandsTest, RunOnlyNeverCompiles) {
     open(kProgram);
     f.trigger("cmd.script_compile_run");
-    ASSERT_TRUE(terminalOutput().contains("Сумма: 42"));
-    forgetTerminal();
+    ASSERT_TRUE(terminal.output().contains("Сумма: 42"));
+    terminal.forget();
     QFile::remove(folder + "/0_compile_run.sh");
 
     f.trigger("cmd.script_run");
     EXPECT_EQ(f.window->messagePane()->toPlainText(), "\"" + folder + "\"/0_file_run.sh");
-    EXPECT_TRUE(terminalOutput().contains("Сумма: 42"));
+    EXPECT_TRUE(terminal.output().contains("Сумма: 42"));
     EXPECT_FALSE(QFile::exists(folder + "/0_compile_run.sh"));
 
     // Without the class the run fails in the terminal: nothing compiled it again.
-    forgetTerminal();
+    terminal.forget();
     QFile::remove(folder + "/Hello.class");
     f.trigger("cmd.script_run");
-    const QString output = terminalOutput();
+    const QString output = terminal.output();
     EXPECT_FALSE(output.contains("Сумма: 42")) << output.toStdString();
     EXPECT_FALSE(QFile::exists(folder + "/Hello.class"));
 }

@@ -66,6 +66,31 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(info.param.fixture).section('.', 0, 0).toStdString();
     });
 
+struct JdepsCase {
+    const char* fixture;
+    const char* jdkDir;
+    const char* packageName;
+};
+
+class JdepsScriptTest : public ::testing::TestWithParam<JdepsCase> {};
+
+TEST_P(JdepsScriptTest, WrittenByteForByte) {
+    const JdepsCase& c = GetParam();
+    InTempFolder here;
+    Environment env;
+    env.JdkDir = QString::fromUtf8(c.jdkDir);
+    WriteJdepsScript(env, ClassFilePath(QString::fromUtf8(c.packageName), "Hello"));
+    EXPECT_EQ(here.dir.read("0_jdeps.sh"), fixture(c.fixture));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, JdepsScriptTest,
+    ::testing::Values(JdepsCase{"jdeps_plain.sh", "", ""},
+                      JdepsCase{"jdeps_package.sh", "/opt/jdk-17", "a.b"}),
+    [](const auto& info) {
+        return QString::fromLatin1(info.param.fixture).section('.', 0, 0).toStdString();
+    });
+
 TEST(ScriptFileTest, HostileNamesRunNothing) {
     InTempFolder here;
     Environment env;

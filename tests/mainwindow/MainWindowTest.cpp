@@ -221,7 +221,17 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.convert_cp1251",
                                "cmd.cheat_sheet",
                                "cmd.script_compile_run",
-                               "cmd.script_run"};
+                               "cmd.script_run",
+                               "cmd.compile",
+                               "cmd.toggle_io",
+                               "cmd.io_run",
+                               "cmd.io_save",
+                               "cmd.io_reload",
+                               "cmd.run_jar",
+                               "cmd.run_applet",
+                               "cmd.jshell",
+                               "cmd.jdeps",
+                               "cmd.insert_stop"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {

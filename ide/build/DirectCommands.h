@@ -1,0 +1,15 @@
+#pragma once
+
+class CommandMap;
+struct CommandContext;
+
+// Compile and run the edited program by starting javac and java directly in a terminal
+// window, without a generated script. The input/output panel's buttons use them.
+namespace DirectCommands {
+void bind(CommandMap& commands, CommandContext& context);
+
+// Saves the source and compiles it, waiting until the terminal window has closed.
+void Compile(CommandContext& context);
+// Starts the main class from the last compilation in its own terminal; does not wait.
+void Run(CommandContext& context);
+} // namespace DirectCommands
