@@ -46,11 +46,13 @@ void runApplet(CommandContext& c) {
     EditingState& editing = c.session.editing;
     Paths::enterFolderOf(editing.ActiveFile);
     editing.ActiveFileName = Paths::fileNameOf(editing.ActiveFile);
-    const QString command = c.session.env.toolPath("appletviewer ") + editing.ActiveFileName;
-    c.processes.quiet.setCommandText(command);
+    // The viewer and the file are passed as two whole arguments, not cut at blanks, so a
+    // JDK folder or a file name with a blank in it still works.
+    const QString viewer = c.session.env.toolPath("appletviewer");
+    c.processes.quiet.setProgram(viewer, {editing.ActiveFileName});
     c.processes.quiet.start();
     c.messages.clear();
-    c.messages.setPlainText(command);
+    c.messages.setPlainText(viewer + " " + editing.ActiveFileName);
 }
 
 void jshell(CommandContext& c) {
@@ -58,7 +60,8 @@ void jshell(CommandContext& c) {
     const QString separator = env.PlatformTag == QLatin1String("linux") ? "./" : "";
     const QString command = env.toolPath(separator + env.JShellProgram);
     c.window.setWindowTitle(command);
-    c.processes.terminal.setCommandText(command);
+    // One word behind the terminal's "-e", also when the JDK folder has a blank in it.
+    c.processes.terminal.setProgram(command, {});
     c.processes.terminal.start();
 }
 
@@ -80,14 +83,28 @@ void jdeps(CommandContext& c) {
 void Stop(JavaEditor& editor) {
     int caretLine = 0, caretIndex = 0;
     editor.getCursorPosition(&caretLine, &caretIndex);
-    const QByteArray body = QByteArray(BuildTexts::kStopComment) + '\n' + BuildTexts::kStopScanner +
-                            '\n' + BuildTexts::kStopWait + '\n';
+    const QString import = QString::fromUtf8(BuildTexts::kStopImport) + '\n';
+    const QString body = QString::fromUtf8(BuildTexts::kStopComment) + '\n' +
+                         QString::fromUtf8(BuildTexts::kStopScanner) + '\n' +
+                         QString::fromUtf8(BuildTexts::kStopWait);
+    // Not QsciScintilla::append(): that one also empties the undo history.
+    const auto append = [&editor](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        editor.SendScintilla(QsciScintilla::SCI_APPENDTEXT, bytes.size(), bytes.constData());
+    };
     editor.beginUndoAction();
-    editor.append("\n");
-    editor.insertAt(QString::fromUtf8(BuildTexts::kStopImport) + '\n', 0, 0);
-    // The caret's line now sits one lower; the three lines go directly below it. The empty
-    // line appended first guarantees that a line follows it.
-    editor.insertAt(QString::fromUtf8(body), caretLine + 2, 0);
+    if (editor.length() == 0) {
+        // An empty document already shows the one empty line that the others get appended:
+        // the result is the import, that empty line and the three lines.
+        editor.insertAt(import, 0, 0);
+        append('\n' + body);
+    } else {
+        // The empty line at the end guarantees that a line follows the caret's line, which
+        // the import moves one lower; the three lines go directly below it.
+        append("\n");
+        editor.insertAt(import, 0, 0);
+        editor.insertAt(body + '\n', caretLine + 2, 0);
+    }
     editor.endUndoAction();
     // Back to the line number it had, at the same column where that line is long enough.
     const long lineEnd = editor.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, caretLine);
