@@ -1,0 +1,112 @@
+#include "IoPanel.h"
+#include "EnvironmentGuard.h"
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program opened from the folder "prog"; its data files live there.
+class IoPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.ide.makeDir("prog");
+        source = f.ide.write("prog/Main.java", "public class Main {}\n");
+        f.start({source});
+    }
+    IoPanel& panel() const { return *f.window->ioPanel(); }
+    QString input() const { return panel().input()->toPlainText(); }
+    QString output() const { return panel().output()->toPlainText(); }
+
+    EnvironmentGuard guard;
+    WindowFixture f;
+    QString source;
+};
+
+TEST_F(IoPanelTest, ToggleShowsOrHidesAndReloadsBothTimes) {
+    f.window->show();
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_FALSE(f.action("cmd.toggle_io")->isChecked());
+    f.ide.write("prog/input.txt", "3 4\r\n5\n");
+    panel().output()->setPlainText("stale");
+
+    f.trigger("cmd.toggle_io");
+    EXPECT_TRUE(f.action("cmd.toggle_io")->isChecked());
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_EQ(input(), "3 4\n5");
+    EXPECT_EQ(output(), ""); // no output.txt yet
+    EXPECT_EQ(panel().pages()->currentWidget(), panel().output());
+
+    f.ide.write("prog/output.txt", "7\n");
+    f.trigger("cmd.toggle_io");
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_EQ(output(), "7");
+    EXPECT_EQ(input(), "3 4\n5");
+}
+
+TEST_F(IoPanelTest, SaveWritesBothPagesEveryTime) {
+    f.trigger("cmd.io_save"); // both pages empty: two empty files
+    EXPECT_EQ(f.ide.read("prog/input.txt"), "");
+    EXPECT_EQ(f.ide.read("prog/output.txt"), "");
+    ASSERT_TRUE(QFile::exists(f.ide.file("prog/output.txt")));
+
+    panel().input()->setPlainText("1 2\nвсё");
+    panel().output()->setPlainText("3\n");
+    f.trigger("cmd.io_save");
+    EXPECT_EQ(f.ide.read("prog/input.txt"), "1 2\nвсё\n");
+    EXPECT_EQ(f.ide.read("prog/output.txt"), "3\n");
+
+    f.trigger("cmd.io_reload"); // what was saved comes back unchanged
+    EXPECT_EQ(input(), "1 2\nвсё");
+    EXPECT_EQ(output(), "3");
+}
+
+TEST_F(IoPanelTest, DataFilesStayWithTheFileLastOpened) {
+    f.ide.makeDir("copy");
+    f.dialogs.fileToSave = f.ide.file("copy/Main.java");
+    f.trigger("cmd.save_as");
+    ASSERT_EQ(f.session.editing.ActiveFile, f.dialogs.fileToSave);
+
+    panel().input()->setPlainText("9");
+    f.trigger("cmd.io_save");
+    EXPECT_EQ(f.ide.read("prog/input.txt"), "9\n");
+    EXPECT_FALSE(QFile::exists(f.ide.file("copy/input.txt")));
+}
+
+TEST_F(IoPanelTest, FailuresGoToTheErrorDialog) {
+    // input.txt cannot be written: output.txt is left alone.
+    f.ide.makeDir("prog/input.txt");
+    f.ide.write("prog/output.txt", "old\n");
+    panel().output()->setPlainText("new");
+    f.trigger("cmd.io_save");
+    ASSERT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_EQ(f.ide.read("prog/output.txt"), "old\n");
+
+    // Nor can it be read: the output page is loaded, the input page stays empty.
+    f.trigger("cmd.io_reload");
+    EXPECT_EQ(f.dialogs.errors.size(), 2);
+    EXPECT_EQ(output(), "old");
+    EXPECT_EQ(input(), "");
+}
+
+TEST_F(IoPanelTest, ButtonsRunTheirCommandsAndHaveNames) {
+    for (const char* id : {"cmd.compile", "cmd.io_run", "cmd.io_save", "cmd.io_reload"}) {
+        auto* button = panel().findChild<QToolButton*>(id);
+        ASSERT_TRUE(button) << id;
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_TRUE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_TRUE(button->isEnabled());
+    }
+    f.ide.write("prog/output.txt", "42\n");
+    panel().findChild<QToolButton*>("cmd.io_reload")->click();
+    EXPECT_EQ(output(), "42");
+}
+
+} // namespace
