@@ -7,6 +7,7 @@
 #include "JavaEditor.h"
 #include "Paths.h"
 #include "Processes.h"
+#include "SourceFolder.h"
 #include "TextFiles.h"
 
 #include <QMainWindow>
@@ -42,10 +43,8 @@ void Compile(CommandContext& c) {
     // A declared package puts the classes into its folder tree below the source folder,
     // where the run looks for them.
     if (!editing.PackageName.isEmpty())
-        arguments << "-d"
-                  << "./";
-    arguments << "-encoding"
-              << "utf8" << editing.ActiveFile;
+        arguments += {"-d", "./"};
+    arguments += {"-encoding", "utf8", editing.ActiveFile};
     showCommand(c, compiler, arguments);
     c.processes.compiler.setProgram(compiler, arguments);
     c.processes.compiler.startAndWait();
@@ -55,9 +54,7 @@ void Run(CommandContext& c) {
     if (c.editor.bytes().isEmpty())
         return;
     EditingState& editing = c.session.editing;
-    Paths::enterFolderOf(editing.ActiveFile);
-    const ProgramNames names = DeriveProgramNames(editing.ActiveFile, c.editor.textLines());
-    editing.ActiveFileName = names.ActiveFileName;
+    const ProgramNames names = EnterSourceFolder(c);
     editing.PackageName = names.PackageName;
 
     const QString launcher = c.session.env.toolPath(c.session.env.JavaTool);

@@ -9,6 +9,7 @@
 #include "JavaEditor.h"
 #include "Paths.h"
 #include "Processes.h"
+#include "SourceFolder.h"
 #include "TerminalScripts.h"
 #include "TextFiles.h"
 
@@ -28,9 +29,7 @@ ProgramNames prepare(CommandContext& c, const QByteArray& text) {
     EditingState& editing = c.session.editing;
     TextFiles::writeBytes(editing.ActiveFile, text);
     c.editor.markSaved();
-    Paths::enterFolderOf(editing.ActiveFile);
-    const ProgramNames names = DeriveProgramNames(editing.ActiveFile, c.editor.textLines());
-    editing.ActiveFileName = names.ActiveFileName;
+    const ProgramNames names = EnterSourceFolder(c);
     editing.PackageName = names.PackageName;
     editing.ClassOutputOption = names.PackageName.isEmpty() ? QString() : QStringLiteral("-d ./");
     return names;

@@ -9,6 +9,7 @@
 #include "Paths.h"
 #include "Processes.h"
 #include "ScriptCommands.h"
+#include "SourceFolder.h"
 #include "TerminalScripts.h"
 
 #include <QMainWindow>
@@ -25,13 +26,10 @@ void runJar(CommandContext& c) {
     if (c.editor.bytes().isEmpty())
         return;
     const Environment& env = c.session.env;
-    EditingState& editing = c.session.editing;
-    Paths::enterFolderOf(editing.ActiveFile);
-    const ProgramNames names = DeriveProgramNames(editing.ActiveFile, c.editor.textLines());
-    editing.ActiveFileName = names.ActiveFileName;
+    const ProgramNames names = EnterSourceFolder(c);
     const QString program = env.toolPath(env.JavaGuiTool);
     const QString jar =
-        Paths::folderOf(editing.ActiveFile) + env.DirSep + names.MainClassName + ".jar";
+        Paths::folderOf(c.session.editing.ActiveFile) + env.DirSep + names.MainClassName + ".jar";
     c.window.setWindowTitle(names.MainClassName + ".jar");
     c.messages.clear();
     c.messages.setPlainText(program + " -jar " + jar);
@@ -69,10 +67,7 @@ void jshell(CommandContext& c) {
 void jdeps(CommandContext& c) {
     if (c.editor.bytes().isEmpty())
         return;
-    EditingState& editing = c.session.editing;
-    Paths::enterFolderOf(editing.ActiveFile);
-    const ProgramNames names = DeriveProgramNames(editing.ActiveFile, c.editor.textLines());
-    editing.ActiveFileName = names.ActiveFileName;
+    const ProgramNames names = EnterSourceFolder(c);
     TerminalScripts::WriteJdepsScript(
         c.session.env, TerminalScripts::ClassFilePath(names.PackageName, names.MainClassName));
     ScriptCommands::RunScriptInTerminal(c, TerminalScripts::kJdepsScript);
