@@ -2,7 +2,10 @@
 #include "WindowFixture.h"
 #include "XvfbServer.h"
 
+#include "IoPanel.h"
+
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -41,6 +44,53 @@ TEST(ScriptInXtermTest, CompileRunButtonRunsTheProgramInXterm) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the program never ran in xterm";
     EXPECT_EQ(QString::fromUtf8(file.readAll()), "готово");
     // The xterm still waits for Enter; it ends with the X server.
+}
+
+// The input/output panel's way on a real X server: xterm is the terminal that detection finds;
+// the compile waits for its window to close, the run does not.
+TEST(ScriptInXtermTest, PanelCompilesAndRunsInTheDetectedXterm) {
+    XvfbServer x;
+    if (!x.running())
+        GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
+    const QString xterm = QStandardPaths::findExecutable("xterm");
+    if (xterm.isEmpty())
+        GTEST_SKIP() << "xterm is not installed";
+
+    EnvironmentGuard guard;
+    qputenv("DISPLAY", x.displayName().toLatin1());
+    EnvironmentGuard::setSession(nullptr);
+    TempIdeFolder bin;
+    QFile::link(xterm, bin.file("x-terminal-emulator"));
+    qputenv("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+
+    WindowFixture f;
+    f.ide.makeDir("Мои программы");
+    const QString source =
+        f.ide.write("Мои программы/Main.java",
+                    "import java.util.*;\n"
+                    "import java.io.*;\n"
+                    "public class Main {\n"
+                    "    public static void main(String[] args) throws Exception {\n"
+                    "        Scanner sc = new Scanner(new File(\"input.txt\"));\n"
+                    "        PrintWriter pw = new PrintWriter(new File(\"output.txt\"));\n"
+                    "        pw.println(\"Сумма \" + (sc.nextInt() + sc.nextInt()));\n"
+                    "        pw.close();\n"
+                    "    }\n"
+                    "}\n");
+    f.start({source});
+    f.trigger("cmd.toggle_io");
+    f.window->ioPanel()->input()->setPlainText("40 2");
+    f.trigger("cmd.io_save");
+    f.trigger("cmd.compile");
+    ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(f.ide.file("Мои программы/Main.class")));
+
+    f.trigger("cmd.io_run");
+    ASSERT_TRUE(WaitForFile(f.ide.file("Мои программы/output.txt"), 60000))
+        << "the program never ran in xterm";
+    QThread::msleep(500); // the file appears before the program has closed it
+    f.trigger("cmd.io_reload");
+    EXPECT_EQ(f.window->ioPanel()->output()->toPlainText(), "Сумма 42");
 }
 
 } // namespace
