@@ -11,6 +11,7 @@
 #include "FileCommands.h"
 #include "IoPanel.h"
 #include "JavaEditor.h"
+#include "PackagingCommands.h"
 #include "Processes.h"
 #include "ScriptCommands.h"
 #include "Startup.h"
@@ -83,6 +84,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     EditorCommands::bind(*m_commands, *m_editor);
     FileCommands::bind(*m_commands, *m_context);
     ScriptCommands::bind(*m_commands, *m_context);
+    PackagingCommands::bind(*m_commands, *m_context);
     bindWindowCommands();
 
     startUp(exePath, arguments);

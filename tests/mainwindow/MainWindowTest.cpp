@@ -221,7 +221,13 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.convert_cp1251",
                                "cmd.cheat_sheet",
                                "cmd.script_compile_run",
-                               "cmd.script_run"};
+                               "cmd.script_run",
+                               "cmd.jar_extra_files",
+                               "cmd.create_manifest",
+                               "cmd.build_jar",
+                               "cmd.write_launcher_settings",
+                               "cmd.copy_launcher",
+                               "cmd.desktop_entry"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {
