@@ -15,6 +15,9 @@ public:
     // without an extension gets defaultSuffix.
     virtual QString saveFile(const QString& filter, const QString& defaultSuffix,
                              const QString& proposedName) = 0;
+    // A file or folder to add to a list, starting in folder; '' when the pupil cancels.
+    virtual QString chooseFile(const QString& filter, const QString& folder) = 0;
+    virtual QString chooseFolder(const QString& folder) = 0;
     // A plain message box.
     virtual void message(const QString& text) = 0;
 };

@@ -13,6 +13,7 @@
 #include "IoCommands.h"
 #include "IoPanel.h"
 #include "JavaEditor.h"
+#include "PackagingCommands.h"
 #include "Processes.h"
 #include "ScriptCommands.h"
 #include "Startup.h"
@@ -89,6 +90,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     DirectCommands::bind(*m_commands, *m_context);
     ToolCommands::bind(*m_commands, *m_context);
     IoCommands::bind(*m_commands, *m_context);
+    PackagingCommands::bind(*m_commands, *m_context);
     bindWindowCommands();
 
     startUp(exePath, arguments);

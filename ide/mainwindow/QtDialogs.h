@@ -9,5 +9,7 @@ public:
     QString openFile(const QString& filter) override;
     QString saveFile(const QString& filter, const QString& defaultSuffix,
                      const QString& proposedName) override;
+    QString chooseFile(const QString& filter, const QString& folder) override;
+    QString chooseFolder(const QString& folder) override;
     void message(const QString& text) override;
 };

@@ -231,7 +231,13 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.run_applet",
                                "cmd.jshell",
                                "cmd.jdeps",
-                               "cmd.insert_stop"};
+                               "cmd.insert_stop",
+                               "cmd.jar_extra_files",
+                               "cmd.create_manifest",
+                               "cmd.build_jar",
+                               "cmd.write_launcher_settings",
+                               "cmd.copy_launcher",
+                               "cmd.desktop_entry"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {

@@ -10,6 +10,9 @@ public:
     struct SaveQuestion {
         QString filter, defaultSuffix, proposedName;
     };
+    struct ChooseQuestion {
+        QString filter, folder;
+    };
 
     bool continueAfterError(const QString& text) override {
         errors << text;
@@ -24,14 +27,26 @@ public:
         saveQuestions.push_back({filter, defaultSuffix, proposedName});
         return fileToSave;
     }
+    QString chooseFile(const QString& filter, const QString& folder) override {
+        chooseFileQuestions.push_back({filter, folder});
+        return fileToChoose;
+    }
+    QString chooseFolder(const QString& folder) override {
+        chooseFolderStarts << folder;
+        return folderToChoose;
+    }
     void message(const QString& text) override { messages << text; }
 
     bool goOnAfterError = true;
-    QString fileToOpen; // '' answers with Cancel
-    QString fileToSave; // '' answers with Cancel
+    QString fileToOpen;     // '' answers with Cancel
+    QString fileToSave;     // '' answers with Cancel
+    QString fileToChoose;   // '' answers with Cancel
+    QString folderToChoose; // '' answers with Cancel
 
     QStringList errors;
     QStringList openFilters;
     std::vector<SaveQuestion> saveQuestions;
     QStringList messages;
+    std::vector<ChooseQuestion> chooseFileQuestions;
+    QStringList chooseFolderStarts;
 };

@@ -1,0 +1,136 @@
+#include "PackagingCommands.h"
+
+#include "ClassNames.h"
+#include "CommandContext.h"
+#include "CommandError.h"
+#include "CommandMap.h"
+#include "Environment.h"
+#include "JarExtraWindow.h"
+#include "JarRules.h"
+#include "JavaEditor.h"
+#include "LauncherDeployment.h"
+#include "Paths.h"
+#include "Processes.h"
+#include "TextFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+
+namespace PackagingCommands {
+
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Moves into the program's folder, so that what follows lands beside the source. A text
+// never saved has no folder and leaves the working folder where it is.
+void enterProgramFolder(const EditingState& editing) {
+    const QString folder = Paths::folderOf(editing.ActiveFile);
+    if (!folder.isEmpty())
+        Paths::enterFolder(folder);
+}
+
+// The names from the file name and the editor's current text, saved or not.
+ProgramNames deriveNames(CommandContext& c) {
+    EditingState& editing = c.session.editing;
+    const ProgramNames names = DeriveProgramNames(editing.ActiveFile, c.editor.textLines());
+    editing.ActiveFileName = names.ActiveFileName;
+    editing.PackageName = names.PackageName;
+    return names;
+}
+
+void createManifest(CommandContext& c) {
+    if (c.editor.bytes().isEmpty())
+        return;
+    enterProgramFolder(c.session.editing);
+    const ProgramNames names = deriveNames(c);
+    // A folder that cannot be made shows as the folder that cannot be entered.
+    QDir().mkdir(JarRules::kManifestFolder);
+    Paths::enterFolder(JarRules::kManifestFolder);
+    TextFiles::writeLines(JarRules::kManifestFile, JarRules::ManifestLines(names.RunTarget()));
+}
+
+void buildJar(CommandContext& c, JarExtraWindow& extraFiles) {
+    const QByteArray source = c.editor.bytes();
+    if (source.isEmpty() || c.session.env.PlatformTag != QLatin1String("linux"))
+        return;
+    EditingState& editing = c.session.editing;
+    enterProgramFolder(editing);
+    editing.ActiveFileName = Paths::fileNameOf(editing.ActiveFile);
+    extraFiles.reloadFrom(JarRules::kExtraFilesFile);
+    TextFiles::writeBytes(editing.ActiveFile, source);
+    c.editor.markSaved();
+    const ProgramNames names = deriveNames(c);
+    TextFiles::writeLines(JarRules::kJarManifestFile,
+                          JarRules::JarManifestLines(names.RunTarget()));
+    const JarRules::JarInvocation jar = JarRules::BuildJarInvocation(
+        c.session.env, names, extraFiles.entries(), QDir::currentPath());
+    c.messages.setPlainText(jar.echo);
+    // The jar tool runs in a terminal window of its own, beside the editor; what it says is
+    // for the pupil to read there.
+    c.processes.jarTool.setProgram(jar.program, jar.arguments);
+    c.processes.jarTool.start();
+}
+
+void writeLauncherSettings(CommandContext& c) {
+    if (c.editor.bytes().isEmpty())
+        return;
+    enterProgramFolder(c.session.editing);
+    const ProgramNames names = deriveNames(c);
+    TextFiles::writeLines(
+        LauncherDeployment::kSettingsFile,
+        LauncherDeployment::LauncherSettingsLines(c.session.env.JdkDir, names.RunTarget()));
+}
+
+void copyLauncher(CommandContext& c) {
+    if (c.editor.bytes().isEmpty())
+        return;
+    const QString folder = Paths::folderOf(c.session.editing.ActiveFile);
+    // A text never saved has no program folder; the copy would land in the root folder.
+    if (folder.isEmpty())
+        return;
+    const QString target = folder + "/" + text(LauncherDeployment::kDeployedLauncher);
+    try {
+        TextFiles::writeBytes(
+            target, TextFiles::readBytes(c.session.env.IdeDir + LauncherDeployment::kLauncherFile));
+    } catch (const CommandError&) {
+        // Like the permission change below, a copy that fails is not the pupil's concern here:
+        // the launcher then simply is not there to start.
+    }
+    Paths::enterFolder(folder);
+    // rwxr-xr-x rather than world-writable: nobody else may change what the pupil starts.
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::ExeOther);
+}
+
+void writeDesktopEntry(CommandContext& c) {
+    const QString ideDir = c.session.env.IdeDir;
+    c.messages.clear();
+    if (QFileInfo::exists(ideDir + LauncherDeployment::kDesktopEntryFile))
+        return;
+    Paths::enterFolder(ideDir);
+    TextFiles::writeLines(LauncherDeployment::kDesktopEntryFile,
+                          LauncherDeployment::DesktopEntryLines(ideDir));
+}
+
+} // namespace
+
+void bind(CommandMap& commands, CommandContext& context) {
+    CommandContext* c = &context;
+    auto* extraFiles =
+        new JarExtraWindow(commands, context.dialogs, context.session.editing, &context.window);
+    commands.bind("cmd.jar_extra_files", [extraFiles] { extraFiles->exec(); });
+    commands.bind("cmd.create_manifest", [c] { createManifest(*c); });
+    commands.bind("cmd.build_jar", [c, extraFiles] { buildJar(*c, *extraFiles); });
+    commands.bind("cmd.write_launcher_settings", [c] { writeLauncherSettings(*c); });
+    commands.bind("cmd.copy_launcher", [c] { copyLauncher(*c); });
+    commands.bind("cmd.desktop_entry", [c] { writeDesktopEntry(*c); });
+}
+
+} // namespace PackagingCommands
