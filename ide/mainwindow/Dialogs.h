@@ -17,4 +17,6 @@ public:
                              const QString& proposedName) = 0;
     // A plain message box.
     virtual void message(const QString& text) = 0;
+    // An existing folder, starting in startFolder; '' when the pupil cancels.
+    virtual QString chooseFolder(const QString& startFolder) = 0;
 };

@@ -13,6 +13,7 @@
 #include "JavaEditor.h"
 #include "Processes.h"
 #include "ScriptCommands.h"
+#include "SettingsCommands.h"
 #include "Startup.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     EditorCommands::bind(*m_commands, *m_editor);
     FileCommands::bind(*m_commands, *m_context);
     ScriptCommands::bind(*m_commands, *m_context);
+    SettingsCommands::bind(*m_commands, *m_context);
     bindWindowCommands();
 
     startUp(exePath, arguments);

@@ -43,3 +43,11 @@ void QtDialogs::message(const QString& text) {
                     QApplication::activeWindow());
     box.exec();
 }
+
+QString QtDialogs::chooseFolder(const QString& startFolder) {
+    QFileDialog dialog(QApplication::activeWindow(), QString(), startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}

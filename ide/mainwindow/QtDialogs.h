@@ -10,4 +10,5 @@ public:
     QString saveFile(const QString& filter, const QString& defaultSuffix,
                      const QString& proposedName) override;
     void message(const QString& text) override;
+    QString chooseFolder(const QString& startFolder) override;
 };

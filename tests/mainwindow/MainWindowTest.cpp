@@ -221,7 +221,9 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.convert_cp1251",
                                "cmd.cheat_sheet",
                                "cmd.script_compile_run",
-                               "cmd.script_run"};
+                               "cmd.script_run",
+                               "cmd.settings",
+                               "cmd.keywords"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {

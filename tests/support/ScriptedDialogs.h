@@ -25,13 +25,19 @@ public:
         return fileToSave;
     }
     void message(const QString& text) override { messages << text; }
+    QString chooseFolder(const QString& startFolder) override {
+        folderStarts << startFolder;
+        return folderToChoose;
+    }
 
     bool goOnAfterError = true;
-    QString fileToOpen; // '' answers with Cancel
-    QString fileToSave; // '' answers with Cancel
+    QString fileToOpen;     // '' answers with Cancel
+    QString fileToSave;     // '' answers with Cancel
+    QString folderToChoose; // '' answers with Cancel
 
     QStringList errors;
     QStringList openFilters;
     std::vector<SaveQuestion> saveQuestions;
     QStringList messages;
+    QStringList folderStarts;
 };
