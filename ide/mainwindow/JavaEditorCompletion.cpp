@@ -112,11 +112,14 @@ void JavaEditor::showCompletion() {
     QListWidget* popup = completionPopup();
     if (!popup)
         return;
-    popup->setCurrentRow(
-        CompletionRules::selectionFor(m_completionWords, QString::fromUtf8(word), 0));
+    // Long entries are cut at the popup's edge, as the list is sized for its rows without a
+    // horizontal scroll bar.
     popup->resize(kPopupWidth, popup->height());
+    popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     popup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     popup->addScrollBarWidget(new PopupGrip(popup), Qt::AlignBottom);
+    popup->setCurrentRow(
+        CompletionRules::selectionFor(m_completionWords, QString::fromUtf8(word), 0));
 }
 
 void JavaEditor::followWordInCompletion(int previousRow) {

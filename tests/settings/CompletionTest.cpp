@@ -72,6 +72,7 @@ TEST(CompletionTest, PopupShowsEighteenRows) {
     QStringList words;
     for (int i = 0; i < 40; ++i)
         words << QString("word%1").arg(i, 2, 10, QChar('0'));
+    words << "public static void main(String[] args)"; // wider than the popup
     CompletionFixture f(words, "");
     f.ctrlSpace();
     QListWidget* popup = f.editor.completionPopup();
@@ -109,6 +110,20 @@ TEST(CompletionTest, SingleOrNoEntryNeedsNoPopup) {
         EXPECT_EQ(f.editor.completionPopup(), nullptr) << c.name;
         EXPECT_EQ(f.editor.bytes(), c.expected) << c.name;
     }
+}
+
+TEST(CompletionTest, BeyondTheLineEndTheWordIsEmptyAndTheEntryGoesWhereTheCaretIs) {
+    CompletionFixture f({"args"}, "main");
+    f.editor.SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, 2L);
+    f.editor.SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, 2L);
+    f.ctrlSpace();
+    EXPECT_EQ(f.editor.bytes(), "main  args");
+
+    CompletionFixture several(kAccess, "    pu");
+    several.editor.SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, 1L);
+    several.editor.SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, 1L);
+    several.ctrlSpace();
+    EXPECT_EQ(several.selectedRow(), 0); // an empty word, not "pu"
 }
 
 TEST(CompletionTest, TypingOnMovesTheSelectionByTheLongerWord) {
