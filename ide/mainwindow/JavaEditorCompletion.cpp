@@ -32,6 +32,7 @@ const char kWordEnds[] = " \t{}()[]";
 class PopupGrip : public QWidget {
 public:
     explicit PopupGrip(QWidget* parent) : QWidget(parent) {
+        setObjectName("completionGrip");
         setFixedSize(kGripSize, kGripSize);
         setCursor(Qt::SizeFDiagCursor);
     }

@@ -66,6 +66,15 @@ TEST(CompletionTest, PopupKeepsEntriesWholeAndInOrder) {
         shown << popup->item(i)->text();
     EXPECT_EQ(shown, words);
     EXPECT_EQ(popup->width(), 262);
+
+    // The grip in the corner resizes the popup.
+    auto* grip = popup->findChild<QWidget*>("completionGrip");
+    ASSERT_NE(grip, nullptr);
+    const QSize before = popup->size();
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(grip, QPoint(42, 32));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(42, 32));
+    EXPECT_EQ(popup->size(), before + QSize(40, 30));
 }
 
 TEST(CompletionTest, PopupShowsEighteenRows) {

@@ -164,9 +164,12 @@ TEST(SettingsWindowTest, ChosenFolderIsInForceAtOnceAndCancelChangesNothing) {
     f.dialogs.folderToChoose = ""; // cancel
     f.menuEntry("Изменить JDK")->trigger();
     EXPECT_EQ(f.session.env.JdkDir, "/opt/jdk-17");
+    EXPECT_EQ(f.window->gridJdk(), "/opt/jdk-17");
 
+    f.window->defaultJdkButton()->click();
     f.dialogs.folderToChoose = "/usr/lib/jvm/java-21";
     f.menuEntry("Изменить JDK")->trigger();
+    EXPECT_TRUE(f.window->chosenJdkButton()->isChecked());
     EXPECT_EQ(f.dialogs.folderStarts, QStringList({f.session.env.IdeDir, f.session.env.IdeDir}));
     EXPECT_EQ(f.session.env.JdkDir, "/usr/lib/jvm/java-21");
     EXPECT_EQ(f.window->gridJdk(), "/usr/lib/jvm/java-21");
