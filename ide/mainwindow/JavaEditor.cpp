@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -64,6 +65,9 @@ JavaEditor::JavaEditor(QWidget* parent) : QsciScintilla(parent), m_lexer(new Jav
             [this](int line, int) { onCaretMoved(line); });
     connect(this, &QsciScintilla::selectionChanged, this, &JavaEditor::frameSelection);
     connect(this, &QsciScintilla::linesChanged, this, &JavaEditor::updateLineNumberWidth);
+    connect(this, qOverload<const char*, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION),
+            this,
+            [this](const char* entry, int, int, int method) { onCompletionChosen(entry, method); });
     connect(this, &QsciScintilla::marginClicked, this, [this](int margin, int line) {
         if (margin != BookmarkMargin)
             return;
@@ -256,6 +260,22 @@ int JavaEditor::smartTabWidth() const {
 }
 
 void JavaEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ControlModifier) {
+        showCompletion();
+        return;
+    }
+    if (isListActive()) {
+        // Typing on while the popup is open selects by the longer word; keys that only move
+        // in the list leave the caret, and so the selection, alone.
+        m_lastKeyModifiers = event->modifiers();
+        const long caret = SendScintilla(SCI_GETCURRENTPOS);
+        const QListWidget* popup = completionPopup();
+        const int row = popup ? popup->currentRow() : 0;
+        QsciScintilla::keyPressEvent(event);
+        if (SendScintilla(SCI_GETCURRENTPOS) != caret)
+            followWordInCompletion(row);
+        return;
+    }
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && !hasSelectedText()) {
         if (const int width = smartTabWidth(); width > 0) {
             SendScintilla(SCI_REPLACESEL, QByteArray(width, ' ').constData());

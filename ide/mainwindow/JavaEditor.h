@@ -4,6 +4,7 @@
 #include <Qsci/qsciscintilla.h>
 
 class JavaLexer;
+class QListWidget;
 class QMenu;
 
 // The source editor. Its text is bytes: what a file holds reaches the editor unchanged and
@@ -32,6 +33,10 @@ public:
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
     void setCompletionWords(const QStringList& words) { m_completionWords = words; }
     const QStringList& completionWords() const { return m_completionWords; }
+    // Ctrl+Space: completes the word left of the caret from the completion words.
+    void showCompletion();
+    // The open completion popup, or nullptr.
+    QListWidget* completionPopup() const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -47,6 +52,10 @@ private:
     void frameSelection();
     void trimTrailingBlanks(int line);
     int smartTabWidth() const;
+    QByteArray lineUpToCaret(long* lineStart) const;
+    void followWordInCompletion(int previousRow);
+    void onCompletionChosen(const char* entry, int method);
+    void insertCompletion(const QByteArray& entry, bool replaceRightPart);
 
     JavaLexer* m_lexer;
     QFont m_font;
@@ -55,4 +64,5 @@ private:
     bool m_loading = false;
     bool m_trimming = false;
     int m_editedLine = -1; // the line the pupil last typed in; trimmed when the caret leaves it
+    Qt::KeyboardModifiers m_lastKeyModifiers; // Shift on the key that accepts a completion
 };

@@ -16,6 +16,7 @@
 #include "PackagingCommands.h"
 #include "Processes.h"
 #include "ScriptCommands.h"
+#include "SettingsCommands.h"
 #include "Startup.h"
 #include "ToolCommands.h"
 
@@ -91,6 +92,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     ToolCommands::bind(*m_commands, *m_context);
     IoCommands::bind(*m_commands, *m_context);
     PackagingCommands::bind(*m_commands, *m_context);
+    SettingsCommands::bind(*m_commands, *m_context);
     bindWindowCommands();
 
     startUp(exePath, arguments);

@@ -237,7 +237,9 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.build_jar",
                                "cmd.write_launcher_settings",
                                "cmd.copy_launcher",
-                               "cmd.desktop_entry"};
+                               "cmd.desktop_entry",
+                               "cmd.settings",
+                               "cmd.keywords"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {
