@@ -13,7 +13,9 @@
 #include "JavaEditor.h"
 #include "Processes.h"
 #include "ScriptCommands.h"
+#include "SnippetCommands.h"
 #include "Startup.h"
+#include "TemplateCommands.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -83,6 +85,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     EditorCommands::bind(*m_commands, *m_editor);
     FileCommands::bind(*m_commands, *m_context);
     ScriptCommands::bind(*m_commands, *m_context);
+    SnippetCommands::bind(*m_commands, *m_context);
+    TemplateCommands::bind(*m_commands, *m_context);
     bindWindowCommands();
 
     startUp(exePath, arguments);

@@ -221,7 +221,15 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.convert_cp1251",
                                "cmd.cheat_sheet",
                                "cmd.script_compile_run",
-                               "cmd.script_run"};
+                               "cmd.script_run",
+                               "cmd.insert_snippet",
+                               "cmd.new_sum",
+                               "cmd.new_console",
+                               "cmd.new_window",
+                               "cmd.new_fx",
+                               "cmd.new_io",
+                               "cmd.new_applet",
+                               "cmd.templates"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {
