@@ -12,13 +12,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
 
 namespace {
 constexpr int kPreviewFontPixels = 16;
-constexpr int kTitleListWidth = 320;
+constexpr int kWindowWidth = 1000;
+constexpr int kWindowHeight = 650;
 } // namespace
 
 TemplateWindow::TemplateWindow(JavaEditor& mainEditor, QWidget* parent)
@@ -27,7 +30,7 @@ TemplateWindow::TemplateWindow(JavaEditor& mainEditor, QWidget* parent)
       m_copy(new QPushButton(QString::fromUtf8(TemplateTexts::kCopy))) {
     setObjectName("templateWindow");
     setWindowTitle(QString::fromUtf8(TemplateTexts::kCaption));
-    resize(900, 600);
+    resize(kWindowWidth, kWindowHeight);
 
     auto* filterLabel = new QLabel(QString::fromUtf8(TemplateTexts::kFilter));
     QFont bold = filterLabel->font();
@@ -46,13 +49,16 @@ TemplateWindow::TemplateWindow(JavaEditor& mainEditor, QWidget* parent)
     splitter->addWidget(m_titles);
     splitter->addWidget(m_preview);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kTitleListWidth, 900 - kTitleListWidth});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(splitter, 1);
 
     showTitles(TemplateCatalogue::filteredTitles(QString()));
+    // Wide enough for the longest title, so that the kind in parentheses can be read.
+    const int listWidth = m_titles->sizeHintForColumn(0) + 2 * m_titles->frameWidth() +
+                          m_titles->verticalScrollBar()->sizeHint().width();
+    splitter->setSizes({listWidth, kWindowWidth - listWidth});
 
     connect(m_filter, &QLineEdit::textChanged, this, &TemplateWindow::applyFilter);
     // A click anywhere on the list previews what it leaves selected (nothing, on the blank
@@ -73,6 +79,10 @@ TemplateWindow::TemplateWindow(JavaEditor& mainEditor, QWidget* parent)
 }
 
 void TemplateWindow::openMaximised() {
+    // Filling the screen first also covers a desktop without a window manager, where the
+    // maximised state alone changes nothing.
+    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
@@ -95,6 +105,9 @@ void TemplateWindow::setUpPreview() {
     m_preview->setMarginWidth(0, QStringLiteral("0999"));
     m_preview->setMarginWidth(1, 0);
     m_preview->setFolding(QsciScintilla::NoFoldStyle);
+    // The horizontal scroll bar follows the longest line rather than a fixed 2000 pixels.
+    m_preview->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
+    m_preview->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
 }
 
 void TemplateWindow::showTitles(const QStringList& titles) {

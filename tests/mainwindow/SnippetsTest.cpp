@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,6 +195,20 @@ TEST_F(SnippetCommandsTest, RepeatedInsertionsAddAnEmptyLineEachAndTheCaretStays
     editor()->undo();
     EXPECT_EQ(editor()->textLines().size(), 9);
     EXPECT_EQ(editor()->textLines().at(1), "  int x;");
+}
+
+TEST_F(SnippetCommandsTest, InsertedBlankLinesSurviveTheTrimOfTheLineThePupilTypedIn) {
+    editor()->setBytes("a\nb\nc\n");
+    f.window->show();
+    editor()->setFocus();
+    editor()->setCursorPosition(2, 1);
+    QTest::keyClicks(editor(), "x  ");
+    QCoreApplication::processEvents();
+    f.window->commands().snippetActions().at(1)->trigger(); // the import goes above the caret
+    QCoreApplication::processEvents();
+    QTest::keyClick(editor(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor()->bytes(), QByteArray("a\nimport java.util.Scanner;\n   \nb\ncx\n\n"));
 }
 
 TEST_F(SnippetCommandsTest, SkeletonsReplaceTheTextAndSaveNothing) {
