@@ -4,8 +4,8 @@
 #include <QString>
 #include <stdexcept>
 
-// The bytes of a file under tests/fixtures; expected texts there are typed from the lists the
-// pupils' material gives, never produced by the code they check.
+// The bytes of a file under tests/fixtures. The expected texts there are transcribed from the
+// published line lists, never produced by the code they check.
 inline QByteArray fixtureBytes(const QString& name) {
     QFile file(QStringLiteral(OMBREL_FIXTURES_DIR "/") + name);
     if (!file.open(QIODevice::ReadOnly))
