@@ -49,7 +49,10 @@ QAction* CommandMap::action(const char* id) const {
 }
 
 void CommandMap::bind(const char* id, std::function<void()> handler) {
-    QAction* command = action(id);
+    bindAction(action(id), std::move(handler));
+}
+
+void CommandMap::bindAction(QAction* command, std::function<void()> handler) {
     command->setEnabled(true);
     connect(command, &QAction::triggered, this,
             [this, handler = std::move(handler)] { run(handler); });

@@ -22,6 +22,8 @@ public:
 
     // Enables the command and makes a trigger run the handler through run().
     void bind(const char* id, std::function<void()> handler);
+    // The same for an action that has no id of its own (the snippet items share theirs).
+    void bindAction(QAction* action, std::function<void()> handler);
 
     // Runs a command body; a failure it does not handle shows the general error dialog,
     // where the pupil goes on with the state reached so far or ends the program at once.

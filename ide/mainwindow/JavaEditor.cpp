@@ -213,6 +213,15 @@ void JavaEditor::onModified(int position, int type, const char*, int, int linesA
         if (!lineMarkedModified(line))
             markerAdd(line, ModifiedMarker);
     }
+    // Lines inserted or removed above the edited line (a snippet put in below the first line)
+    // carry it along, so that the trim later hits the pupil's line and not an inserted one.
+    if (m_editedLine >= 0 && linesAdded != 0) {
+        const bool above =
+            first < m_editedLine || (first == m_editedLine && linesAdded > 0 &&
+                                     position == SendScintilla(SCI_POSITIONFROMLINE, first));
+        if (above)
+            m_editedLine = qMax(first, m_editedLine + linesAdded);
+    }
     if (!m_trimming && (type & SC_PERFORMED_USER) && linesAdded == 0)
         m_editedLine = first;
 }

@@ -17,7 +17,9 @@
 #include "Processes.h"
 #include "ScriptCommands.h"
 #include "SettingsCommands.h"
+#include "SnippetCommands.h"
 #include "Startup.h"
+#include "TemplateCommands.h"
 #include "ToolCommands.h"
 
 #include <QAction>
@@ -93,6 +95,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     IoCommands::bind(*m_commands, *m_context);
     PackagingCommands::bind(*m_commands, *m_context);
     SettingsCommands::bind(*m_commands, *m_context);
+    SnippetCommands::bind(*m_commands, *m_context);
+    TemplateCommands::bind(*m_commands, *m_context);
     bindWindowCommands();
 
     startUp(exePath, arguments);

@@ -239,7 +239,15 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.copy_launcher",
                                "cmd.desktop_entry",
                                "cmd.settings",
-                               "cmd.keywords"};
+                               "cmd.keywords",
+                               "cmd.insert_snippet",
+                               "cmd.new_sum",
+                               "cmd.new_console",
+                               "cmd.new_window",
+                               "cmd.new_fx",
+                               "cmd.new_io",
+                               "cmd.new_applet",
+                               "cmd.templates"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {

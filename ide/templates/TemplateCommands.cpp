@@ -1,0 +1,17 @@
+#include "TemplateCommands.h"
+
+#include "CommandContext.h"
+#include "CommandMap.h"
+#include "TemplateWindow.h"
+
+#include <QMainWindow>
+
+namespace TemplateCommands {
+
+void bind(CommandMap& commands, CommandContext& context) {
+    // Lives as long as the main window, so the filter and the preview outlast each opening.
+    auto* window = new TemplateWindow(context.editor, &context.window);
+    commands.bind("cmd.templates", [window] { window->openMaximised(); });
+}
+
+} // namespace TemplateCommands
