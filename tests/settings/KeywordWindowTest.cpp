@@ -217,7 +217,7 @@ TEST(KeywordWindowTest, FailedSaveKeepsUnsavedEntriesWhenTheWindowIsActivatedAga
     EXPECT_TRUE(f.window->isVisible());
 }
 
-TEST(KeywordWindowTest, LooksAsSpecifiedForPupils) {
+TEST(KeywordWindowTest, ShowsItsFixedLayout) {
     KeywordFixture f("class\n");
     EXPECT_EQ(f.window->windowTitle(), "Список ключевых слов");
     EXPECT_EQ(f.window->minimumSize(), f.window->maximumSize()); // fixed size
