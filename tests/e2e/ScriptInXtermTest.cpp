@@ -39,10 +39,8 @@ TEST(ScriptInXtermTest, CompileRunButtonRunsTheProgramInXterm) {
     f.trigger("cmd.script_compile_run");
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 
-    WaitForFile(result, 60000);
-    QFile file(result);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the program never ran in xterm";
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), "готово");
+    EXPECT_EQ(QString::fromUtf8(WaitForFileBytes(result, "готово", 60000)), "готово")
+        << "the program never ran in xterm";
     // The xterm still waits for Enter; it ends with the X server.
 }
 
@@ -86,9 +84,9 @@ TEST(ScriptInXtermTest, PanelCompilesAndRunsInTheDetectedXterm) {
     EXPECT_TRUE(QFile::exists(f.ide.file("Мои программы/Main.class")));
 
     f.trigger("cmd.io_run");
-    ASSERT_TRUE(WaitForFile(f.ide.file("Мои программы/output.txt"), 60000))
+    ASSERT_EQ(WaitForFileBytes(f.ide.file("Мои программы/output.txt"), "Сумма 42\n", 60000),
+              "Сумма 42\n")
         << "the program never ran in xterm";
-    QThread::msleep(500); // the file appears before the program has closed it
     f.trigger("cmd.io_reload");
     EXPECT_EQ(f.window->ioPanel()->output()->toPlainText(), "Сумма 42");
 }

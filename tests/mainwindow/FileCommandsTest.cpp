@@ -184,9 +184,8 @@ TEST_F(FileCommandsTest, CheatSheetOpensInTheBrowserBesideTheEditor) {
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
     EXPECT_EQ(f.window->messagePane()->toPlainText(), "Java-CheatSheet_Edureka1.pdf");
     EXPECT_EQ(QDir::currentPath(), f.ide.path());
-    ASSERT_TRUE(WaitForFile(f.ide.file("bin/chromium-browser.log"), 5000));
-    EXPECT_EQ(f.ide.read("bin/chromium-browser.log"),
-              (f.ide.path() + " Java-CheatSheet_Edureka1.pdf\n").toUtf8());
+    const QByteArray call = (f.ide.path() + " Java-CheatSheet_Edureka1.pdf\n").toUtf8();
+    EXPECT_EQ(WaitForFileBytes(f.ide.file("bin/chromium-browser.log"), call, 20000), call);
 
     qputenv("PATH", "/nonexistent");
     f.trigger("cmd.cheat_sheet");

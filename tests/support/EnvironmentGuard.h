@@ -66,6 +66,23 @@ inline QString WriteScript(const TempIdeFolder& folder, const QString& name,
     return path;
 }
 
+// Waits until a file that a program running beside the test writes holds `expected`; the
+// file may exist, still empty, well before the program has written it. Returns what the file
+// held last ('' when it never appeared).
+inline QByteArray WaitForFileBytes(const QString& path, const QByteArray& expected, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray held;
+    do {
+        QFile file(path);
+        held = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (held == expected)
+            break;
+        QThread::msleep(50);
+    } while (clock.elapsed() <= timeoutMs);
+    return held;
+}
+
 // Waits for a file that a program running beside the test writes; false after timeoutMs.
 inline bool WaitForFile(const QString& path, int timeoutMs) {
     QElapsedTimer clock;
