@@ -21,6 +21,8 @@ public:
     unsigned long waitForWindow(const QString& title, int timeoutMs);
     // Asks the window to close (WM_DELETE_WINDOW), as a click on its close box does.
     void requestClose(unsigned long window);
+    // A left click at (x, y) inside the window, as the X server would deliver it.
+    void click(unsigned long window, int x, int y);
 
 private:
     unsigned long findWindow(unsigned long parent, const QString& title);
