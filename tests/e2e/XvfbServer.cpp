@@ -116,3 +116,10 @@ void XvfbServer::click(unsigned long window, int x, int y) {
     }
     XFlush(m_display);
 }
+
+QSize XvfbServer::size(unsigned long window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(m_display, window, &attributes))
+        return QSize();
+    return QSize(attributes.width, attributes.height);
+}

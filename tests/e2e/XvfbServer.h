@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 
 typedef struct _XDisplay Display;
@@ -23,6 +24,8 @@ public:
     void requestClose(unsigned long window);
     // A left click at (x, y) inside the window, as the X server would deliver it.
     void click(unsigned long window, int x, int y);
+    // The window's width and height.
+    QSize size(unsigned long window);
 
 private:
     unsigned long findWindow(unsigned long parent, const QString& title);
