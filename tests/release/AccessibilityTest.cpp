@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -151,6 +152,24 @@ TEST(AccessibilityTest, GeneralErrorDialogAndMessageBoxNameTheirControls) {
     dialogs.continueAfterError("Файл не найден");
     walkAndClose();
     dialogs.message("Готово");
+    EXPECT_EQ(nameless, QStringList());
+}
+
+TEST(AccessibilityTest, FileDialogsNameTheirControls) {
+    QtDialogs dialogs;
+    QStringList nameless;
+    const auto walkAndClose = [&nameless] {
+        QTimer::singleShot(0, [&nameless] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            nameless << namelessIn(dialog);
+            dialog->close();
+        });
+    };
+    walkAndClose();
+    dialogs.openFile("Файлы Java (*.java)");
+    walkAndClose();
+    dialogs.chooseFolder(QDir::tempPath());
     EXPECT_EQ(nameless, QStringList());
 }
 
