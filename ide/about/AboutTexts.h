@@ -7,6 +7,9 @@ inline constexpr char kVersionTab[] = "Версия";
 inline constexpr char kProjectTab[] = "О проекте";
 inline constexpr char kParticipantsTab[] = "Участники";
 inline constexpr char kAuthorTitle[] = "Автор";
+// What a screen reader says for the controls that show no caption of their own.
+inline constexpr char kParticipantsName[] = "Участники";
+inline constexpr char kTabsName[] = "Сведения о проекте";
 inline constexpr char kProject[] =
     "Ombrel-mini — небольшой редактор для тех, кто начинает учить Java.\n\n"
     "Напишите программу в одном файле .java, скомпилируйте и запустите её в окне терминала, "

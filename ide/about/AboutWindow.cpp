@@ -19,6 +19,7 @@ QLabel* page(const QString& text) {
 AboutWindow::AboutWindow(const QString& versionText, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8(AboutTexts::kAboutTitle));
     auto* tabs = new QTabWidget;
+    tabs->setAccessibleName(QString::fromUtf8(AboutTexts::kTabsName));
     tabs->addTab(page(versionText), QString::fromUtf8(AboutTexts::kVersionTab));
     tabs->addTab(page(QString::fromUtf8(AboutTexts::kProject)),
                  QString::fromUtf8(AboutTexts::kProjectTab));

@@ -51,6 +51,9 @@ IoPanel::IoPanel(CommandMap& commands, QWidget* parent)
         ++cell;
     }
 
+    m_input->setAccessibleName(QString::fromUtf8(MainWindowTexts::kInputName));
+    m_output->setAccessibleName(QString::fromUtf8(MainWindowTexts::kOutputName));
+    m_pages->setAccessibleName(QString::fromUtf8(MainWindowTexts::kPagesName));
     m_pages->addTab(m_input, QString::fromUtf8(MainWindowTexts::kInputPage));
     m_pages->addTab(m_output, QString::fromUtf8(MainWindowTexts::kOutputPage));
     m_pages->setCurrentWidget(m_output);

@@ -13,6 +13,7 @@
 #include "IoCommands.h"
 #include "IoPanel.h"
 #include "JavaEditor.h"
+#include "MainWindowTexts.h"
 #include "PackagingCommands.h"
 #include "Processes.h"
 #include "ScriptCommands.h"
@@ -80,6 +81,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     splitter->setSizes(
         {625 - kToolbarHeight - kMessagePaneHeight, kIoPanelHeight, kMessagePaneHeight});
     m_ioPanel->hide();
+    m_editor->setAccessibleName(QString::fromUtf8(MainWindowTexts::kEditorName));
+    m_messages->setAccessibleName(QString::fromUtf8(MainWindowTexts::kMessagesName));
     layout->addWidget(splitter, 1);
     setCentralWidget(central);
 
@@ -129,6 +132,7 @@ QWidget* MainWindow::buildToolbar() {
     bar->setFrameShape(QFrame::Box);
     bar->setFixedHeight(kToolbarHeight);
     bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setAccessibleName(QString::fromUtf8(MainWindowTexts::kToolbarName));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
@@ -138,6 +142,8 @@ QWidget* MainWindow::buildToolbar() {
         button->setAutoRaise(true);
         button->setIconSize(QSize(20, 20));
         button->setFocusPolicy(Qt::NoFocus);
+        if (QByteArray(id) == "cmd.starter")
+            button->setAccessibleName(QString::fromUtf8(MainWindowTexts::kStarterName));
         row->addWidget(button);
     }
     row->addStretch(1);

@@ -14,6 +14,15 @@ inline constexpr char kCompileButton[] = "Компилировать";
 inline constexpr char kRunButton[] = "Запустить";
 inline constexpr char kSaveDataButton[] = "Сохранить input.txt и output.txt";
 inline constexpr char kReloadDataButton[] = "Загрузить input.txt и output.txt";
+// Names a screen reader says for the parts of the window that show no caption of their own.
+inline constexpr char kToolbarName[] = "Панель инструментов";
+inline constexpr char kEditorName[] = "Текст программы";
+inline constexpr char kMessagesName[] = "Окно вывода";
+inline constexpr char kInputName[] = "Входные данные input.txt";
+inline constexpr char kOutputName[] = "Выходные данные output.txt";
+inline constexpr char kPagesName[] = "Данные программы";
+// The toolbar's first two buttons share the caption "Открыть"; the first opens first.java.
+inline constexpr char kStarterName[] = "Открыть учебную программу first.java";
 
 inline constexpr char kOpenFilter[] = "Файлы Java (*.java)";
 inline constexpr char kSaveFilter[] = "Файлы java (*.java)";

@@ -2,10 +2,32 @@
 
 #include "MainWindowTexts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+namespace {
+// Qt's file dialog leaves its two combo boxes without the label a screen reader names them by
+// on Linux; its own labels beside them ("Look in", "Files of type", translated) are tied to them.
+void nameFileDialogControls(QFileDialog& dialog) {
+    const struct {
+        const char* label;
+        const char* combo;
+    } pairs[] = {{"lookInLabel", "lookInCombo"}, {"fileTypeLabel", "fileTypeCombo"}};
+    for (const auto& pair : pairs) {
+        auto* label = dialog.findChild<QLabel*>(pair.label);
+        auto* combo = dialog.findChild<QComboBox*>(pair.combo);
+        if (!label || !combo)
+            continue;
+        label->setBuddy(combo);
+        combo->view()->setAccessibleName(label->text().remove('&').remove(':').trimmed());
+    }
+}
+} // namespace
 
 bool QtDialogs::continueAfterError(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(MainWindowTexts::kErrorTitle), text,
@@ -22,6 +44,7 @@ bool QtDialogs::continueAfterError(const QString& text) {
 QString QtDialogs::openFile(const QString& filter) {
     QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    nameFileDialogControls(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -31,6 +54,7 @@ QString QtDialogs::saveFile(const QString& filter, const QString& defaultSuffix,
                             const QString& proposedName) {
     QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    nameFileDialogControls(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     if (!proposedName.isEmpty())
@@ -41,6 +65,7 @@ QString QtDialogs::saveFile(const QString& filter, const QString& defaultSuffix,
 QString QtDialogs::chooseFile(const QString& filter, const QString& folder) {
     QFileDialog dialog(QApplication::activeWindow(), QString(), folder, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    nameFileDialogControls(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -49,6 +74,7 @@ QString QtDialogs::chooseFile(const QString& filter, const QString& folder) {
 QString QtDialogs::chooseFolder(const QString& folder) {
     QFileDialog dialog(QApplication::activeWindow(), QString(), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    nameFileDialogControls(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();

@@ -41,6 +41,7 @@ JarExtraWindow::JarExtraWindow(CommandMap& commands, Dialogs& dialogs, const Edi
     row->addStretch(1);
 
     m_list->setObjectName("jarExtraList");
+    m_list->setAccessibleName(text(PackagingTexts::kListName));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSortingEnabled(false);
 

@@ -40,6 +40,8 @@ KeywordWindow::KeywordWindow(const Environment& env, JavaEditor& editor, Command
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setChildrenCollapsible(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setAccessibleName(text(SettingsTexts::kKeywordListName));
+    m_entry->setAccessibleName(text(SettingsTexts::kKeywordEntryName));
     splitter->addWidget(m_list);
 
     auto* panel = new QWidget;

@@ -12,6 +12,10 @@ inline constexpr char kChangeJdk[] = "Изменить JDK";
 inline constexpr char kSave[] = "Сохранить";
 inline constexpr char kTerminalLabel[] = "Терминал: ";
 inline constexpr char kClose[] = "Закрыть";
+// Names a screen reader says for the controls that show no caption of their own.
+inline constexpr char kGridName[] = "Папка JDK";
+inline constexpr char kTerminalName[] = "Терминал";
+inline constexpr char kChoicesName[] = "Список терминалов";
 // The terminal choices in the order offered; the empty one lets the editor pick a terminal.
 inline constexpr const char* kTerminals[] = {"",        "mate-terminal", "xterm",
                                              "konsole", "terminator",    "gnome-terminal"};
@@ -24,6 +28,8 @@ inline constexpr char kSearch[] = "Поиск";
 inline constexpr char kDelete[] = "Удалить";
 inline constexpr char kSort[] = "Сортировка";
 inline constexpr char kExit[] = "Выход";
+inline constexpr char kKeywordListName[] = "Ключевые слова";
+inline constexpr char kKeywordEntryName[] = "Слово";
 
 inline constexpr char kJdkIniFile[] = "jdk.ini";
 inline constexpr char kKeywordFile[] = "key_java.ini";

@@ -7,6 +7,7 @@
 #include "ProcessObject.h"
 #include "SettingsTexts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -62,6 +63,7 @@ SettingsWindow::SettingsWindow(Session& session, ProcessObject& terminal, Dialog
     m_grid->setFixedHeight(m_grid->horizontalHeader()->sizeHint().height() + m_grid->rowHeight(0) +
                            2 * m_grid->frameWidth());
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->setAccessibleName(text(SettingsTexts::kGridName));
     QAction* change = m_gridMenu->addAction(text(SettingsTexts::kChangeJdk));
     QAction* saveEntry = m_gridMenu->addAction(text(SettingsTexts::kSave));
     connect(m_grid, &QWidget::customContextMenuRequested, this,
@@ -69,11 +71,17 @@ SettingsWindow::SettingsWindow(Session& session, ProcessObject& terminal, Dialog
     layout->addWidget(m_grid);
 
     auto* terminalRow = new QHBoxLayout;
-    terminalRow->addWidget(new QLabel(text(SettingsTexts::kTerminalLabel)));
+    auto* terminalLabel = new QLabel(text(SettingsTexts::kTerminalLabel));
+    // On Linux a screen reader names a combo box by the label it belongs to (its own name is
+    // the entry shown, which may be the empty one); the edit box has a name of its own.
+    terminalLabel->setBuddy(m_choices);
+    terminalRow->addWidget(terminalLabel);
     terminalRow->addWidget(m_terminal, 1);
     for (const char* name : SettingsTexts::kTerminals)
         m_choices->addItem(text(name));
     m_choices->setCurrentIndex(SettingsTexts::kShownTerminal);
+    m_terminal->setAccessibleName(text(SettingsTexts::kTerminalName));
+    m_choices->view()->setAccessibleName(text(SettingsTexts::kChoicesName));
     terminalRow->addWidget(m_choices);
     layout->addLayout(terminalRow);
 

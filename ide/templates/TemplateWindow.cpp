@@ -43,6 +43,9 @@ TemplateWindow::TemplateWindow(JavaEditor& mainEditor, QWidget* parent)
     bar->addWidget(m_copy);
 
     m_titles->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_filter->setAccessibleName(QString::fromUtf8(TemplateTexts::kFilterName));
+    m_titles->setAccessibleName(QString::fromUtf8(TemplateTexts::kTitlesName));
+    m_preview->setAccessibleName(QString::fromUtf8(TemplateTexts::kPreviewName));
     setUpPreview();
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setChildrenCollapsible(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 
 typedef struct _XDisplay Display;
@@ -21,6 +22,10 @@ public:
     unsigned long waitForWindow(const QString& title, int timeoutMs);
     // Asks the window to close (WM_DELETE_WINDOW), as a click on its close box does.
     void requestClose(unsigned long window);
+    // A left click at (x, y) inside the window, as the X server would deliver it.
+    void click(unsigned long window, int x, int y);
+    // The window's width and height.
+    QSize size(unsigned long window);
 
 private:
     unsigned long findWindow(unsigned long parent, const QString& title);
