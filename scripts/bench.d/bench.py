@@ -178,11 +178,18 @@ def main():
     print(f"Ombrel-mini against Geany {geany_version(geany)}; median (min-max) of {args.runs} "
           f"runs; load {load_before} before, {load()} after; "
           f"{time.monotonic() - started:.0f} s")
-    print(f"{'':46}{'Ombrel-mini':>22}{'Geany / javac':>22}")
+    print(f"{'':48}{'Ombrel-mini':>24}{'Geany / javac':>26}")
     for key, what, unit, _ in FIGURES:
-        print(f"{what + ' (' + unit + ')':46}"
-              f"{summary(results[(key, 'ombrel')], unit):>22}"
-              f"{summary(results[(key, 'other')], unit):>22}")
+        print(f"{what + ' (' + unit + ')':48}"
+              f"{summary(results[(key, 'ombrel')], unit):>24}"
+              f"{summary(results[(key, 'other')], unit):>26}")
+    raw = os.path.join(args.build, "bench", "last-run.txt")
+    with open(raw, "w") as out:
+        for key, what, unit, _ in FIGURES:
+            for name in ("ombrel", "other"):
+                values = " ".join(f"{v:.2f}" for v in results[(key, name)])
+                out.write(f"{key} {name} {unit}: {values}\n")
+    print(f"Every run: {raw}")
     print()
     print("Ratios (Ombrel-mini median / Geany or javac median):")
     missed = 0
