@@ -4,12 +4,33 @@
 
 #include "IoPanel.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
+
+// What a file holds once it holds the expected text, or what it held when the time ran out. The
+// file appears as soon as the program creates it, before the text is in it.
+QString WaitForText(const QString& path, const QString& expected, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QString text;
+    do {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(file.readAll());
+        else
+            text = "<the program never ran in xterm>";
+        if (text == expected)
+            break;
+        QThread::msleep(100);
+    } while (clock.elapsed() < timeoutMs);
+    return text;
+}
 
 // The pupil's everyday path on a real X server: the compile button opens xterm, which
 // compiles and runs the program. The window itself stays offscreen; xterm uses the display.
@@ -39,10 +60,7 @@ TEST(ScriptInXtermTest, CompileRunButtonRunsTheProgramInXterm) {
     f.trigger("cmd.script_compile_run");
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 
-    WaitForFile(result, 60000);
-    QFile file(result);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the program never ran in xterm";
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), "готово");
+    EXPECT_EQ(WaitForText(result, "готово", 60000), "готово");
     // The xterm still waits for Enter; it ends with the X server.
 }
 
@@ -86,9 +104,8 @@ TEST(ScriptInXtermTest, PanelCompilesAndRunsInTheDetectedXterm) {
     EXPECT_TRUE(QFile::exists(f.ide.file("Мои программы/Main.class")));
 
     f.trigger("cmd.io_run");
-    ASSERT_TRUE(WaitForFile(f.ide.file("Мои программы/output.txt"), 60000))
-        << "the program never ran in xterm";
-    QThread::msleep(500); // the file appears before the program has closed it
+    ASSERT_EQ(WaitForText(f.ide.file("Мои программы/output.txt"), "Сумма 42\n", 60000),
+              "Сумма 42\n");
     f.trigger("cmd.io_reload");
     EXPECT_EQ(f.window->ioPanel()->output()->toPlainText(), "Сумма 42");
 }
