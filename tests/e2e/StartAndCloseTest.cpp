@@ -26,8 +26,10 @@ TEST(StartAndCloseTest, OpensTheFileTitledByItsNameAndExitsCleanlyWhenClosed) {
                            << editor.readAllStandardError().toStdString();
     x.requestClose(window);
     ASSERT_TRUE(editor.waitForFinished(10000)) << "the editor did not exit when closed";
-    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(editor.exitCode(), 0);
+    // In the sanitized build a finding at exit, a leak included, shows here as a failing status.
+    const std::string said = editor.readAllStandardError().toStdString();
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << said;
+    EXPECT_EQ(editor.exitCode(), 0) << said;
 }
 
 } // namespace

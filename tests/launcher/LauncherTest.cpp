@@ -186,8 +186,9 @@ TEST_F(LauncherTest, MissingJavaIsReportedWithFailure) {
         SCOPED_TRACE(c.ini);
         root.write("prog/init.ini", c.ini);
         const LaunchResult result = run(launcher, prog, {}, root.file("empty"));
-        EXPECT_NE(result.exitCode, 0);
-        EXPECT_NE(result.exitCode, -1) << "the launcher crashed or hung";
+        // 127, as a shell answers for a command it cannot find. A fixed status, not just a
+        // non-zero one, so that a crash or a sanitizer's finding cannot pass for this failure.
+        EXPECT_EQ(result.exitCode, 127) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.expected)) << result.err.toStdString();
         EXPECT_FALSE(QFile::exists(record + ".args"));
     }
