@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -114,6 +115,13 @@ TEST(SnippetsTest, InsertionPlacesTheLinesAndAppendsOneEmptyLine) {
          "a\nb\n\n  public static void main(String[] args){ }\n   \n"},
         {"a last line without line end", "a\nb", 0, main,
          "a\n  public static void main(String[] args){ }\n   \nb\n\n"},
+        {"caret line too far down for a sum", "a\nb\n", std::numeric_limits<int>::max(), comment,
+         "a\nb\n\n/*\n   \n*/\n"},
+        // Mixed line ends: no inserted line end may pair up with the text's own into a CR LF.
+        {"text ending in a lone CR, LF first", "a\nb\r", 0, main,
+         "a\n  public static void main(String[] args){ }\n   \nb\r\r"},
+        {"lone CR first, snippet before a LF line", "x\ra\n\n", 1, main,
+         "x\ra\n  public static void main(String[] args){ }\r   \n\n\r"},
         {"windows line ends", "a\r\nb\r\n", 0, main,
          "a\r\n  public static void main(String[] args){ }\r\n   \r\nb\r\n\r\n"},
     };
