@@ -40,13 +40,13 @@ qsizetype lineStart(const QByteArray& text, qsizetype line) {
 }
 
 // Inserted bytes whose first or last line end would pair up with the text's own line end
-// beside them (a CR, then a LF) and so swallow a line; such a line end takes its neighbour's
-// form instead. Only a text that already mixes line ends meets this.
+// beside them (a CR, then a LF) and so swallow a line; such a line end becomes CR LF, which
+// pairs with nothing further. Only a text that already mixes line ends meets this.
 QByteArray keptApart(QByteArray bytes, const QByteArray& text, qsizetype at) {
     if (bytes.startsWith('\n') && at > 0 && text[at - 1] == '\r')
-        bytes[0] = '\r';
+        bytes.prepend('\r');
     if (bytes.endsWith('\r') && at < text.size() && text[at] == '\n')
-        bytes[bytes.size() - 1] = '\n';
+        bytes.append('\n');
     return bytes;
 }
 
