@@ -2,13 +2,29 @@
 #include "CommandWords.h"
 #include "FuzzCheck.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
 
 bool isSeparator(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// The words of a text without quotes: the runs between separators.
+QStringList plainWords(const QString& text) {
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (!isSeparator(c)) {
+            word += c;
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
 }
 
 } // namespace
@@ -18,10 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList words = CommandWords(text);
 
     const bool hasQuotes = text.contains(u'"') || text.contains(u'\'');
-    if (!hasQuotes) {
-        static const QRegularExpression separators(QStringLiteral("[ \t\r\n]+"));
-        FUZZ_CHECK(words == text.split(separators, Qt::SkipEmptyParts));
-    }
+    if (!hasQuotes)
+        FUZZ_CHECK(words == plainWords(text));
     // Only a quoted empty pair gives an empty word.
     if (!text.contains(QStringLiteral("\"\"")) && !text.contains(QStringLiteral("''")))
         for (const QString& word : words)

@@ -1,5 +1,7 @@
 // Which word Ctrl+Space completes and which part of a line an accepted entry replaces. The
-// input is the editor line, then the completion entries one per line, then the caret offset.
+// input is the editor line, then the completion entries one per line, then two bytes for the
+// row selected before (-1..1000), then the caret offset in the last four bytes, little-endian,
+// offset by INT_MIN (FuzzedDataProvider's layout).
 #include "CompletionRules.h"
 #include "FuzzCheck.h"
 

@@ -1,5 +1,6 @@
 // A snippet put into any text with the caret on any line. The input is the editor text, then
-// the snippet's number and the caret line.
+// one byte for the snippet (its menu index; 19 is the sum program), then the caret line in the
+// last four bytes, little-endian, offset by INT_MIN (FuzzedDataProvider's layout).
 #include "FuzzCheck.h"
 #include "Snippets.h"
 #include "TextFiles.h"
