@@ -5,9 +5,10 @@
 // Plain C++ and POSIX only, and nothing of the C++ library that is not in its headers: the
 // pupil's machine needs no more than the C library to start a program.
 
+#include "Settings.h"
+
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <spawn.h>
 #include <sys/types.h>
@@ -17,55 +18,6 @@
 extern char** environ;
 
 namespace {
-
-// A text of any length, always ended by a NUL so that it can be handed to the system.
-class Text {
-public:
-    Text() { grow(64); }
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-    ~Text() { std::free(m_data); }
-
-    void append(const char* bytes, size_t count) {
-        if (m_size + count + 1 > m_capacity)
-            grow(m_size + count + 1);
-        std::memcpy(m_data + m_size, bytes, count);
-        m_size += count;
-        m_data[m_size] = '\0';
-    }
-    void append(const char* text) { append(text, std::strlen(text)); }
-    void append(char c) { append(&c, 1); }
-    // Takes the first size bytes of the buffer as the text; size < capacity().
-    void resize(size_t size) {
-        m_size = size;
-        m_data[m_size] = '\0';
-    }
-    // Room for at least capacity bytes, the NUL included.
-    void grow(size_t capacity) {
-        if (capacity <= m_capacity)
-            return;
-        char* grown = static_cast<char*>(std::realloc(m_data, capacity));
-        if (!grown) {
-            std::fputs("Out of memory\n", stderr);
-            std::exit(1);
-        }
-        m_data = grown;
-        m_capacity = capacity;
-        m_data[m_size] = '\0';
-    }
-
-    char* data() { return m_data; }
-    const char* data() const { return m_data; }
-    size_t size() const { return m_size; }
-    size_t capacity() const { return m_capacity; }
-    bool empty() const { return m_size == 0; }
-    char last() const { return m_size ? m_data[m_size - 1] : '\0'; }
-
-private:
-    char* m_data = nullptr;
-    size_t m_size = 0;
-    size_t m_capacity = 0;
-};
 
 // The folder of the running executable with one "/" after it, symbolic links resolved, so a
 // link on the desktop still finds the classes beside the real file. "/" when unknown.
@@ -89,44 +41,6 @@ void AppDir(Text& dir) {
         }
         dir.grow(dir.capacity() * 2);
     }
-}
-
-// The first two lines of init.ini, byte for byte. A line ends at LF, CR LF or a lone CR. What
-// cannot be read stays empty: java then says itself that it finds no class.
-void ReadSettings(const char* name, Text& RuntimeDir, Text& MainClass) {
-    Text* lines[] = {&RuntimeDir, &MainClass};
-    FILE* file = std::fopen(name, "rb");
-    if (!file)
-        return;
-    size_t line = 0;
-    bool afterCr = false;
-    int c;
-    while (line < 2 && (c = std::fgetc(file)) != EOF) {
-        if (afterCr) {
-            afterCr = false;
-            if (c == '\n')
-                continue;
-        }
-        if (c == '\r' || c == '\n') {
-            afterCr = c == '\r';
-            ++line;
-        } else {
-            lines[line]->append(static_cast<char>(c));
-        }
-    }
-    std::fclose(file);
-}
-
-void JavaPath(const Text& RuntimeDir, Text& path) {
-    if (RuntimeDir.empty()) {
-        path.append("java");
-        return;
-    }
-    path.append(RuntimeDir.data(), RuntimeDir.size());
-    // Only the last byte is looked at: "jdk//" stays as it is.
-    if (RuntimeDir.last() != '/')
-        path.append('/');
-    path.append("bin/java");
 }
 
 } // namespace

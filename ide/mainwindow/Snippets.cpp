@@ -22,21 +22,32 @@ bool endsWithLineBreak(const QByteArray& text) {
 }
 
 // Where the given 0-based line starts; the end of the text when the text has fewer lines.
-qsizetype lineStart(const QByteArray& text, int line) {
+// One pass over the text: searching for LF and CR apart would rescan a file of lone CRs
+// to its end for every line.
+qsizetype lineStart(const QByteArray& text, qsizetype line) {
+    const qsizetype size = text.size();
     qsizetype position = 0;
-    for (int passed = 0; passed < line; ++passed) {
-        const qsizetype breakAt = text.indexOf('\n', position);
-        const qsizetype crAt = text.indexOf('\r', position);
-        qsizetype next = -1;
-        if (crAt >= 0 && (breakAt < 0 || crAt < breakAt))
-            next = (crAt + 1 < text.size() && text[crAt + 1] == '\n') ? crAt + 2 : crAt + 1;
-        else if (breakAt >= 0)
-            next = breakAt + 1;
-        if (next < 0)
-            return text.size();
-        position = next;
+    for (qsizetype passed = 0; passed < line; ++passed) {
+        qsizetype end = position;
+        while (end < size && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        if (end == size)
+            return size;
+        position =
+            (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n') ? end + 2 : end + 1;
     }
     return position;
+}
+
+// Inserted bytes whose first or last line end would pair up with the text's own line end
+// beside them (a CR, then a LF) and so swallow a line; such a line end becomes CR LF, which
+// pairs with nothing further. Only a text that already mixes line ends meets this.
+QByteArray keptApart(QByteArray bytes, const QByteArray& text, qsizetype at) {
+    if (bytes.startsWith('\n') && at > 0 && text[at - 1] == '\r')
+        bytes.prepend('\r');
+    if (bytes.endsWith('\r') && at < text.size() && text[at] == '\n')
+        bytes.append('\n');
+    return bytes;
 }
 
 } // namespace
@@ -190,13 +201,15 @@ std::vector<TextInsertion> insertionsFor(const QByteArray& text, int caretLine,
         tail += lineBreak;
     tail += lineBreak;
 
-    int firstLine = 1; // 0-based line the snippet's first line is to become
+    // 0-based line the snippet's first line is to become; counted wider than the caret's line,
+    // so that a caret on the last possible line cannot wrap round to the top.
+    qsizetype firstLine = 1;
     switch (snippet.placement) {
     case Placement::BelowCaretLine:
-        firstLine = caretLine + 1;
+        firstLine = qsizetype(caretLine) + 1;
         break;
     case Placement::BelowNextLine:
-        firstLine = caretLine + 2;
+        firstLine = qsizetype(caretLine) + 2;
         break;
     case Placement::BelowFirstLine:
         firstLine = 1;
@@ -205,8 +218,10 @@ std::vector<TextInsertion> insertionsFor(const QByteArray& text, int caretLine,
     QByteArray block;
     for (const QString& line : snippet.lines)
         block += line.toUtf8() + lineBreak;
+    tail = keptApart(tail, text, text.size());
     const QByteArray extended = text + tail;
-    return {{text.size(), tail}, {lineStart(extended, firstLine), block}};
+    const qsizetype position = lineStart(extended, firstLine);
+    return {{text.size(), tail}, {position, keptApart(block, extended, position)}};
 }
 
 QByteArray appendedLines(const QByteArray& text, const QStringList& lines) {
@@ -216,7 +231,7 @@ QByteArray appendedLines(const QByteArray& text, const QStringList& lines) {
         bytes += lineBreak;
     for (const QString& line : lines)
         bytes += line.toUtf8() + lineBreak;
-    return bytes;
+    return keptApart(bytes, text, text.size());
 }
 
 QByteArray textOfLines(const QStringList& lines) {

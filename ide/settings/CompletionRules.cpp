@@ -23,12 +23,14 @@ bool isNameByte(char c) {
 }
 
 int nameStart(const QByteArray& line, int caret) {
+    caret = qBound(0, caret, int(line.size()));
     while (caret > 0 && isNameByte(line[caret - 1]))
         --caret;
     return caret;
 }
 
 int nameEnd(const QByteArray& line, int caret) {
+    caret = qBound(0, caret, int(line.size()));
     while (caret < line.size() && isNameByte(line[caret]))
         ++caret;
     return caret;

@@ -17,6 +17,7 @@ int wordStart(const QByteArray& left);
 bool isNameByte(char c);
 
 // The run of name bytes that ends at `caret` begins here; caret itself when there is none.
+// A caret outside the line counts as the line's nearer end, so no byte outside it is read.
 int nameStart(const QByteArray& line, int caret);
 // The run of name bytes that begins at `caret` ends here.
 int nameEnd(const QByteArray& line, int caret);

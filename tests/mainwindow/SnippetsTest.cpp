@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -114,6 +115,13 @@ TEST(SnippetsTest, InsertionPlacesTheLinesAndAppendsOneEmptyLine) {
          "a\nb\n\n  public static void main(String[] args){ }\n   \n"},
         {"a last line without line end", "a\nb", 0, main,
          "a\n  public static void main(String[] args){ }\n   \nb\n\n"},
+        {"caret line too far down for a sum", "a\nb\n", std::numeric_limits<int>::max(), comment,
+         "a\nb\n\n/*\n   \n*/\n"},
+        // Mixed line ends: no inserted line end may pair up with the text's own into a CR LF.
+        {"text ending in a lone CR, LF first", "a\nb\r", 0, main,
+         "a\n  public static void main(String[] args){ }\n   \nb\r\r\n"},
+        {"lone CR first, snippet before a LF line", "x\ra\n\n", 1, main,
+         "x\ra\n  public static void main(String[] args){ }\r   \r\n\n\r"},
         {"windows line ends", "a\r\nb\r\n", 0, main,
          "a\r\n  public static void main(String[] args){ }\r\n   \r\nb\r\n\r\n"},
     };
@@ -136,6 +144,12 @@ TEST(SnippetsTest, InsertionPlacesTheLinesAndAppendsOneEmptyLine) {
     const QStringList afterNums = linesAfter(ten, 2, nums2);
     EXPECT_EQ(afterNums[3], "line 4");
     EXPECT_EQ(afterNums.mid(4, 2), nums2.lines);
+    // A snippet ending in an empty line, put before a LF line of a text whose first line ends
+    // in a lone CR, keeps that empty line.
+    const Snippet& sum = Snippets::sumProgram();
+    const QStringList afterSum = linesAfter("x\ra\n\n", 1, sum);
+    EXPECT_EQ(afterSum.size(), 4 + sum.lines.size());
+    EXPECT_EQ(afterSum.mid(2, sum.lines.size()), sum.lines);
 }
 
 class SnippetCommandsTest : public ::testing::Test {

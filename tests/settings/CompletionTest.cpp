@@ -195,6 +195,11 @@ TEST(CompletionRulesTest, WordAndNameBoundaries) {
     const QByteArray line = "a.bЖ_$9+c";
     EXPECT_EQ(nameStart(line, 7), 2);
     EXPECT_EQ(nameEnd(line, 2), 8);
+    // A caret outside the line is taken at its nearer end.
+    EXPECT_EQ(nameStart(line, 40), 9);
+    EXPECT_EQ(nameEnd(line, 40), 10);
+    EXPECT_EQ(nameStart(line, -3), 0);
+    EXPECT_EQ(nameEnd(line, -3), 1);
     EXPECT_EQ(selectionFor({"ab", "Abc"}, "Ab", 0), 1);
     EXPECT_EQ(selectionFor({"ab", "Abc"}, "x", 1), 1);
 }
