@@ -2,7 +2,7 @@
 #include "JavaEditor.h"
 #include "Paths.h"
 #include "WindowFixture.h"
-#include "XvfbServer.h"
+#include "XtermTest.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -24,16 +24,9 @@ QString runIn(const QString& folder, const QString& program, const QStringList& 
 
 // The jar tool runs in a real terminal window: class names with "$" reach it unchanged, and
 // the jar it makes runs.
-TEST(JarInXtermTest, JarBuildPacksTheAnonymousClassesInARealTerminal) {
-    XvfbServer x;
-    if (!x.running())
-        GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
-    if (QStandardPaths::findExecutable("xterm").isEmpty())
-        GTEST_SKIP() << "xterm is not installed";
+using JarInXtermTest = XtermTest;
 
-    EnvironmentGuard guard;
-    qputenv("DISPLAY", x.displayName().toLatin1());
-    EnvironmentGuard::setSession(nullptr);
+TEST_F(JarInXtermTest, JarBuildPacksTheAnonymousClassesInARealTerminal) {
     const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
     const QString jdk = Paths::folderOf(Paths::folderOf(javac));
 

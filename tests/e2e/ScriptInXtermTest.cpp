@@ -1,28 +1,19 @@
 #include "EnvironmentGuard.h"
-#include "WindowFixture.h"
-#include "XvfbServer.h"
-
 #include "IoPanel.h"
+#include "WindowFixture.h"
+#include "XtermTest.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
 
 // The pupil's everyday path on a real X server: the compile button opens xterm, which
 // compiles and runs the program. The window itself stays offscreen; xterm uses the display.
-TEST(ScriptInXtermTest, CompileRunButtonRunsTheProgramInXterm) {
-    XvfbServer x;
-    if (!x.running())
-        GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
-    if (QStandardPaths::findExecutable("xterm").isEmpty())
-        GTEST_SKIP() << "xterm is not installed";
+using ScriptInXtermTest = XtermTest;
 
-    EnvironmentGuard guard;
-    qputenv("DISPLAY", x.displayName().toLatin1());
-
+TEST_F(ScriptInXtermTest, CompileRunButtonRunsTheProgramInXterm) {
     WindowFixture f;
     f.ide.write("jdk.ini", "\nxterm\n");
     const QString folder = f.ide.makeDir("Мои программы");
@@ -46,17 +37,7 @@ TEST(ScriptInXtermTest, CompileRunButtonRunsTheProgramInXterm) {
 
 // The input/output panel's way on a real X server: xterm is the terminal that detection finds;
 // the compile waits for its window to close, the run does not.
-TEST(ScriptInXtermTest, PanelCompilesAndRunsInTheDetectedXterm) {
-    XvfbServer x;
-    if (!x.running())
-        GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
-    const QString xterm = QStandardPaths::findExecutable("xterm");
-    if (xterm.isEmpty())
-        GTEST_SKIP() << "xterm is not installed";
-
-    EnvironmentGuard guard;
-    qputenv("DISPLAY", x.displayName().toLatin1());
-    EnvironmentGuard::setSession(nullptr);
+TEST_F(ScriptInXtermTest, PanelCompilesAndRunsInTheDetectedXterm) {
     TempIdeFolder bin;
     QFile::link(xterm, bin.file("x-terminal-emulator"));
     qputenv("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
