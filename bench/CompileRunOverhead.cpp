@@ -8,10 +8,10 @@
 // once it has recorded its start, its processes are ended, so that the next measurement
 // starts on a quiet machine.
 
-#include "CommandMap.h"
-#include "Dialogs.h"
-#include "Environment.h"
-#include "MainWindow.h"
+#include "app/Environment.h"
+#include "mainwindow/CommandMap.h"
+#include "mainwindow/Dialogs.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

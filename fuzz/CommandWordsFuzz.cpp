@@ -1,6 +1,6 @@
 // Command texts cut into program words: any text, quotes unbalanced or not.
-#include "CommandWords.h"
 #include "FuzzCheck.h"
+#include "run/CommandWords.h"
 
 #include <algorithm>
 

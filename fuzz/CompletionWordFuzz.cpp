@@ -2,8 +2,8 @@
 // input is the editor line, then the completion entries one per line, then two bytes for the
 // row selected before (-1..1000), then the caret offset in the last four bytes, little-endian,
 // offset by INT_MIN (FuzzedDataProvider's layout).
-#include "CompletionRules.h"
 #include "FuzzCheck.h"
+#include "editor/CompletionRules.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

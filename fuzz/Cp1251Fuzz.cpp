@@ -1,6 +1,6 @@
 // Windows-1251 bytes turned into UTF-8.
-#include "Cp1251.h"
 #include "FuzzCheck.h"
+#include "mainwindow/Cp1251.h"
 
 #include <QStringDecoder>
 

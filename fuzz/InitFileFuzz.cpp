@@ -2,7 +2,7 @@
 // be those the editor's own line reader sees in the same bytes.
 #include "FuzzCheck.h"
 #include "Settings.h"
-#include "TextFiles.h"
+#include "app/TextFiles.h"
 
 #include <cstdio>
 

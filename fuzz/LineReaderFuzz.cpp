@@ -1,6 +1,6 @@
 // Text split into lines at LF, CR LF and lone CR, and joined back for writing.
 #include "FuzzCheck.h"
-#include "TextFiles.h"
+#include "app/TextFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = Utf8Text(data, size);

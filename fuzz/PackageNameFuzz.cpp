@@ -1,6 +1,6 @@
 // The package search over an editor's lines and the package one line declares.
-#include "ClassNames.h"
 #include "FuzzCheck.h"
+#include "app/ClassNames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = Utf8Text(data, size);

@@ -2,8 +2,8 @@
 // one byte for the snippet (its menu index; 19 is the sum program), then the caret line in the
 // last four bytes, little-endian, offset by INT_MIN (FuzzedDataProvider's layout).
 #include "FuzzCheck.h"
-#include "Snippets.h"
-#include "TextFiles.h"
+#include "app/TextFiles.h"
+#include "mainwindow/Snippets.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

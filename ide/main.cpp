@@ -1,7 +1,7 @@
-#include "Environment.h"
-#include "Icons.h"
-#include "MainWindow.h"
-#include "QtDialogs.h"
+#include "app/Environment.h"
+#include "mainwindow/Icons.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/QtDialogs.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

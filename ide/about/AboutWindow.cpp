@@ -1,6 +1,6 @@
-#include "AboutWindow.h"
+#include "about/AboutWindow.h"
 
-#include "AboutTexts.h"
+#include "about/AboutTexts.h"
 
 #include <QLabel>
 #include <QTabWidget>

@@ -1,6 +1,6 @@
-#include "AuthorWindow.h"
+#include "about/AuthorWindow.h"
 
-#include "AboutTexts.h"
+#include "about/AboutTexts.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>

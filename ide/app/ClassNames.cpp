@@ -1,6 +1,6 @@
-#include "ClassNames.h"
+#include "app/ClassNames.h"
 
-#include "Paths.h"
+#include "app/Paths.h"
 
 namespace {
 const QString kKeyword = QStringLiteral("package");

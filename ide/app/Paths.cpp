@@ -1,7 +1,7 @@
-#include "Paths.h"
+#include "app/Paths.h"
 
-#include "AppTexts.h"
-#include "CommandError.h"
+#include "app/AppTexts.h"
+#include "app/CommandError.h"
 
 #include <QDir>
 

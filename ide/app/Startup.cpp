@@ -1,8 +1,8 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "AppTexts.h"
-#include "Paths.h"
-#include "TextFiles.h"
+#include "app/AppTexts.h"
+#include "app/Paths.h"
+#include "app/TextFiles.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Environment.h"
+#include "app/Environment.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "TextFiles.h"
+#include "app/TextFiles.h"
 
-#include "AppTexts.h"
-#include "CommandError.h"
+#include "app/AppTexts.h"
+#include "app/CommandError.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,9 +1,9 @@
-#include "CommandMap.h"
+#include "mainwindow/CommandMap.h"
 
-#include "CommandError.h"
-#include "CommandTable.h"
-#include "Dialogs.h"
-#include "Icons.h"
+#include "app/CommandError.h"
+#include "mainwindow/CommandTable.h"
+#include "mainwindow/Dialogs.h"
+#include "mainwindow/Icons.h"
 
 #include <QAction>
 #include <QApplication>

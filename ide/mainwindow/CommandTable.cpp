@@ -1,4 +1,4 @@
-#include "CommandTable.h"
+#include "mainwindow/CommandTable.h"
 
 namespace CommandTable {
 
@@ -38,7 +38,7 @@ const std::vector<CommandSpec>& commands() {
         {"cmd.build_jar", "Собрать jar файл", "Собрать jar файл", nullptr},
         {"cmd.jar_extra_files", "Добавить в jar архив", "Добавить в jar файл", nullptr},
         {"cmd.create_manifest", "Создать Манифест", "Создать Манифест", nullptr},
-        // Both captions below begin with the Latin capital C, as the pupils have always seen.
+        // This caption begins with the Latin capital C, as the pupils have always seen it.
         {"cmd.write_launcher_settings", "Cоздать файл настроек (init.ini) для запуска", nullptr,
          nullptr},
         {"cmd.copy_launcher", "Скопировать файл (Запуск) в папку с программой", nullptr, nullptr},

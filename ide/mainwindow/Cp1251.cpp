@@ -1,4 +1,4 @@
-#include "Cp1251.h"
+#include "mainwindow/Cp1251.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "EditorCommands.h"
+#include "mainwindow/EditorCommands.h"
 
-#include "CommandMap.h"
-#include "JavaEditor.h"
+#include "editor/JavaEditor.h"
+#include "mainwindow/CommandMap.h"
 
 namespace EditorCommands {
 

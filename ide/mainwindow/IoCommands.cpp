@@ -1,12 +1,12 @@
-#include "IoCommands.h"
+#include "mainwindow/IoCommands.h"
 
-#include "CommandContext.h"
-#include "CommandMap.h"
-#include "DirectCommands.h"
-#include "Environment.h"
-#include "IoPanel.h"
-#include "MainWindowTexts.h"
-#include "TextFiles.h"
+#include "app/Environment.h"
+#include "app/TextFiles.h"
+#include "mainwindow/CommandContext.h"
+#include "mainwindow/CommandMap.h"
+#include "mainwindow/IoPanel.h"
+#include "mainwindow/MainWindowTexts.h"
+#include "run/DirectCommands.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "IoPanel.h"
+#include "mainwindow/IoPanel.h"
 
-#include "CommandMap.h"
-#include "CommandTable.h"
-#include "Icons.h"
-#include "MainWindowTexts.h"
+#include "mainwindow/CommandMap.h"
+#include "mainwindow/CommandTable.h"
+#include "mainwindow/Icons.h"
+#include "mainwindow/MainWindowTexts.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
-#include "QtDialogs.h"
+#include "mainwindow/QtDialogs.h"
 
-#include "MainWindowTexts.h"
+#include "mainwindow/MainWindowTexts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

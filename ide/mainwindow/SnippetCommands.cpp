@@ -1,11 +1,11 @@
-#include "SnippetCommands.h"
+#include "mainwindow/SnippetCommands.h"
 
-#include "CommandContext.h"
-#include "CommandMap.h"
-#include "IoPanel.h"
-#include "JavaEditor.h"
-#include "Skeletons.h"
-#include "Snippets.h"
+#include "editor/JavaEditor.h"
+#include "mainwindow/CommandContext.h"
+#include "mainwindow/CommandMap.h"
+#include "mainwindow/IoPanel.h"
+#include "mainwindow/Snippets.h"
+#include "templates/Skeletons.h"
 
 #include <QAction>
 

@@ -1,4 +1,4 @@
-#include "Snippets.h"
+#include "mainwindow/Snippets.h"
 
 #include <initializer_list>
 

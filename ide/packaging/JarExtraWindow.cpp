@@ -1,12 +1,12 @@
-#include "JarExtraWindow.h"
+#include "packaging/JarExtraWindow.h"
 
-#include "CommandMap.h"
-#include "Dialogs.h"
-#include "Environment.h"
-#include "JarRules.h"
-#include "PackagingTexts.h"
-#include "Paths.h"
-#include "TextFiles.h"
+#include "app/Environment.h"
+#include "app/Paths.h"
+#include "app/TextFiles.h"
+#include "mainwindow/CommandMap.h"
+#include "mainwindow/Dialogs.h"
+#include "packaging/JarRules.h"
+#include "packaging/PackagingTexts.h"
 
 #include <QEvent>
 #include <QFileInfo>

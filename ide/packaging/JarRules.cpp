@@ -1,4 +1,4 @@
-#include "JarRules.h"
+#include "packaging/JarRules.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClassNames.h"
-#include "Environment.h"
+#include "app/ClassNames.h"
+#include "app/Environment.h"
 
 #include <QString>
 #include <QStringList>

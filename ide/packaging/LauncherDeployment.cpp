@@ -1,4 +1,4 @@
-#include "LauncherDeployment.h"
+#include "packaging/LauncherDeployment.h"
 
 namespace LauncherDeployment {
 

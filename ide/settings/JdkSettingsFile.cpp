@@ -1,8 +1,8 @@
-#include "JdkSettingsFile.h"
+#include "settings/JdkSettingsFile.h"
 
-#include "Paths.h"
-#include "SettingsTexts.h"
-#include "TextFiles.h"
+#include "app/Paths.h"
+#include "app/TextFiles.h"
+#include "settings/SettingsTexts.h"
 
 namespace JdkSettingsFile {
 

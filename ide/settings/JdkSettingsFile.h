@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Environment.h"
+#include "app/Environment.h"
 
 // jdk.ini beside the executable: line 1 the JDK folder, line 2 the terminal emulator. Start-up
 // reads it by position; an empty line means "the system's JDK" and "pick a terminal" there.

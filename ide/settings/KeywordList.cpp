@@ -1,7 +1,7 @@
-#include "KeywordList.h"
+#include "settings/KeywordList.h"
 
-#include "Paths.h"
-#include "SettingsTexts.h"
+#include "app/Paths.h"
+#include "settings/SettingsTexts.h"
 
 #include <algorithm>
 

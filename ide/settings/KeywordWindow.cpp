@@ -1,9 +1,9 @@
-#include "KeywordWindow.h"
+#include "settings/KeywordWindow.h"
 
-#include "CommandMap.h"
-#include "JavaEditor.h"
-#include "SettingsTexts.h"
-#include "TextFiles.h"
+#include "app/TextFiles.h"
+#include "editor/JavaEditor.h"
+#include "mainwindow/CommandMap.h"
+#include "settings/SettingsTexts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeywordList.h"
+#include "settings/KeywordList.h"
 
 #include <QDialog>
 

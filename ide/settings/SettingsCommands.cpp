@@ -1,11 +1,11 @@
-#include "SettingsCommands.h"
+#include "settings/SettingsCommands.h"
 
-#include "CommandContext.h"
-#include "CommandMap.h"
-#include "Environment.h"
-#include "KeywordWindow.h"
-#include "Processes.h"
-#include "SettingsWindow.h"
+#include "app/Environment.h"
+#include "mainwindow/CommandContext.h"
+#include "mainwindow/CommandMap.h"
+#include "run/Processes.h"
+#include "settings/KeywordWindow.h"
+#include "settings/SettingsWindow.h"
 
 #include <QMainWindow>
 

@@ -1,11 +1,11 @@
-#include "SettingsWindow.h"
+#include "settings/SettingsWindow.h"
 
-#include "CommandMap.h"
-#include "Dialogs.h"
-#include "Environment.h"
-#include "JdkSettingsFile.h"
-#include "ProcessObject.h"
-#include "SettingsTexts.h"
+#include "app/Environment.h"
+#include "mainwindow/CommandMap.h"
+#include "mainwindow/Dialogs.h"
+#include "run/ProcessObject.h"
+#include "settings/JdkSettingsFile.h"
+#include "settings/SettingsTexts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "Skeletons.h"
+#include "templates/Skeletons.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "TemplateCatalogue.h"
+#include "templates/TemplateCatalogue.h"
 
 #include <initializer_list>
 

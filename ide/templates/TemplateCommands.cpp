@@ -1,8 +1,8 @@
-#include "TemplateCommands.h"
+#include "templates/TemplateCommands.h"
 
-#include "CommandContext.h"
-#include "CommandMap.h"
-#include "TemplateWindow.h"
+#include "mainwindow/CommandContext.h"
+#include "mainwindow/CommandMap.h"
+#include "templates/TemplateWindow.h"
 
 #include <QMainWindow>
 

@@ -1,10 +1,10 @@
-#include "TemplateWindow.h"
+#include "templates/TemplateWindow.h"
 
-#include "JavaEditor.h"
-#include "JavaLexer.h"
-#include "Snippets.h"
-#include "TemplateCatalogue.h"
-#include "TemplateTexts.h"
+#include "editor/JavaEditor.h"
+#include "editor/JavaLexer.h"
+#include "mainwindow/Snippets.h"
+#include "templates/TemplateCatalogue.h"
+#include "templates/TemplateTexts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

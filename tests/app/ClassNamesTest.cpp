@@ -1,4 +1,4 @@
-#include "ClassNames.h"
+#include "app/ClassNames.h"
 
 #include <gtest/gtest.h>
 

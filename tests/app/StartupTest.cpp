@@ -1,6 +1,6 @@
-#include "Startup.h"
-#include "CommandError.h"
+#include "app/Startup.h"
 #include "TempIdeFolder.h"
+#include "app/CommandError.h"
 
 #include <QDir>
 #include <QFile>

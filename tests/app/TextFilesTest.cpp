@@ -1,7 +1,7 @@
-#include "TextFiles.h"
-#include "CommandError.h"
+#include "app/TextFiles.h"
 #include "FileSizeLimit.h"
 #include "TempIdeFolder.h"
+#include "app/CommandError.h"
 
 #include <QFile>
 #include <csignal>

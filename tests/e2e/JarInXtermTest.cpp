@@ -1,8 +1,8 @@
 #include "EnvironmentGuard.h"
-#include "JavaEditor.h"
-#include "Paths.h"
 #include "WindowFixture.h"
 #include "XtermTest.h"
+#include "app/Paths.h"
+#include "editor/JavaEditor.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "EnvironmentGuard.h"
-#include "IoPanel.h"
 #include "WindowFixture.h"
 #include "XtermTest.h"
+#include "mainwindow/IoPanel.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

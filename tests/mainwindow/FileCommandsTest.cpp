@@ -1,7 +1,7 @@
 #include "EnvironmentGuard.h"
 #include "FileSizeLimit.h"
-#include "JavaEditor.h"
 #include "WindowFixture.h"
+#include "editor/JavaEditor.h"
 
 #include <QDir>
 #include <QFile>

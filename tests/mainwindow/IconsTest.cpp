@@ -1,4 +1,4 @@
-#include "Icons.h"
+#include "mainwindow/Icons.h"
 
 #include <QImage>
 #include <QPixmap>

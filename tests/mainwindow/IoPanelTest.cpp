@@ -1,4 +1,4 @@
-#include "IoPanel.h"
+#include "mainwindow/IoPanel.h"
 #include "EnvironmentGuard.h"
 #include "WindowFixture.h"
 

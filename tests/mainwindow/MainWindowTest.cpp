@@ -1,7 +1,7 @@
-#include "CommandError.h"
-#include "IoPanel.h"
-#include "JavaEditor.h"
 #include "WindowFixture.h"
+#include "app/CommandError.h"
+#include "editor/JavaEditor.h"
+#include "mainwindow/IoPanel.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
-#include "Snippets.h"
-#include "CommandTable.h"
-#include "IoPanel.h"
-#include "JavaEditor.h"
-#include "TextFiles.h"
+#include "mainwindow/Snippets.h"
 #include "WindowFixture.h"
+#include "app/TextFiles.h"
+#include "editor/JavaEditor.h"
+#include "mainwindow/CommandTable.h"
+#include "mainwindow/IoPanel.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

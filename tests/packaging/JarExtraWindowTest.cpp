@@ -1,4 +1,4 @@
-#include "JarExtraWindow.h"
+#include "packaging/JarExtraWindow.h"
 #include "EnvironmentGuard.h"
 #include "WindowFixture.h"
 

@@ -1,6 +1,6 @@
-#include "JarRules.h"
+#include "packaging/JarRules.h"
 #include "TempIdeFolder.h"
-#include "TextFiles.h"
+#include "app/TextFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "LauncherDeployment.h"
+#include "packaging/LauncherDeployment.h"
 #include "TempIdeFolder.h"
-#include "TextFiles.h"
+#include "app/TextFiles.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 #include "EnvironmentGuard.h"
-#include "JarExtraWindow.h"
-#include "JavaEditor.h"
-#include "Paths.h"
 #include "WindowFixture.h"
+#include "app/Paths.h"
+#include "editor/JavaEditor.h"
+#include "packaging/JarExtraWindow.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "QtDialogs.h"
 #include "WindowFixture.h"
+#include "mainwindow/QtDialogs.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

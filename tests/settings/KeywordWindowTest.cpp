@@ -1,11 +1,11 @@
-#include "KeywordWindow.h"
-#include "CommandMap.h"
-#include "Environment.h"
-#include "JavaEditor.h"
-#include "KeywordList.h"
+#include "settings/KeywordWindow.h"
 #include "ScriptedDialogs.h"
 #include "TempIdeFolder.h"
 #include "WindowFixture.h"
+#include "app/Environment.h"
+#include "editor/JavaEditor.h"
+#include "mainwindow/CommandMap.h"
+#include "settings/KeywordList.h"
 
 #include <QApplication>
 #include <QLineEdit>

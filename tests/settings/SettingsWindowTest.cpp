@@ -1,12 +1,12 @@
-#include "SettingsWindow.h"
-#include "CommandMap.h"
-#include "Environment.h"
-#include "JdkSettingsFile.h"
-#include "Processes.h"
+#include "settings/SettingsWindow.h"
 #include "ScriptedDialogs.h"
-#include "Startup.h"
 #include "TempIdeFolder.h"
 #include "WindowFixture.h"
+#include "app/Environment.h"
+#include "app/Startup.h"
+#include "mainwindow/CommandMap.h"
+#include "run/Processes.h"
+#include "settings/JdkSettingsFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,7 +170,8 @@ TEST(SettingsWindowTest, ChosenFolderIsInForceAtOnceAndCancelChangesNothing) {
     f.dialogs.folderToChoose = "/usr/lib/jvm/java-21";
     f.menuEntry("Изменить JDK")->trigger();
     EXPECT_TRUE(f.window->chosenJdkButton()->isChecked());
-    EXPECT_EQ(f.dialogs.chooseFolderStarts, QStringList({f.session.env.IdeDir, f.session.env.IdeDir}));
+    EXPECT_EQ(f.dialogs.chooseFolderStarts,
+              QStringList({f.session.env.IdeDir, f.session.env.IdeDir}));
     EXPECT_EQ(f.session.env.JdkDir, "/usr/lib/jvm/java-21");
     EXPECT_EQ(f.window->gridJdk(), "/usr/lib/jvm/java-21");
     EXPECT_EQ(f.ide.read("jdk.ini"), "/opt/jdk-17\nxterm\n"); // saved only by "Сохранить"

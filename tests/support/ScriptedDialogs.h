@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "mainwindow/Dialogs.h"
 
 #include <QStringList>
 

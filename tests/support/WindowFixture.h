@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CommandMap.h"
-#include "Environment.h"
-#include "MainWindow.h"
 #include "ScriptedDialogs.h"
 #include "TempIdeFolder.h"
+#include "app/Environment.h"
+#include "mainwindow/CommandMap.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <memory>

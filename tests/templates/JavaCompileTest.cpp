@@ -1,7 +1,7 @@
-#include "Skeletons.h"
-#include "Snippets.h"
 #include "TempIdeFolder.h"
-#include "TemplateCatalogue.h"
+#include "mainwindow/Snippets.h"
+#include "templates/Skeletons.h"
+#include "templates/TemplateCatalogue.h"
 
 #include <QFileInfo>
 #include <QProcess>

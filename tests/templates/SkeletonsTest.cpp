@@ -1,6 +1,6 @@
-#include "Skeletons.h"
+#include "templates/Skeletons.h"
 #include "FixtureFiles.h"
-#include "Snippets.h"
+#include "mainwindow/Snippets.h"
 
 #include <gtest/gtest.h>
 

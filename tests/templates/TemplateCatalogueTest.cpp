@@ -1,6 +1,6 @@
-#include "TemplateCatalogue.h"
+#include "templates/TemplateCatalogue.h"
 #include "FixtureFiles.h"
-#include "Snippets.h"
+#include "mainwindow/Snippets.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "TemplateWindow.h"
-#include "JavaEditor.h"
-#include "JavaLexer.h"
-#include "TemplateCatalogue.h"
+#include "templates/TemplateWindow.h"
 #include "WindowFixture.h"
+#include "editor/JavaEditor.h"
+#include "editor/JavaLexer.h"
+#include "templates/TemplateCatalogue.h"
 
 #include <QApplication>
 #include <QClipboard>

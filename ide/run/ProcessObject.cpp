@@ -1,0 +1,82 @@
+#include "run/ProcessObject.h"
+#include "app/CommandError.h"
+#include "run/CommandWords.h"
+#include "run/TerminalLaunch.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// A name that exists as a file is a path (relative ones from the current folder); anything
+// else is looked up on PATH. The result is absolute so QProcess does no search of its own.
+QString executablePath(const QString& name) {
+    if (QFileInfo::exists(name))
+        return QFileInfo(name).absoluteFilePath();
+    const QString found = QStandardPaths::findExecutable(name);
+    if (found.isEmpty())
+        throw CommandError(QString("Executable not found: \"%1\"").arg(name));
+    return found;
+}
+
+CommandError startFailure(const QString& program) {
+    return CommandError(QString("Could not start \"%1\"").arg(program));
+}
+
+} // namespace
+
+ProcessObject::ProcessObject(ProcessOptions options, TerminalDetector& detector)
+    : m_options(options), m_detector(detector) {}
+
+void ProcessObject::setProgram(const QString& program, const QStringList& arguments) {
+    m_words = QStringList{program} + arguments;
+}
+
+void ProcessObject::setCommandText(const QString& text) {
+    m_words = CommandWords(text);
+}
+
+QStringList ProcessObject::argumentVector() const {
+    if (!m_options.testFlag(ProcessOption::NewConsole))
+        return m_words;
+    const QString terminal =
+        m_terminalProgram.isEmpty() ? m_detector.terminal() : m_terminalProgram;
+    return TerminalLaunch(terminal, m_words);
+}
+
+QString ProcessObject::configure(QProcess& process) const {
+    const QStringList words = argumentVector();
+    const QString name = words.value(0);
+    process.setProgram(executablePath(name));
+    process.setArguments(words.mid(1));
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (!m_options.testFlag(ProcessOption::Pipes)) {
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+    } else if (m_options.testFlag(ProcessOption::MergeStderr)) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    } else {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+    }
+    return name;
+}
+
+void ProcessObject::start() {
+    QProcess process;
+    const QString name = configure(process);
+    // A detached start forks twice, so the child is adopted away from the editor.
+    if (!process.startDetached())
+        throw startFailure(name);
+}
+
+int ProcessObject::startAndWait() {
+    QProcess process;
+    const QString name = configure(process);
+    process.start();
+    if (!process.waitForStarted(-1))
+        throw startFailure(name);
+    process.waitForFinished(-1);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}

@@ -1,0 +1,73 @@
+#include "run/ScriptCommands.h"
+
+#include "app/ClassNames.h"
+#include "app/CommandError.h"
+#include "app/Environment.h"
+#include "app/Paths.h"
+#include "app/TextFiles.h"
+#include "editor/JavaEditor.h"
+#include "mainwindow/CommandContext.h"
+#include "mainwindow/CommandMap.h"
+#include "run/BuildTexts.h"
+#include "run/Processes.h"
+#include "run/SourceFolder.h"
+#include "run/TerminalScripts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+
+namespace ScriptCommands {
+
+namespace {
+
+enum class Script { CompileRun, RunOnly };
+
+// Saves the source and moves into its folder: scripts name the source and classes relative
+// to it. Returns the names derived from the saved text.
+ProgramNames prepare(CommandContext& c, const QByteArray& text) {
+    EditingState& editing = c.session.editing;
+    TextFiles::writeBytes(editing.ActiveFile, text);
+    c.editor.markSaved();
+    const ProgramNames names = EnterSourceFolder(c);
+    editing.PackageName = names.PackageName;
+    editing.ClassOutputOption = names.PackageName.isEmpty() ? QString() : QStringLiteral("-d ./");
+    return names;
+}
+
+void runThroughScript(CommandContext& c, Script script) {
+    const QByteArray text = c.editor.bytes();
+    const Environment& env = c.session.env;
+    if (text.isEmpty() || env.PlatformTag != QLatin1String("linux"))
+        return;
+    const ProgramNames names = prepare(c, text);
+    if (script == Script::CompileRun)
+        TerminalScripts::WriteCompileRunScript(env, names.ActiveFileName, names.RunTarget(),
+                                               c.session.editing.ClassOutputOption);
+    else
+        TerminalScripts::WriteFileRunScript(env, names.RunTarget());
+    c.messages.clear();
+    RunScriptInTerminal(c, script == Script::CompileRun ? env.CompileRunScript : env.FileRunScript);
+}
+
+} // namespace
+
+void RunScriptInTerminal(CommandContext& c, const QString& scriptName) {
+    // rwxr-xr-x rather than world-writable: nobody else may change what the terminal runs.
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    if (!QFile::setPermissions(scriptName, mode))
+        throw CommandError(QString::fromUtf8(BuildTexts::kCannotMakeExecutable).arg(scriptName));
+    const QString command = TerminalScripts::TerminalCommandText(QDir::currentPath(), scriptName);
+    c.messages.setPlainText(command);
+    c.processes.terminal.setCommandText(command);
+    c.processes.terminal.start();
+}
+
+void bind(CommandMap& commands, CommandContext& context) {
+    CommandContext* c = &context;
+    commands.bind("cmd.script_compile_run", [c] { runThroughScript(*c, Script::CompileRun); });
+    commands.bind("cmd.script_run", [c] { runThroughScript(*c, Script::RunOnly); });
+}
+
+} // namespace ScriptCommands

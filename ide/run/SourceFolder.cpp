@@ -1,0 +1,14 @@
+#include "run/SourceFolder.h"
+
+#include "app/Environment.h"
+#include "app/Paths.h"
+#include "editor/JavaEditor.h"
+#include "mainwindow/CommandContext.h"
+
+ProgramNames EnterSourceFolder(CommandContext& c) {
+    EditingState& editing = c.session.editing;
+    Paths::enterFolderOf(editing.ActiveFile);
+    const ProgramNames names = DeriveProgramNames(editing.ActiveFile, c.editor.textLines());
+    editing.ActiveFileName = names.ActiveFileName;
+    return names;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/ClassNames.h"
+
+struct CommandContext;
+
+// The first step of the commands that run or analyse the pupil's program: move into the
+// source file's folder, where the classes and the generated files live, and derive the
+// program's names from the file name and the editor text. ActiveFileName is kept; the
+// package is returned only, since not every command records it.
+ProgramNames EnterSourceFolder(CommandContext& context);

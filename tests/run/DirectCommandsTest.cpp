@@ -1,0 +1,176 @@
+#include "EnvironmentGuard.h"
+#include "RecordingTerminal.h"
+#include "WindowFixture.h"
+#include "editor/JavaEditor.h"
+#include "mainwindow/IoPanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Reads two numbers from input.txt and writes their sum to output.txt, both in the working
+// folder, as the pupil's input/output programs do.
+const QByteArray kSumProgram =
+    "import java.util.*;\n"
+    "import java.io.*;\n"
+    "\n"
+    "public class Main  {\n"
+    "    public static void main(String[] args) throws Exception {\n"
+    "        Scanner sc = new Scanner(new File(\"input.txt\"));\n"
+    "        int c = sc.nextInt() + sc.nextInt();\n"
+    "        PrintWriter pw = new PrintWriter(new File(\"output.txt\"));\n"
+    "        pw.println(\"Сумма \" + c);\n"
+    "        pw.close();\n"
+    "    }\n"
+    "}\n";
+
+// The main window with the recording terminal as the one that detection finds. The pupil's
+// terminal setting names another program: the direct commands never use it.
+class DirectCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RecordingTerminal::installAsDetected(bin);
+        folder = f.ide.makeDir("my work");
+    }
+
+    // jdkDir '' selects the system's /bin/javac and /bin/java.
+    void open(const QByteArray& text, const QString& jdkDir = QString()) {
+        f.ide.write("jdk.ini", (jdkDir + "\nno-such-terminal-xyz\n").toUtf8());
+        source = f.ide.write("my work/Main.java", text);
+        f.start({source});
+    }
+    QString pane() const { return f.window->messagePane()->toPlainText(); }
+    QString errors() const { return f.dialogs.errors.join('\n'); }
+
+    EnvironmentGuard guard;
+    TempIdeFolder bin;
+    WindowFixture f;
+    RecordingTerminal terminal{f.ide};
+    QString folder, source;
+};
+
+struct CompileCase {
+    const char* name;
+    const char* firstLine;
+    bool fakeJdk;
+    bool withOutputFolder; // "-d ./"
+    const char* classFile; // where the real compiler puts it; nullptr with the fake JDK
+};
+
+class CompileTest : public DirectCommandsTest, public ::testing::WithParamInterface<CompileCase> {};
+
+TEST_P(CompileTest, SavesAndCompilesInTheDetectedTerminal) {
+    const CompileCase& c = GetParam();
+    // A stand-in compiler in a JDK folder with a blank in its name.
+    const QString jdk = f.ide.makeDir("my jdk");
+    f.ide.makeDir("my jdk/bin");
+    WriteScript(f.ide, "my jdk/bin/javac", "printf '%s\\n' \"$@\" > \"$0.args\"\n");
+    open("class Old {}\n", c.fakeJdk ? jdk : QString());
+    const QByteArray text = c.firstLine + kSumProgram;
+    f.window->editor()->setBytes(text);
+    f.window->setWindowTitle("demo.Main"); // as a direct run of a packaged class leaves it
+
+    f.trigger("cmd.compile");
+    ASSERT_TRUE(errors().isEmpty()) << errors().toStdString();
+
+    const QString compiler = c.fakeJdk ? jdk + "/bin/javac" : QString("/bin/javac");
+    QStringList arguments;
+    if (c.withOutputFolder)
+        arguments << "-d"
+                  << "./";
+    arguments << "-encoding"
+              << "utf8" << source;
+    EXPECT_EQ(terminal.arguments(), QStringList({"-e", compiler}) + arguments);
+    EXPECT_EQ(pane(), (QStringList{compiler} + arguments).join(' '));
+    EXPECT_EQ(f.ide.read("my work/Main.java"), text);
+    EXPECT_EQ(f.window->windowTitle(), source);
+    EXPECT_EQ(QDir::currentPath(), folder);
+    EXPECT_EQ(f.session.editing.PackageName, c.withOutputFolder ? "demo" : "");
+    // The command waits for the terminal, so its work is done when the command returns.
+    EXPECT_TRUE(terminal.finished());
+    if (c.classFile)
+        EXPECT_TRUE(QFile::exists(folder + "/" + c.classFile)) << terminal.output().toStdString();
+    else
+        EXPECT_EQ(f.ide.read("my jdk/bin/javac.args"), (arguments.join('\n') + '\n').toUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Direct, CompileTest,
+    ::testing::Values(CompileCase{"Plain", "", false, false, "Main.class"},
+                      CompileCase{"Package", "package demo;\n", false, true, "demo/Main.class"},
+                      CompileCase{"CommentedPackage", "package demo; // demo\n", false, false,
+                                  "Main.class"},
+                      CompileCase{"JdkFolder", "package demo;\n", true, true, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DirectCommandsTest, RunStartsTheLastCompiledClassWithoutSaving) {
+    open(kSumProgram);
+    f.ide.write("my work/input.txt", "20 22\n");
+    f.trigger("cmd.compile");
+    terminal.forget();
+    f.window->editor()->insertAt("// not saved\n", 0, 0);
+
+    f.trigger("cmd.io_run");
+    ASSERT_TRUE(errors().isEmpty()) << errors().toStdString();
+    EXPECT_EQ(pane(), "/bin/java -cp " + folder + " Main");
+    EXPECT_EQ(f.window->windowTitle(), source); // no package: the caption stays
+    EXPECT_EQ(f.session.editing.ActiveFileName, "Main.java");
+    EXPECT_EQ(f.ide.read("my work/Main.java"), kSumProgram);
+    // The run is not waited for: the reload right after it found no output yet.
+    EXPECT_EQ(f.window->ioPanel()->input()->toPlainText(), "20 22");
+    EXPECT_EQ(f.window->ioPanel()->output()->toPlainText(), "");
+
+    terminal.output();
+    EXPECT_EQ(terminal.arguments(), QStringList({"-e", "/bin/java", "-cp", folder, "Main"}));
+    f.trigger("cmd.io_reload");
+    EXPECT_EQ(f.window->ioPanel()->output()->toPlainText(), "Сумма 42");
+}
+
+TEST_F(DirectCommandsTest, PackagedClassRunsByItsFullName) {
+    open("package demo;\n" + kSumProgram);
+    f.ide.write("my work/input.txt", "1 2\n");
+    f.trigger("cmd.compile");
+    terminal.forget();
+
+    f.trigger("cmd.io_run");
+    EXPECT_EQ(f.window->windowTitle(), "demo.Main");
+    EXPECT_EQ(pane(), "/bin/java -cp " + folder + " demo.Main");
+    terminal.output();
+    EXPECT_EQ(terminal.arguments(), QStringList({"-e", "/bin/java", "-cp", folder, "demo.Main"}));
+    EXPECT_EQ(f.ide.read("my work/output.txt"), "Сумма 3\n");
+
+    f.trigger("cmd.compile"); // the caption names the file again
+    EXPECT_EQ(f.window->windowTitle(), source);
+}
+
+TEST_F(DirectCommandsTest, EmptyEditorDoesNothing) {
+    open(kSumProgram);
+    f.window->editor()->setBytes("");
+    f.window->messagePane()->setPlainText("earlier");
+    for (const char* id : {"cmd.compile", "cmd.io_run"})
+        f.trigger(id);
+    EXPECT_FALSE(terminal.started());
+    EXPECT_EQ(pane(), "earlier");
+    EXPECT_EQ(f.ide.read("my work/Main.java"), kSumProgram);
+    EXPECT_TRUE(errors().isEmpty());
+}
+
+TEST_F(DirectCommandsTest, FailuresGoToTheErrorDialog) {
+    f.start(); // no file: the save has no name, nothing is compiled
+    f.window->editor()->setBytes(kSumProgram);
+    f.trigger("cmd.compile");
+    ASSERT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_FALSE(terminal.started());
+
+    // No terminal at all: the pane already shows what would have run.
+    open(kSumProgram);
+    qputenv("PATH", bin.file("nothing-here").toLocal8Bit());
+    f.trigger("cmd.compile");
+    EXPECT_EQ(f.dialogs.errors.last(), "Could not detect X-Terminal program");
+    EXPECT_EQ(pane(), "/bin/javac -encoding utf8 " + source);
+}
+
+} // namespace

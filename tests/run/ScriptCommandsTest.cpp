@@ -1,0 +1,123 @@
+#include "EnvironmentGuard.h"
+#include "RecordingTerminal.h"
+#include "WindowFixture.h"
+#include "editor/JavaEditor.h"
+#include "run/Processes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kProgram = "import java.util.Scanner;\n"
+                            "public class Hello {\n"
+                            "    public static void main(String[] args) {\n"
+                            "        Scanner in = new Scanner(System.in);\n"
+                            "        int a = in.nextInt(), b = in.nextInt();\n"
+                            "        System.out.println(\"Сумма: \" + (a + b));\n"
+                            "    }\n"
+                            "}\n";
+
+// The main window with the recording terminal as the pupil's terminal setting and a source
+// file in a folder whose name has a blank in it.
+class ScriptCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.ide.write("jdk.ini", ("\n" + RecordingTerminal::program() + "\n").toUtf8());
+        folder = f.ide.makeDir("my work");
+    }
+
+    void open(const QByteArray& text) {
+        source = f.ide.write("my work/Hello.java", text);
+        f.start({source});
+    }
+
+    EnvironmentGuard guard;
+    WindowFixture f;
+    RecordingTerminal terminal{f.ide};
+    QString folder, source;
+};
+
+TEST_F(ScriptCommandsTest, CompileRunSavesCompilesAndRunsInTheTerminal) {
+    open("class Old {}\n");
+    f.window->editor()->setBytes(kProgram); // unsaved text: the command saves it first
+    f.trigger("cmd.script_compile_run");
+    ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+
+    const QString command = "\"" + folder + "\"/0_compile_run.sh";
+    EXPECT_EQ(f.window->messagePane()->toPlainText(), command);
+    EXPECT_EQ(f.ide.read("my work/Hello.java"), kProgram);
+    EXPECT_EQ(QDir::currentPath(), folder);
+    const auto mode = QFileInfo(folder + "/0_compile_run.sh").permissions();
+    EXPECT_TRUE(mode & QFile::ExeOwner);
+    EXPECT_FALSE(mode & (QFile::WriteGroup | QFile::WriteOther));
+    EXPECT_EQ(f.session.editing.ActiveFileName, "Hello.java");
+    EXPECT_EQ(f.session.editing.ClassOutputOption, "");
+
+    const QString output = terminal.output();
+    EXPECT_EQ(terminal.arguments(), QStringList({"-e", command}));
+    EXPECT_TRUE(output.contains("Компиляция java программы")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Сумма: 42")) << output.toStdString();
+    EXPECT_TRUE(QFile::exists(folder + "/Hello.class"));
+}
+
+TEST_F(ScriptCommandsTest, PackagedProgramCompilesIntoPackageFolders) {
+    open("package a.b;\n" + kProgram);
+    f.trigger("cmd.script_compile_run");
+    const QString output = terminal.output();
+    EXPECT_EQ(f.session.editing.PackageName, "a.b");
+    EXPECT_EQ(f.session.editing.ClassOutputOption, "-d ./");
+    EXPECT_TRUE(QFile::exists(folder + "/a/b/Hello.class"));
+    EXPECT_TRUE(output.contains("Сумма: 42")) << output.toStdString();
+}
+
+TEST_F(ScriptCommandsTest, RunOnlyNeverCompiles) {
+    open(kProgram);
+    f.trigger("cmd.script_compile_run");
+    ASSERT_TRUE(terminal.output().contains("Сумма: 42"));
+    terminal.forget();
+    QFile::remove(folder + "/0_compile_run.sh");
+
+    f.trigger("cmd.script_run");
+    EXPECT_EQ(f.window->messagePane()->toPlainText(), "\"" + folder + "\"/0_file_run.sh");
+    EXPECT_TRUE(terminal.output().contains("Сумма: 42"));
+    EXPECT_FALSE(QFile::exists(folder + "/0_compile_run.sh"));
+
+    // Without the class the run fails in the terminal: nothing compiled it again.
+    terminal.forget();
+    QFile::remove(folder + "/Hello.class");
+    f.trigger("cmd.script_run");
+    const QString output = terminal.output();
+    EXPECT_FALSE(output.contains("Сумма: 42")) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + "/Hello.class"));
+}
+
+TEST_F(ScriptCommandsTest, EmptyEditorDoesNothing) {
+    open(kProgram);
+    f.window->editor()->setBytes("");
+    f.window->messagePane()->setPlainText("earlier");
+    f.trigger("cmd.script_compile_run");
+    EXPECT_EQ(f.ide.read("my work/Hello.java"), kProgram);
+    EXPECT_FALSE(QFile::exists(folder + "/0_compile_run.sh"));
+    EXPECT_EQ(f.window->messagePane()->toPlainText(), "earlier");
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+}
+
+TEST_F(ScriptCommandsTest, FailuresGoToTheErrorDialog) {
+    f.start(); // no file: the save has no name
+    f.window->editor()->setBytes(kProgram);
+    f.trigger("cmd.script_compile_run");
+    ASSERT_EQ(f.dialogs.errors.size(), 1);
+
+    // A terminal setting naming a missing program: the script is written, the start fails.
+    open(kProgram);
+    f.window->processes().terminal.setTerminalProgram("no-such-terminal-xyz");
+    f.trigger("cmd.script_compile_run");
+    EXPECT_EQ(f.dialogs.errors.last(), "Executable not found: \"no-such-terminal-xyz\"");
+    EXPECT_TRUE(QFileInfo(folder + "/0_compile_run.sh").isExecutable());
+}
+
+} // namespace
