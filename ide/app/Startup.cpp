@@ -4,6 +4,7 @@
 #include "app/Paths.h"
 #include "app/TextFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -24,6 +25,14 @@ void readJdkSettings(Environment& env) {
     }
 }
 
+// A name typed relative to the folder the editor was started in must still name that file
+// once a build command has entered the source folder, and the data files belong beside it.
+QString absoluteFileName(const QString& argument) {
+    if (argument.isEmpty() || QDir::isAbsolutePath(argument))
+        return argument;
+    return QDir::cleanPath(QDir::currentPath() + "/" + argument);
+}
+
 } // namespace
 
 StartupFile StartUp(Session& session, const QString& exePath, const QStringList& arguments) {
@@ -33,7 +42,7 @@ StartupFile StartUp(Session& session, const QString& exePath, const QStringList&
     editing = EditingState();
 
     env.IdeExePath = exePath;
-    editing.ActiveFile = arguments.value(1);
+    editing.ActiveFile = absoluteFileName(arguments.value(1));
     env.IdeDir = Paths::folderOf(env.IdeExePath) + env.DirSep;
     editing.ActiveDir = Paths::folderOf(editing.ActiveFile) + env.DirSep;
     env.VersionText = QString::fromUtf8(AppTexts::kVersion);

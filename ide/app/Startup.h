@@ -13,7 +13,8 @@ struct StartupFile {
 };
 
 // Fills the environment and the editing state from the executable's folder (jdk.ini, a
-// "jdk" folder beside it) and command-line argument 1, and reads that file. A file that is
+// "jdk" folder beside it) and command-line argument 1, and reads that file. A relative
+// argument 1 is made absolute against the working folder at start. A file that is
 // missing or unreadable is not an error: ActiveFile keeps the name, so a later save creates it.
 StartupFile StartUp(Session& session, const QString& exePath, const QStringList& arguments);
 

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 #include "TempIdeFolder.h"
 #include "app/CommandError.h"
+#include "app/TextFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,19 +100,32 @@ INSTANTIATE_TEST_SUITE_P(
         JdkCase{"EmptyFirstLineBeatsFolder", "\nxterm\n", true, "", "xterm", "/bin/javac"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StartupTest, RelativeFileNameLoadsFromTheWorkingFolder) {
+TEST(StartupTest, RelativeFileNameBecomesAbsoluteAgainstTheWorkingFolder) {
+    const struct {
+        const char* typed;
+        const char* file;   // below the working folder
+        const char* folder; // ActiveDir, below the working folder
+    } cases[] = {
+        {"Hello.java", "/Hello.java", "/"},
+        {"sub/Hello.java", "/sub/Hello.java", "/sub/"},
+        {"./sub/../Hello.java", "/Hello.java", "/"},
+    };
     TempIdeFolder ide, work;
     work.write("Hello.java", "class Hello {}");
+    work.write("sub/Hello.java", "class Sub {}");
     const QString before = QDir::currentPath();
-    QDir::setCurrent(work.path());
-    const Started s = start(ide, {"Ombrel-mini", "Hello.java", "ignored.java"});
-    QDir::setCurrent(before);
+    for (const auto& c : cases) {
+        QDir::setCurrent(work.path());
+        const Started s = start(ide, {"Ombrel-mini", c.typed, "ignored.java"});
+        QDir::setCurrent(before);
 
-    EXPECT_EQ(s.session.editing.ActiveFile, "Hello.java");
-    EXPECT_EQ(s.session.editing.ActiveDir, "/");
-    EXPECT_EQ(s.file.caption, "Hello.java");
-    ASSERT_TRUE(s.file.text.has_value());
-    EXPECT_EQ(*s.file.text, QByteArray("class Hello {}"));
+        const QString file = work.path() + c.file;
+        EXPECT_EQ(s.session.editing.ActiveFile, file) << c.typed;
+        EXPECT_EQ(s.session.editing.ActiveDir, work.path() + c.folder) << c.typed;
+        EXPECT_EQ(s.file.caption, file) << c.typed;
+        ASSERT_TRUE(s.file.text.has_value()) << c.typed;
+        EXPECT_EQ(*s.file.text, TextFiles::readBytes(file)) << c.typed;
+    }
 }
 
 TEST(StartupTest, MissingFileKeepsTheNameForALaterSave) {

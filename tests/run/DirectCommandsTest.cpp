@@ -106,6 +106,45 @@ INSTANTIATE_TEST_SUITE_P(
                       CompileCase{"JdkFolder", "package demo;\n", true, true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Started from a terminal with a name relative to its folder: after the first compile has
+// entered the source folder, the name must still reach the same file, and the data files
+// lie beside it.
+class RelativeNameTest : public DirectCommandsTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RelativeNameTest, EveryLaterCommandReachesTheSameFile) {
+    const QString jdk = f.ide.makeDir("jdk");
+    WriteScript(f.ide, "jdk/bin/javac");
+    f.ide.write("jdk.ini", (jdk + "\nno-such-terminal-xyz\n").toUtf8());
+    source = f.ide.write("my work/sub/Hello.java", "class Hello {}\n");
+    // The name as typed, from the folder the pupil's terminal is in.
+    const QString typed = GetParam();
+    QDir::setCurrent(typed.contains('/') ? folder : folder + "/sub");
+    f.start({typed});
+    EXPECT_EQ(f.session.editing.ActiveFile, source);
+    EXPECT_EQ(f.session.editing.ActiveDir, folder + "/sub/");
+    EXPECT_EQ(f.window->windowTitle(), source);
+
+    for (const QByteArray text : {"class Hello { int a; }\n", "class Hello { int b; }\n"}) {
+        f.window->editor()->setBytes(text);
+        f.trigger("cmd.compile");
+        ASSERT_TRUE(errors().isEmpty()) << errors().toStdString();
+        EXPECT_EQ(f.ide.read("my work/sub/Hello.java"), text);
+        EXPECT_EQ(QDir::currentPath(), folder + "/sub");
+    }
+    f.window->ioPanel()->input()->setPlainText("1 2");
+    f.trigger("cmd.io_save");
+    ASSERT_TRUE(errors().isEmpty()) << errors().toStdString();
+    EXPECT_EQ(f.ide.read("my work/sub/input.txt"), "1 2\n");
+    EXPECT_EQ(f.ide.read("my work/sub/output.txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, RelativeNameTest, ::testing::Values("Hello.java", "sub/Hello.java"),
+                         [](const auto& info) {
+                             return QString(info.param).contains('/') ? std::string("InSubfolder")
+                                                                      : std::string("Bare");
+                         });
+
 TEST_F(DirectCommandsTest, RunStartsTheLastCompiledClassWithoutSaving) {
     open(kSumProgram);
     f.ide.write("my work/input.txt", "20 22\n");
