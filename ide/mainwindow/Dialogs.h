@@ -20,4 +20,6 @@ public:
     virtual QString chooseFolder(const QString& folder) = 0;
     // A plain message box.
     virtual void message(const QString& text) = 0;
+    // A question with two answers; true for `yes`. Escape and the default answer are `no`.
+    virtual bool ask(const QString& text, const QString& yes, const QString& no) = 0;
 };

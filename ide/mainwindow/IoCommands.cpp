@@ -4,6 +4,8 @@
 #include "app/TextFiles.h"
 #include "mainwindow/CommandContext.h"
 #include "mainwindow/CommandMap.h"
+#include "mainwindow/DataFiles.h"
+#include "mainwindow/Dialogs.h"
 #include "mainwindow/IoPanel.h"
 #include "mainwindow/MainWindowTexts.h"
 #include "run/DirectCommands.h"
@@ -11,6 +13,8 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace IoCommands {
 
@@ -22,26 +26,80 @@ QString dataFile(const CommandContext& c, const char* name) {
     return c.session.editing.ActiveDir + QString::fromUtf8(name);
 }
 
-void load(QPlainTextEdit& page, const QString& path) {
-    if (QFileInfo::exists(path))
-        page.setPlainText(TextFiles::readLines(path).join('\n'));
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+void clear(IoPanel& panel, QPlainTextEdit& page) {
+    page.clear();
+    page.document()->setModified(false);
+    panel.setCutFileSize(&page, -1);
+}
+
+void load(IoPanel& panel, QPlainTextEdit& page, const QString& path) {
+    if (!QFileInfo::exists(path))
+        return;
+    const DataFiles::Page shown = DataFiles::Read(path);
+    page.setPlainText(shown.text);
+    page.document()->setModified(false);
+    panel.setCutFileSize(&page, shown.cut ? shown.fileSize : -1);
+}
+
+// A page that shows only the beginning of its file would cut the file when written: it is
+// written only when the pupil has changed it and agrees.
+bool mayWrite(CommandContext& c, const QPlainTextEdit& page, const char* name) {
+    const qint64 fileSize = c.ioPanel.cutFileSize(&page);
+    if (fileSize < 0)
+        return true;
+    if (!page.document()->isModified())
+        return false;
+    return c.dialogs.ask(
+        text(MainWindowTexts::kCutSaveQuestion).arg(text(name), DataFiles::SizeText(fileSize)),
+        text(MainWindowTexts::kCutSaveYes), text(MainWindowTexts::kCutSaveNo));
+}
+
+void write(CommandContext& c, QPlainTextEdit& page, const char* name) {
+    QStringList lines = TextFiles::splitLines(page.toPlainText());
+    const qint64 cutFileSize = c.ioPanel.cutFileSize(&page);
+    const bool noticeShown =
+        cutFileSize >= 0 && !lines.isEmpty() &&
+        lines.last() == DataFiles::CutNotice(DataFiles::kShownBytes, cutFileSize);
+    if (noticeShown)
+        lines.removeLast();
+    TextFiles::writeLines(dataFile(c, name), lines);
+    if (cutFileSize < 0)
+        return;
+    // The file now holds just what the page shows: the notice is no longer true.
+    if (noticeShown) {
+        QTextCursor cursor(page.document()->lastBlock());
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    page.document()->setModified(false);
+    c.ioPanel.setCutFileSize(&page, -1);
 }
 
 void save(CommandContext& c) {
+    QPlainTextEdit& input = *c.ioPanel.input();
+    QPlainTextEdit& output = *c.ioPanel.output();
+    // Both questions come before any write, so no answer is asked after a file has changed.
+    const bool writeInput = mayWrite(c, input, MainWindowTexts::kInputFile);
+    const bool writeOutput = mayWrite(c, output, MainWindowTexts::kOutputFile);
     // A failure stops here, so output.txt is never written when input.txt could not be.
-    TextFiles::writeLines(dataFile(c, MainWindowTexts::kInputFile),
-                          TextFiles::splitLines(c.ioPanel.input()->toPlainText()));
-    TextFiles::writeLines(dataFile(c, MainWindowTexts::kOutputFile),
-                          TextFiles::splitLines(c.ioPanel.output()->toPlainText()));
+    if (writeInput)
+        write(c, input, MainWindowTexts::kInputFile);
+    if (writeOutput)
+        write(c, output, MainWindowTexts::kOutputFile);
 }
 
 } // namespace
 
 void Reload(CommandContext& c) {
-    c.ioPanel.output()->clear();
-    c.ioPanel.input()->clear();
-    load(*c.ioPanel.output(), dataFile(c, MainWindowTexts::kOutputFile));
-    load(*c.ioPanel.input(), dataFile(c, MainWindowTexts::kInputFile));
+    clear(c.ioPanel, *c.ioPanel.output());
+    clear(c.ioPanel, *c.ioPanel.input());
+    load(c.ioPanel, *c.ioPanel.output(), dataFile(c, MainWindowTexts::kOutputFile));
+    load(c.ioPanel, *c.ioPanel.input(), dataFile(c, MainWindowTexts::kInputFile));
 }
 
 void bind(CommandMap& commands, CommandContext& context) {

@@ -85,3 +85,14 @@ void QtDialogs::message(const QString& text) {
                     QApplication::activeWindow());
     box.exec();
 }
+
+bool QtDialogs::ask(const QString& text, const QString& yes, const QString& no) {
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
+}

@@ -12,4 +12,5 @@ public:
     QString chooseFile(const QString& filter, const QString& folder) override;
     QString chooseFolder(const QString& folder) override;
     void message(const QString& text) override;
+    bool ask(const QString& text, const QString& yes, const QString& no) override;
 };

@@ -3,10 +3,14 @@
 #include "WindowFixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolButton>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +96,86 @@ TEST_F(IoPanelTest, FailuresGoToTheErrorDialog) {
     EXPECT_EQ(f.dialogs.errors.size(), 2);
     EXPECT_EQ(output(), "old");
     EXPECT_EQ(input(), "");
+}
+
+// output.txt of 100 MB, as a program that printed in a loop leaves it.
+class LargeDataFileTest : public IoPanelTest {
+protected:
+    void SetUp() override {
+        IoPanelTest::SetUp();
+        QByteArray block;
+        for (int i = 0; block.size() < 1024 * 1024; ++i)
+            block += "строка " + QByteArray::number(i) + "\n";
+        block.truncate(1024 * 1024);
+        QFile file(f.ide.file("prog/output.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(file.write(block), block.size());
+        file.close();
+        original = hash();
+    }
+    QByteArray hash() const {
+        QFile file(f.ide.file("prog/output.txt"));
+        QCryptographicHash sum(QCryptographicHash::Sha1);
+        return file.open(QIODevice::ReadOnly) && sum.addData(&file) ? sum.result() : QByteArray();
+    }
+    QString lastLine() const { return output().section('\n', -1); }
+
+    QByteArray original;
+    const QString notice = "… (показаны только первые 2 МБ из 100 МБ, остальное не загружено)";
+};
+
+TEST_F(LargeDataFileTest, PanelShowsTheBeginningQuicklyAndSaysSo) {
+    f.window->show();
+    // The GUI thread's own time is what the pupil waits for on an idle machine, however busy
+    // the machine running the tests is.
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const qint64 before = cpuMs();
+    f.trigger("cmd.toggle_io");
+    QCoreApplication::processEvents();
+    const qint64 spent = cpuMs() - before;
+    RecordProperty("gui_thread_cpu_ms", int(spent));
+    EXPECT_LT(spent, 1000);
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_TRUE(output().startsWith("строка 0\nстрока 1\n"));
+    EXPECT_LE(output().toUtf8().size(), 2 * 1024 * 1024 + notice.toUtf8().size());
+    EXPECT_EQ(lastLine(), notice);
+}
+
+TEST_F(LargeDataFileTest, SaveLeavesTheFileAloneUnlessThePupilChangedItAndAgrees) {
+    f.trigger("cmd.io_reload");
+    panel().input()->setPlainText("1 2");
+    f.trigger("cmd.io_save"); // the output page is unchanged: only input.txt is written
+    EXPECT_TRUE(f.dialogs.questions.empty());
+    EXPECT_EQ(f.ide.read("prog/input.txt"), "1 2\n");
+    EXPECT_EQ(hash(), original);
+
+    panel().output()->moveCursor(QTextCursor::Start);
+    panel().output()->insertPlainText("новое ");
+    f.trigger("cmd.io_save"); // changed, and the pupil declines
+    ASSERT_EQ(f.dialogs.questions.size(), 1u);
+    EXPECT_TRUE(f.dialogs.questions[0].text.contains("output.txt"));
+    EXPECT_TRUE(f.dialogs.questions[0].text.contains("100 МБ"));
+    EXPECT_EQ(f.dialogs.questions[0].yes, "Сохранить и укоротить файл");
+    EXPECT_EQ(f.dialogs.questions[0].no, "Не сохранять");
+    EXPECT_EQ(hash(), original);
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+
+    f.dialogs.answerYes = true; // agrees: the file holds what the page shows, notice left out
+    const QString shown = output().section('\n', 0, -2);
+    f.trigger("cmd.io_save");
+    EXPECT_EQ(f.dialogs.questions.size(), 2u);
+    EXPECT_EQ(f.ide.read("prog/output.txt"), (shown + "\n").toUtf8());
+    EXPECT_TRUE(shown.startsWith("новое строка 0\n"));
+    EXPECT_EQ(output(), shown); // the notice went with the rest of the file
+
+    f.trigger("cmd.io_save"); // the page now shows the whole file
+    EXPECT_EQ(f.dialogs.questions.size(), 2u);
+    EXPECT_EQ(f.ide.read("prog/output.txt"), (shown + "\n").toUtf8());
 }
 
 TEST_F(IoPanelTest, ButtonsRunTheirCommandsAndHaveNames) {

@@ -13,6 +13,9 @@ public:
     struct ChooseQuestion {
         QString filter, folder;
     };
+    struct Question {
+        QString text, yes, no;
+    };
 
     bool continueAfterError(const QString& text) override {
         errors << text;
@@ -36,12 +39,17 @@ public:
         return folderToChoose;
     }
     void message(const QString& text) override { messages << text; }
+    bool ask(const QString& text, const QString& yes, const QString& no) override {
+        questions.push_back({text, yes, no});
+        return answerYes;
+    }
 
     bool goOnAfterError = true;
     QString fileToOpen;     // '' answers with Cancel
     QString fileToSave;     // '' answers with Cancel
     QString fileToChoose;   // '' answers with Cancel
     QString folderToChoose; // '' answers with Cancel
+    bool answerYes = false;
 
     QStringList errors;
     QStringList openFilters;
@@ -49,4 +57,5 @@ public:
     QStringList messages;
     std::vector<ChooseQuestion> chooseFileQuestions;
     QStringList chooseFolderStarts;
+    std::vector<Question> questions;
 };
