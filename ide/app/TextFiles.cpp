@@ -8,22 +8,42 @@
 
 namespace TextFiles {
 
-QStringList splitLines(const QString& text) {
-    QStringList lines;
+namespace {
+
+// The one rule for where lines end: LF, CR LF or a lone CR; a final line end does not start
+// another line. Calls line(start, length) for each line, for text and for raw bytes alike.
+template <typename Text, typename Line> void forEachLine(const Text& text, Line line) {
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
+        const auto c = text[i];
         if (c != '\n' && c != '\r')
             continue;
-        lines << text.mid(start, i - start);
+        line(start, i - start);
         if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines << text.mid(start);
+        line(start, n - start);
+}
+
+} // namespace
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    forEachLine(text, [&](qsizetype start, qsizetype length) { lines << text.mid(start, length); });
     return lines;
+}
+
+QByteArray withLineFeeds(const QByteArray& bytes) {
+    QByteArray result;
+    result.reserve(bytes.size() + 1);
+    forEachLine(bytes, [&](qsizetype start, qsizetype length) {
+        result.append(bytes.constData() + start, length);
+        result.append('\n');
+    });
+    return result;
 }
 
 QByteArray joinLines(const QStringList& lines) {

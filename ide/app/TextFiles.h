@@ -14,6 +14,10 @@ namespace TextFiles {
 // line and an empty text none.
 QStringList splitLines(const QString& text);
 QByteArray joinLines(const QStringList& lines);
+// The same bytes with every line ended by LF: CR LF and a lone CR become LF, a last line
+// without a line end gets one, an empty text stays empty. No other byte changes, so text
+// that is not UTF-8 (a cp1251 file) keeps its bytes.
+QByteArray withLineFeeds(const QByteArray& bytes);
 
 QByteArray readBytes(const QString& path);
 QStringList readLines(const QString& path);

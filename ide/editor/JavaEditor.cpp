@@ -188,6 +188,13 @@ void JavaEditor::frameSelection() {
         SendScintilla(SCI_INDICATORFILLRANGE, start, end - start);
 }
 
+void JavaEditor::saveTo(const QString& path) {
+    // The buffer keeps its own line ends: rewriting it would add a step to undo and a new
+    // empty last line on the screen for a change the pupil cannot see.
+    TextFiles::writeBytes(path, TextFiles::withLineFeeds(bytes()));
+    markSaved();
+}
+
 void JavaEditor::markSaved() {
     for (int line = markerFindNext(0, 1 << ModifiedMarker); line >= 0;
          line = markerFindNext(line + 1, 1 << ModifiedMarker)) {

@@ -25,6 +25,9 @@ public:
     int fontPointSize() const { return m_font.pointSize(); }
     void stepFontSize(int delta);
 
+    // Writes the text to path with every line ended by LF (see TextFiles::withLineFeeds) and
+    // marks its lines saved: the one way the pupil's source is saved. Throws CommandError.
+    void saveTo(const QString& path);
     // Turns the change bars of modified lines from "modified" to "saved".
     void markSaved();
     bool lineMarkedModified(int line) const;

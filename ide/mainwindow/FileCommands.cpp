@@ -25,11 +25,6 @@ QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-void saveEditorTo(CommandContext& c, const QString& path) {
-    TextFiles::writeBytes(path, c.editor.bytes());
-    c.editor.markSaved();
-}
-
 void open(CommandContext& c) {
     EditingState& editing = c.session.editing;
     const QString chosen = c.dialogs.openFile(text(MainWindowTexts::kOpenFilter));
@@ -52,7 +47,7 @@ void save(CommandContext& c) {
         if (!chosen.isEmpty())
             editing.ActiveFile = chosen;
     }
-    saveEditorTo(c, editing.ActiveFile);
+    c.editor.saveTo(editing.ActiveFile);
 }
 
 void saveAs(CommandContext& c) {
@@ -67,7 +62,7 @@ void saveAs(CommandContext& c) {
     if (chosen.isEmpty())
         return;
     editing.ActiveFile = chosen;
-    saveEditorTo(c, editing.ActiveFile);
+    c.editor.saveTo(editing.ActiveFile);
 }
 
 void starter(CommandContext& c) {

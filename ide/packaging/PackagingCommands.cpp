@@ -56,15 +56,13 @@ void createManifest(CommandContext& c) {
 }
 
 void buildJar(CommandContext& c, JarExtraWindow& extraFiles) {
-    const QByteArray source = c.editor.bytes();
-    if (source.isEmpty() || c.session.env.PlatformTag != QLatin1String("linux"))
+    if (c.editor.bytes().isEmpty() || c.session.env.PlatformTag != QLatin1String("linux"))
         return;
     EditingState& editing = c.session.editing;
     enterProgramFolder(editing);
     editing.ActiveFileName = Paths::fileNameOf(editing.ActiveFile);
     extraFiles.reloadFrom(JarRules::kExtraFilesFile);
-    TextFiles::writeBytes(editing.ActiveFile, source);
-    c.editor.markSaved();
+    c.editor.saveTo(editing.ActiveFile);
     const ProgramNames names = deriveNames(c);
     TextFiles::writeLines(JarRules::kJarManifestFile,
                           JarRules::JarManifestLines(names.RunTarget()));

@@ -3,7 +3,6 @@
 #include "app/ClassNames.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
-#include "app/TextFiles.h"
 #include "editor/JavaEditor.h"
 #include "mainwindow/CommandContext.h"
 #include "mainwindow/CommandMap.h"
@@ -27,12 +26,10 @@ void showCommand(CommandContext& c, const QString& program, const QStringList& a
 } // namespace
 
 void Compile(CommandContext& c) {
-    const QByteArray text = c.editor.bytes();
-    if (text.isEmpty())
+    if (c.editor.bytes().isEmpty())
         return;
     EditingState& editing = c.session.editing;
-    TextFiles::writeBytes(editing.ActiveFile, text);
-    c.editor.markSaved();
+    c.editor.saveTo(editing.ActiveFile);
     Paths::enterFolderOf(editing.ActiveFile);
     c.window.setWindowTitle(editing.ActiveFile);
     const QStringList lines = c.editor.textLines();

@@ -4,7 +4,6 @@
 #include "app/CommandError.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
-#include "app/TextFiles.h"
 #include "editor/JavaEditor.h"
 #include "mainwindow/CommandContext.h"
 #include "mainwindow/CommandMap.h"
@@ -25,10 +24,9 @@ enum class Script { CompileRun, RunOnly };
 
 // Saves the source and moves into its folder: scripts name the source and classes relative
 // to it. Returns the names derived from the saved text.
-ProgramNames prepare(CommandContext& c, const QByteArray& text) {
+ProgramNames prepare(CommandContext& c) {
     EditingState& editing = c.session.editing;
-    TextFiles::writeBytes(editing.ActiveFile, text);
-    c.editor.markSaved();
+    c.editor.saveTo(editing.ActiveFile);
     const ProgramNames names = EnterSourceFolder(c);
     editing.PackageName = names.PackageName;
     editing.ClassOutputOption = names.PackageName.isEmpty() ? QString() : QStringLiteral("-d ./");
@@ -36,11 +34,10 @@ ProgramNames prepare(CommandContext& c, const QByteArray& text) {
 }
 
 void runThroughScript(CommandContext& c, Script script) {
-    const QByteArray text = c.editor.bytes();
     const Environment& env = c.session.env;
-    if (text.isEmpty() || env.PlatformTag != QLatin1String("linux"))
+    if (c.editor.bytes().isEmpty() || env.PlatformTag != QLatin1String("linux"))
         return;
-    const ProgramNames names = prepare(c, text);
+    const ProgramNames names = prepare(c);
     if (script == Script::CompileRun)
         TerminalScripts::WriteCompileRunScript(env, names.ActiveFileName, names.RunTarget(),
                                                c.session.editing.ClassOutputOption);

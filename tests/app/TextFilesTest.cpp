@@ -29,6 +29,28 @@ TEST(SplitLinesTest, AllLineEndsAndNoExtraLastLine) {
         EXPECT_EQ(TextFiles::splitLines(c.text), c.lines) << c.text;
 }
 
+TEST(WithLineFeedsTest, EveryLineEndsWithLfAndNothingElseChanges) {
+    const struct {
+        QByteArray bytes, saved;
+    } cases[] = {
+        {"", ""},
+        {"a", "a\n"},
+        {"a\n", "a\n"},
+        {"\n\n", "\n\n"},
+        {"\r", "\n"},
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\rb", "a\nb\n"},
+        {"a\n\r", "a\n\n"},     // LF then a lone CR: two line ends
+        {"a\r\r\n", "a\n\n"},   // a lone CR, then CR LF
+        {"  \t\r\n", "  \t\n"}, // blanks at a line end stay
+        {QByteArray("\xCF\xF0\xFF\xC3\0z\r\n\xE8", 9),
+         QByteArray("\xCF\xF0\xFF\xC3\0z\n\xE8\n", 9)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextFiles::withLineFeeds(c.bytes), c.saved)
+            << c.bytes.toPercentEncoding().constData();
+}
+
 TEST(TextFilesTest, WritesUtf8WithLineFeedAfterEveryLine) {
     TempIdeFolder dir;
     TextFiles::writeLines(dir.file("x.txt"), {"Привет", "", "b"});

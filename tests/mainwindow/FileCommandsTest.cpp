@@ -49,17 +49,54 @@ TEST_F(FileCommandsTest, UnreadableFileLeavesTheOpenFileInCharge) {
     EXPECT_EQ(editor()->bytes(), QByteArray("class A {}\n"));
 }
 
-TEST_F(FileCommandsTest, SaveWritesTheEditorBytesUnchanged) {
-    const QString path = f.ide.write("A.java", "old\n");
+// Every command that saves the source, each with a terminal that does nothing, so the save is
+// all there is to see.
+class SavingCommandTest : public FileCommandsTest,
+                          public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        QFile::link("/bin/true", bin.file("x-terminal-emulator"));
+        qputenv("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+        EnvironmentGuard::setSession(nullptr);
+        f.ide.write("jdk.ini", "\n/bin/true\n");
+    }
+    TempIdeFolder bin;
+};
+
+TEST_P(SavingCommandTest, EndsEveryLineWithALineFeedAndKeepsOtherBytes) {
+    const QString path = f.ide.write("src/A.java", "old\n");
     f.start({path});
-    const QByteArray bytes("\xCF\xF0\xE8\xE2\xE5\xF2\r\nno final line end");
-    editor()->setBytes(bytes);
-    editor()->insertAt("x", 0, 0);
-    f.trigger("cmd.save");
-    EXPECT_EQ(f.ide.read("A.java"), "x" + bytes);
-    EXPECT_TRUE(f.dialogs.saveQuestions.empty());
+    f.dialogs.fileToSave = path;
+    // cp1251 and invalid UTF-8, a snippet's CR LF, a lone CR, no final line end.
+    const QByteArray typed("// \xCF\xF0\xE8\xE2\xE5\xF2 \xFF\xC3\r\nclass A {\r}\n\nend");
+    editor()->setBytes(typed.mid(1));
+    editor()->insertAt("/", 0, 0);
+
+    f.trigger(GetParam());
+    ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(f.ide.read("src/A.java"),
+              QByteArray("// \xCF\xF0\xE8\xE2\xE5\xF2 \xFF\xC3\nclass A {\n}\n\nend\n"));
+    // The pupil's buffer is left as it was, with its undo history and its lines marked saved.
+    EXPECT_EQ(editor()->bytes(), typed);
+    EXPECT_TRUE(editor()->isUndoAvailable());
     EXPECT_TRUE(editor()->lineMarkedSaved(0));
     EXPECT_EQ(f.window->windowTitle(), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SavingCommandTest,
+                         ::testing::Values("cmd.save", "cmd.save_as", "cmd.compile",
+                                           "cmd.script_compile_run", "cmd.script_run",
+                                           "cmd.build_jar"),
+                         [](const auto& info) { return std::string(info.param).substr(4); });
+
+TEST_F(FileCommandsTest, EmptyEditorSavesAnEmptyFile) {
+    // No lines at all: nothing to end with a line feed.
+    const QString path = f.ide.write("A.java", "old\n");
+    f.start({path});
+    editor()->setBytes("");
+    f.trigger("cmd.save");
+    ASSERT_TRUE(f.dialogs.errors.isEmpty());
+    EXPECT_EQ(f.ide.read("A.java"), QByteArray());
 }
 
 TEST_F(FileCommandsTest, SaveWithoutANameAsksForOne) {
