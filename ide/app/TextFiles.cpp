@@ -68,6 +68,10 @@ QStringList readLines(const QString& path) {
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
+    // A writable file in a folder the pupil may not write (a shared class folder) has no room
+    // for the temporary file beside it: it is then written in place, the one case where a
+    // failed write can leave it cut.
+    file.setDirectWriteFallback(true);
     // Unbuffered, so a short write (a full disk) shows here and the old file is kept; a
     // buffered write would only fail inside commit(), which may then report success.
     const bool ok = !path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&

@@ -7,7 +7,8 @@
 // The one way text files are read and written: UTF-8 without byte-order mark, a line feed
 // after every line including the last. Reading accepts LF, CR LF and a lone CR.
 // Writes go through QSaveFile, so a failed or interrupted write never leaves a truncated
-// file behind. Failures throw CommandError with a text for the pupil.
+// file behind; only where the folder allows no temporary file is a writable file written in
+// place. Failures throw CommandError with a text for the pupil.
 namespace TextFiles {
 
 // Splits text into lines; a final line end does not start another line, so "a\n" is one

@@ -1,5 +1,6 @@
 #include "app/TextFiles.h"
 #include "FileSizeLimit.h"
+#include "NoPermissionOverride.h"
 #include "TempIdeFolder.h"
 #include "app/CommandError.h"
 
@@ -81,6 +82,25 @@ TEST(TextFilesTest, FailuresThrowAndKeepTheOldFile) {
         EXPECT_THROW(TextFiles::writeBytes(old, "a much longer new text"), CommandError);
     }
     EXPECT_EQ(dir.read("A.java"), QByteArray("old text\n"));
+}
+
+TEST(TextFilesTest, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    TempIdeFolder dir;
+    const QString folder = dir.makeDir("class");
+    const QString path = dir.write("class/A.java", "old text\n");
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+    {
+        NoPermissionOverride asPupil;
+        // The folder takes no new file, so no temporary one either...
+        EXPECT_THROW(TextFiles::writeBytes(folder + "/B.java", "x"), CommandError);
+        // ...yet its writable file is saved.
+        EXPECT_NO_THROW(TextFiles::writeBytes(path, "new\n"));
+    }
+    QFile::setPermissions(folder, readOnly | QFile::WriteOwner);
+    EXPECT_EQ(dir.read("class/A.java"), QByteArray("new\n"));
+    EXPECT_FALSE(QFile::exists(folder + "/B.java"));
 }
 
 } // namespace

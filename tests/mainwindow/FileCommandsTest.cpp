@@ -1,5 +1,6 @@
 #include "EnvironmentGuard.h"
 #include "FileSizeLimit.h"
+#include "NoPermissionOverride.h"
 #include "WindowFixture.h"
 #include "editor/JavaEditor.h"
 
@@ -128,6 +129,23 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFile) {
     }
     EXPECT_EQ(f.dialogs.errors.size(), 1);
     EXPECT_EQ(f.ide.read("A.java"), QByteArray("old text\n"));
+}
+
+TEST_F(FileCommandsTest, SaveInASharedReadOnlyFolderWritesTheFile) {
+    const QString folder = f.ide.makeDir("class");
+    const QString path = f.ide.write("class/A.java", "old text\n");
+    f.start({path});
+    editor()->setBytes("new text\n");
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+    {
+        NoPermissionOverride asPupil;
+        f.trigger("cmd.save");
+    }
+    QFile::setPermissions(folder, readOnly | QFile::WriteOwner);
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(f.ide.read("class/A.java"), QByteArray("new text\n"));
 }
 
 TEST_F(FileCommandsTest, SaveAsProposesTheSelectionAsName) {
