@@ -8,7 +8,7 @@ namespace {
 
 const QString kEditor = QStringLiteral(OMBREL_DIST_DIR "/Ombrel-mini");
 
-TEST(StartAndCloseTest, OpensTheFileTitledByItsNameAndExitsCleanlyWhenClosed) {
+TEST(StartAndCloseTest, OpensTheFileTitledByItsPathAndExitsCleanlyWhenClosed) {
     XvfbServer x;
     if (!x.running())
         GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
@@ -21,9 +21,11 @@ TEST(StartAndCloseTest, OpensTheFileTitledByItsNameAndExitsCleanlyWhenClosed) {
     editor.start(kEditor, {"Hello.java"});
     ASSERT_TRUE(editor.waitForStarted(5000)) << kEditor.toStdString();
 
-    const unsigned long window = x.waitForWindow("Hello.java", 15000);
-    ASSERT_NE(window, 0UL) << "no window titled Hello.java; editor said: "
-                           << editor.readAllStandardError().toStdString();
+    // A name typed relative to the starting folder names the file by its whole path.
+    const QString title = work.file("Hello.java");
+    const unsigned long window = x.waitForWindow(title, 15000);
+    ASSERT_NE(window, 0UL) << "no window titled " << title.toStdString()
+                           << "; editor said: " << editor.readAllStandardError().toStdString();
     x.requestClose(window);
     ASSERT_TRUE(editor.waitForFinished(10000)) << "the editor did not exit when closed";
     // In the sanitized build a finding at exit, a leak included, shows here as a failing status.
