@@ -95,6 +95,7 @@ inline constexpr char kExpectedTitle[] = "Ожидаемый ответ";
 inline constexpr char kReceivedTitle[] = "Ответ программы";
 inline constexpr char kListName[] = "Список тестов";
 inline constexpr char kDetailName[] = "Подробности";
+inline constexpr char kSummaryName[] = "Итог проверки";
 inline constexpr char kSummary[] = "Пройдено %1 из %2";
 inline constexpr char kSummaryTime[] = "Пройдено %1 из %2, время %3 с";
 inline constexpr char kCompiling[] = "Компиляция…";
@@ -102,6 +103,8 @@ inline constexpr char kRunningTest[] = "Выполняется тест %1 (%2 �
 inline constexpr char kNoTests[] =
     "В папке «%1» нет тестов. Тест — это пара файлов: 01 (входные данные) и 01.a (ответ). "
     "Нажмите «Добавить тест».";
+inline constexpr char kCannotCreateFolder[] = "Не удалось создать папку «%1»";
+inline constexpr char kCannotRemove[] = "Не удалось удалить файл «%1»";
 inline constexpr char kNoFile[] = "Сначала откройте или сохраните программу.";
 inline constexpr char kSeconds[] = "%1 с";
 

@@ -3,7 +3,6 @@
 #include "app/ClassNames.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
-#include "app/TextFiles.h"
 #include "editor/JavaEditor.h"
 #include "mainwindow/CommandContext.h"
 #include "mainwindow/CommandMap.h"
@@ -31,8 +30,7 @@ void Compile(CommandContext& c) {
     if (text.isEmpty())
         return;
     EditingState& editing = c.session.editing;
-    TextFiles::writeBytes(editing.ActiveFile, text);
-    c.editor.markSaved();
+    SaveSource(c, text);
     Paths::enterFolderOf(editing.ActiveFile);
     c.window.setWindowTitle(editing.ActiveFile);
     const QStringList lines = c.editor.textLines();

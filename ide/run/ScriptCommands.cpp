@@ -4,7 +4,6 @@
 #include "app/CommandError.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
-#include "app/TextFiles.h"
 #include "editor/JavaEditor.h"
 #include "mainwindow/CommandContext.h"
 #include "mainwindow/CommandMap.h"
@@ -27,8 +26,7 @@ enum class Script { CompileRun, RunOnly };
 // to it. Returns the names derived from the saved text.
 ProgramNames prepare(CommandContext& c, const QByteArray& text) {
     EditingState& editing = c.session.editing;
-    TextFiles::writeBytes(editing.ActiveFile, text);
-    c.editor.markSaved();
+    SaveSource(c, text);
     const ProgramNames names = EnterSourceFolder(c);
     editing.PackageName = names.PackageName;
     editing.ClassOutputOption = names.PackageName.isEmpty() ? QString() : QStringLiteral("-d ./");
