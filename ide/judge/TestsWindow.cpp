@@ -97,7 +97,7 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
       m_timeLimit(new QDoubleSpinBox), m_exact(new QCheckBox(text(JudgeTexts::kExact))) {
     setWindowTitle(text(JudgeTexts::kWindowTitle));
     setAccessibleName(text(JudgeTexts::kWindowTitle));
-    resize(900, 560);
+    resize(1000, 600);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {m_checkButton, m_stopButton, m_addButton, m_removeButton})
@@ -119,8 +119,10 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({text(JudgeTexts::kColumnTest), text(JudgeTexts::kColumnVerdict),
                              text(JudgeTexts::kColumnTime)});
-    m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_detail->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_detail->setFont(font());
 
@@ -137,7 +139,7 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     main->addWidget(m_list);
     main->addWidget(right);
     main->setStretchFactor(1, 1);
-    main->setSizes({280, 620});
+    main->setSizes({360, 640});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
