@@ -54,8 +54,10 @@ void ProgramRun::start(const QString& program, const QStringList& arguments,
     connect(&process, &QProcess::readyReadStandardError, this, &ProgramRun::readOutput);
     connect(&process, &QProcess::finished, this, &ProgramRun::finish);
     connect(&process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
+        if (error == QProcess::FailedToStart) {
+            m_outcome.started = false;
             finish();
+        }
     });
     m_outcome.prepareUs = microseconds(prepare);
     m_clock.start();

@@ -44,8 +44,10 @@ TEST(TestRunnerTest, GivesEachProgramItsVerdict) {
          "Программа завершилась с кодом 3 (должен быть 0)"},
         {"output flood", "Flood.java", "Flood", "", "", Verdict::OutputLimit,
          "Программа вывела больше 64 МБ и была остановлена. Может быть, вывод стоит внутри "
-         "бесконечного цикла."},
-        {"output.txt flood", "FileFlood.java", "FileFlood", "", "", Verdict::OutputLimit, nullptr},
+         "бесконечного цикла.",
+         false, 60000}, // the output limit ends it, however slow a loaded machine is
+        {"output.txt flood", "FileFlood.java", "FileFlood", "", "", Verdict::OutputLimit, nullptr,
+         false, 60000},
         {"arithmetic", "crash/Main.java", "Main", "arithmetic", "done", Verdict::RuntimeError,
          "Строка 15: деление на ноль (ArithmeticException)"},
         {"array index", "crash/Main.java", "Main", "array", "done", Verdict::RuntimeError,
@@ -156,6 +158,18 @@ TEST(TestRunnerTest, MissingJavaIsSaidForEveryTest) {
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results[0].verdict, Verdict::CannotStart);
     EXPECT_TRUE(results[0].detail.contains(job.javac)) << results[0].detail.toStdString();
+
+    // A JDK folder without java: the program compiles, and every run says java is missing.
+    job = JobFor(pupil, "Main");
+    job.java = pupil.folder.file("no-jdk/bin/java");
+    pupil.addTest("02", "2 2", "4");
+    job.tests = TestDiscovery::discover(TestDiscovery::testsFolderOf(pupil.folder.path()));
+    const QList<TestResult> runs = RunToEnd(runner, job);
+    ASSERT_EQ(runs.size(), 2);
+    for (const TestResult& r : runs) {
+        EXPECT_EQ(r.verdict, Verdict::CannotStart);
+        EXPECT_TRUE(r.detail.contains(job.java)) << r.detail.toStdString();
+    }
 }
 
 bool processGone(qint64 pid) {
@@ -199,9 +213,11 @@ TEST(TestRunnerTest, NoProcessOutlivesTheRunOrItsStop) {
     QObject::connect(&runner, &TestRunner::testFinished,
                      [&](int, const TestResult& r) { stopped = r; });
     QSignalSpy finished(&runner, &TestRunner::finished);
+    QSignalSpy started(&runner, &TestRunner::testStarted);
     runner.start(job);
-    // Long enough for the program to have started its sleep.
-    QTest::qWait(3000);
+    ASSERT_TRUE(started.wait(60000)) << "the program was never started";
+    QTest::qWait(1500); // the program is well under way
+
     ASSERT_TRUE(runner.isRunning());
     QElapsedTimer stopClock;
     stopClock.start();
