@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -118,6 +119,33 @@ TEST_F(TestsWindowTest, ClosingTheWindowStopsTheRun) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return column(1).value(0) == "Выполняется…"; }, 60000));
     window()->close();
     EXPECT_FALSE(window()->runner().isRunning());
+}
+
+// The processes this test program has started that still exist, zombies included.
+QList<int> ownChildren() {
+    QList<int> children;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).split(' ');
+        if (fields.value(2).toInt() == int(QCoreApplication::applicationPid()))
+            children << entry.toInt();
+    }
+    return children;
+}
+
+TEST_F(TestsWindowTest, ClosingTheEditorLeavesNoProcessBehind) {
+    open("crash/Main.java");
+    pupil->addTest("01", "loop", "done");
+    f.trigger("cmd.run_tests");
+    ASSERT_TRUE(window());
+    window()->timeLimit()->setValue(30);
+    window()->checkButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return column(1).value(0) == "Выполняется…"; }, 60000));
+    EXPECT_FALSE(ownChildren().isEmpty()) << "the program is not a child of the editor";
+    f.window.reset();
+    EXPECT_TRUE(ownChildren().isEmpty());
 }
 
 TEST_F(TestsWindowTest, AddTestWritesTheNextPairFromTheIoPanelAndRemoveTestDeletesIt) {
