@@ -29,6 +29,20 @@ protected:
             texts << window()->list()->topLevelItem(i)->text(c);
         return texts;
     }
+    // Opens the program that loops on the input "loop" and checks it with a long time limit,
+    // returning once its first test is running.
+    void startEndlessRun(const QByteArray& secondInput = {}) {
+        open("crash/Main.java");
+        pupil->addTest("01", "loop", "done");
+        if (!secondInput.isEmpty())
+            pupil->addTest("02", secondInput, "done");
+        f.trigger("cmd.run_tests");
+        ASSERT_TRUE(window());
+        window()->timeLimit()->setValue(30);
+        window()->checkButton()->click(); // again, with the long limit
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return column(1).value(0) == "Выполняется…"; }, 60000));
+    }
     bool waitUntilIdle(int timeoutMs = 120000) const {
         return QTest::qWaitFor([this] { return !window()->runner().isRunning(); }, timeoutMs);
     }
@@ -86,14 +100,7 @@ TEST_F(TestsWindowTest, CheckingSavesTheProgramAndFillsListPanesAndSummary) {
 }
 
 TEST_F(TestsWindowTest, StopEndsAnEndlessProgramAtOnceAndTheEditorStaysUsable) {
-    open("crash/Main.java");
-    pupil->addTest("01", "loop", "done");
-    pupil->addTest("02", "exit", "done");
-    f.trigger("cmd.run_tests");
-    ASSERT_TRUE(window());
-    window()->timeLimit()->setValue(30);
-    window()->checkButton()->click(); // again, with the long limit
-    ASSERT_TRUE(QTest::qWaitFor([this] { return column(1).value(0) == "Выполняется…"; }, 60000));
+    ASSERT_NO_FATAL_FAILURE(startEndlessRun("exit"));
     EXPECT_TRUE(window()->summary()->text().startsWith("Выполняется тест 01 (1 из 2)"))
         << window()->summary()->text().toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -110,13 +117,7 @@ TEST_F(TestsWindowTest, StopEndsAnEndlessProgramAtOnceAndTheEditorStaysUsable) {
 }
 
 TEST_F(TestsWindowTest, ClosingTheWindowStopsTheRun) {
-    open("crash/Main.java");
-    pupil->addTest("01", "loop", "done");
-    f.trigger("cmd.run_tests");
-    ASSERT_TRUE(window());
-    window()->timeLimit()->setValue(30);
-    window()->checkButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return column(1).value(0) == "Выполняется…"; }, 60000));
+    ASSERT_NO_FATAL_FAILURE(startEndlessRun());
     window()->close();
     EXPECT_FALSE(window()->runner().isRunning());
 }
@@ -136,13 +137,7 @@ QList<int> ownChildren() {
 }
 
 TEST_F(TestsWindowTest, ClosingTheEditorLeavesNoProcessBehind) {
-    open("crash/Main.java");
-    pupil->addTest("01", "loop", "done");
-    f.trigger("cmd.run_tests");
-    ASSERT_TRUE(window());
-    window()->timeLimit()->setValue(30);
-    window()->checkButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return column(1).value(0) == "Выполняется…"; }, 60000));
+    ASSERT_NO_FATAL_FAILURE(startEndlessRun());
     EXPECT_FALSE(ownChildren().isEmpty()) << "the program is not a child of the editor";
     f.window.reset();
     EXPECT_TRUE(ownChildren().isEmpty());
