@@ -6,6 +6,7 @@
 #include "app/Environment.h"
 #include "app/Startup.h"
 #include "editor/JavaEditor.h"
+#include "judge/JudgeCommands.h"
 #include "mainwindow/CommandContext.h"
 #include "mainwindow/CommandMap.h"
 #include "mainwindow/CommandTable.h"
@@ -100,6 +101,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     SettingsCommands::bind(*m_commands, *m_context);
     SnippetCommands::bind(*m_commands, *m_context);
     TemplateCommands::bind(*m_commands, *m_context);
+    JudgeCommands::bind(*m_commands, *m_context);
     bindWindowCommands();
 
     startUp(exePath, arguments);

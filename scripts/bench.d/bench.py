@@ -133,7 +133,10 @@ def main():
     parser.add_argument("--build", required=True, help="the configured build folder")
     parser.add_argument("--fixtures", required=True, help="tests/fixtures (record-terminal)")
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--only", choices=["judge"], help="measure one part alone")
     args = parser.parse_args()
+    if args.only == "judge":
+        return judge_part(args.build)
 
     editor = os.path.join(args.build, "dist", "Ombrel-mini")
     maptime = os.path.join(args.build, "bench", "ombrel-maptime")
@@ -204,7 +207,39 @@ def main():
             verdict = f"target <= {target:.2f}: MISSED"
             missed += 1
         print(f"  {what:46}{ratio:8.3f}   {verdict}")
+    missed += judge_part(args.build)
     return 1 if missed else 0
+
+
+def judge_part(build, tests=20, target=1.10):
+    """Checking on tests: the runner's own time per test (from starting a test to its verdict)
+    against a bare `java -cp <dir> Main < input` of the same program and input, run right after
+    each test. Prints its block; returns 1 when the target is missed."""
+    tool = os.path.join(build, "bench", "ombrel-judge-overhead")
+    if not os.access(tool, os.X_OK):
+        sys.exit(f"bench: missing {tool}")
+    print(f"  checking on tests: {tests} tests, twice, each beside a bare java run "
+          f"(load {load()})", flush=True)
+    result = subprocess.run([tool, str(tests)], capture_output=True, text=True, timeout=1800)
+    if result.returncode != 0:
+        sys.exit(f"bench: checking on tests failed: {result.stderr.strip()}")
+    fields = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
+    runner, bare = float(fields["runner_ms"]), float(fields["bare_ms"])
+    ratio = runner / bare
+    print()
+    print(f"Checking on tests, median of {2 * tests} tests (ms); load {load()}")
+    print(f"  {'runner, per test':46}{runner:10.1f}")
+    print(f"  {'bare java -cp <dir> Main < input':46}{bare:10.1f}")
+    print(f"  {'  of it: working folder and input.txt':46}{float(fields['prepare_ms']):10.1f}")
+    print(f"  {'  of it: the program, start to end':46}{float(fields['program_ms']):10.1f}")
+    print(f"  {'  of it: answer read, judged, folder removed':46}{float(fields['judge_ms']):10.1f}")
+    raw = os.path.join(build, "bench", "last-run-judge.txt")
+    with open(raw, "w") as out:
+        out.write(result.stdout)
+    verdict = "met" if ratio <= target else "MISSED"
+    print(f"  {'runner / bare java':46}{ratio:10.3f}   target <= {target:.2f}: {verdict}")
+    print(f"  Every run: {raw}")
+    return 0 if ratio <= target else 1
 
 
 def geany_version(geany):

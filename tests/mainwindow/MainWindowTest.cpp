@@ -126,6 +126,8 @@ Cкрипт
   Параметры = cmd.settings
   Создать ярлык для запуска = cmd.desktop_entry *
   Список ключевых слов = cmd.keywords
+Проверка
+  Проверить на тестах = cmd.run_tests
 О программе
   Шпаргалка по базовой Java-технологии = cmd.cheat_sheet
   -
@@ -246,6 +248,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.new_window",
                                "cmd.new_fx",
                                "cmd.new_io",
+                               "cmd.run_tests",
                                "cmd.new_applet",
                                "cmd.templates"};
     const auto actions = f.window->findChildren<QAction*>();
@@ -257,7 +260,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 47 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 48 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;

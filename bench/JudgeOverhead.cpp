@@ -1,0 +1,149 @@
+// Times the test runner's own share of checking a program on tests: per test, the runner's
+// wall time from starting the test to its verdict against a bare `java -cp <dir> Main < input`
+// of the same program and input. The program is compiled once beforehand, as the runner does.
+//
+// Usage: ombrel-judge-overhead [TESTS]   (20 tests by default)
+// Prints one "key=value" line per figure, medians in milliseconds, and every run.
+
+#include "judge/JudgeTools.h"
+#include "judge/TestDiscovery.h"
+#include "judge/TestRunner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+const char kProgram[] = "import java.util.Scanner;\n"
+                        "public class Main {\n"
+                        "    public static void main(String[] args) {\n"
+                        "        Scanner in = new Scanner(System.in);\n"
+                        "        System.out.println(in.nextInt() + in.nextInt());\n"
+                        "    }\n"
+                        "}\n";
+
+bool write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// java as a shell would start it: stdin from the file, stdout and stderr to /dev/null.
+double bareRun(const QString& java, const QString& classes, const QString& input) {
+    const QByteArray javaPath = java.toLocal8Bit(), classPath = classes.toLocal8Bit(),
+                     inputPath = input.toLocal8Bit();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inputPath.constData(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(javaPath.constData()), const_cast<char*>("-cp"),
+                    const_cast<char*>(classPath.constData()), const_cast<char*>("Main"), nullptr};
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    posix_spawn_file_actions_destroy(&actions);
+    return ms;
+}
+
+int fail(const char* text) {
+    std::fprintf(stderr, "ombrel-judge-overhead: %s\n", text);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 20;
+    QTemporaryDir work;
+    const QString folder = work.path();
+    const QString source = folder + "/Main.java";
+    const QString tests = TestDiscovery::testsFolderOf(folder);
+    if (!write(source, kProgram) || !QDir().mkpath(tests))
+        return fail("cannot write the program");
+    for (int i = 1; i <= count; ++i) {
+        const QString name = QString::number(i).rightJustified(2, '0');
+        if (!write(tests + "/" + name,
+                   QByteArray::number(i) + " " + QByteArray::number(i) + "\n") ||
+            !write(tests + "/" + name + ".a", QByteArray::number(2 * i) + "\n"))
+            return fail("cannot write the tests");
+    }
+    const Environment env;
+    JudgeJob job;
+    job.java = JudgeToolPath(env, "java");
+    job.javac = JudgeToolPath(env, "javac");
+    job.sourceFile = source;
+    job.runTarget = "Main";
+    job.tests = TestDiscovery::discover(tests);
+
+    // The bare runs use classes compiled the same way, outside the runner.
+    const QString classes = folder + "/classes";
+    if (QProcess::execute(job.javac, {"-encoding", "utf8", "-d", classes, source}) != 0)
+        return fail("javac failed");
+
+    TestRunner runner;
+    std::vector<double> perTest(size_t(count), 0), prepare, program, judge;
+    QElapsedTimer clock;
+    QObject::connect(&runner, &TestRunner::testStarted, [&](int) { clock.start(); });
+    bool allOk = true;
+    std::vector<double> bare;
+    QObject::connect(&runner, &TestRunner::testFinished, [&](int i, const TestResult& r) {
+        perTest[size_t(i)] = clock.nsecsElapsed() / 1e6;
+        // The bare run of the same test right after, so both meet the same load; the runner
+        // waits meanwhile, outside its own clock.
+        bare.push_back(bareRun(job.java, classes, job.tests[i].inputPath));
+        prepare.push_back(r.prepareUs / 1e3);
+        program.push_back(r.programUs / 1e3);
+        judge.push_back(r.judgeUs / 1e3);
+        allOk &= r.verdict == Verdict::Ok;
+    });
+    QSignalSpy finished(&runner, &TestRunner::finished);
+
+    bareRun(job.java, classes, job.tests[0].inputPath); // warm the file cache for both
+    std::vector<double> runnerAll;
+    for (int round = 0; round < 2; ++round) { // 2 x count tests, each beside its bare run
+        runner.start(job);
+        if (!finished.wait(600000))
+            return fail("the runner did not finish");
+        if (!allOk)
+            return fail("a test of the benchmark failed");
+        runnerAll.insert(runnerAll.end(), perTest.begin(), perTest.end());
+    }
+    std::printf("tests=%d\n", count);
+    std::printf("runner_ms=%.2f\n", median(runnerAll));
+    std::printf("bare_ms=%.2f\n", median(bare));
+    std::printf("prepare_ms=%.2f\n", median(prepare));
+    std::printf("program_ms=%.2f\n", median(program));
+    std::printf("judge_ms=%.2f\n", median(judge));
+    auto list = [](const std::vector<double>& v) {
+        QStringList s;
+        for (double x : v)
+            s << QString::number(x, 'f', 1);
+        return s.join(' ').toStdString();
+    };
+    std::printf("runner_runs=%s\n", list(runnerAll).c_str());
+    std::printf("bare_runs=%s\n", list(bare).c_str());
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Where a program's answer first differs from the right one. Offsets are bytes of the texts
+// after NormaliseLineEnds, which is how the tests window shows them.
+struct AnswerDifference {
+    bool same = true;
+    QString text; // "строка 2: ожидалось «42», получено «41»"
+    qsizetype expectedStart = -1, expectedLength = 0;
+    qsizetype receivedStart = -1, receivedLength = 0;
+};
+
+namespace AnswerCheck {
+
+// CR LF and a lone CR become LF, so files from any system read alike.
+QByteArray NormaliseLineEnds(const QByteArray& text);
+
+// Compares as judges usually do: both answers as sequences of words separated by any white
+// space, so blanks, tabs, empty lines and the final line end do not matter. exact compares
+// every byte instead, after the line ends are normalised.
+AnswerDifference Compare(const QByteArray& expected, const QByteArray& received, bool exact);
+
+} // namespace AnswerCheck

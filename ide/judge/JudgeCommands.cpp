@@ -1,0 +1,68 @@
+#include "judge/JudgeCommands.h"
+
+#include "app/ClassNames.h"
+#include "app/Environment.h"
+#include "editor/JavaEditor.h"
+#include "judge/JudgeTools.h"
+#include "judge/TestsWindow.h"
+#include "mainwindow/CommandContext.h"
+#include "mainwindow/CommandMap.h"
+#include "mainwindow/IoPanel.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace JudgeCommands {
+
+namespace {
+
+QString programFolder(const CommandContext& c) {
+    const QString file = c.session.editing.ActiveFile;
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+}
+
+TestsWindow* makeWindow(CommandMap& commands, CommandContext& c) {
+    TestsWindow::Hooks hooks;
+    QAction* check = commands.action("cmd.run_tests");
+    hooks.check = [check] { check->trigger(); };
+    hooks.programFolder = [&c] { return programFolder(c); };
+    hooks.ioPages = [&c] {
+        return std::make_pair(c.ioPanel.input()->toPlainText(), c.ioPanel.output()->toPlainText());
+    };
+    hooks.guard = [&commands](const std::function<void()>& body) { commands.run(body); };
+    return new TestsWindow(std::move(hooks), &c.window);
+}
+
+void runTests(CommandContext& c, TestsWindow& window) {
+    if (c.editor.bytes().isEmpty())
+        return;
+    c.editor.saveTo(c.session.editing.ActiveFile);
+    const ProgramNames names =
+        DeriveProgramNames(c.session.editing.ActiveFile, c.editor.textLines());
+    JudgeJob job;
+    job.java = JudgeToolPath(c.session.env, c.session.env.JavaTool);
+    job.javac = JudgeToolPath(c.session.env, c.session.env.JavacTool);
+    job.sourceFile = QFileInfo(c.session.editing.ActiveFile).absoluteFilePath();
+    job.runTarget = names.RunTarget();
+    window.present();
+    window.run(job);
+}
+
+} // namespace
+
+void bind(CommandMap& commands, CommandContext& context) {
+    CommandContext* c = &context;
+    CommandMap* map = &commands;
+    // Made on first use, so the editor starts no slower; it lives as long as the main window.
+    auto window = std::make_shared<QPointer<TestsWindow>>();
+    commands.bind("cmd.run_tests", [c, map, window] {
+        if (!*window)
+            *window = makeWindow(*map, *c);
+        runTests(*c, **window);
+    });
+}
+
+} // namespace JudgeCommands

@@ -1,0 +1,111 @@
+#pragma once
+
+// Every text of checking a program on tests that a pupil may see. Written for a pupil of 12:
+// what happened, and where to look.
+namespace JudgeTexts {
+
+// The verdicts.
+inline constexpr char kOk[] = "OK";
+inline constexpr char kWrongAnswer[] = "Неправильный ответ";
+inline constexpr char kTimeLimit[] = "Превышено время";
+inline constexpr char kRuntimeError[] = "Ошибка выполнения";
+inline constexpr char kOutputLimit[] = "Превышен лимит вывода";
+inline constexpr char kCompileError[] = "Ошибка компиляции";
+inline constexpr char kNoAnswer[] = "Нет ответа для сравнения";
+inline constexpr char kNotChecked[] = "Не проверен";
+inline constexpr char kStopped[] = "Остановлен";
+inline constexpr char kRunning[] = "Выполняется…";
+inline constexpr char kCannotStart[] = "Не удалось запустить";
+
+// What a verdict means, shown under the list for the selected test.
+inline constexpr char kTimeLimitDetail[] =
+    "Программа работала дольше %1 с и была остановлена. Может быть, где-то цикл не кончается "
+    "или программа ждёт ввода, которого нет.";
+inline constexpr char kOutputLimitDetail[] =
+    "Программа вывела больше %1 МБ и была остановлена. Может быть, вывод стоит внутри "
+    "бесконечного цикла.";
+inline constexpr char kNoAnswerDetail[] =
+    "Для этого теста нет файла с правильным ответом, поэтому сравнивать не с чем. Посмотрите "
+    "на ответ программы сами.";
+inline constexpr char kStoppedDetail[] = "Проверку остановили кнопкой «Стоп».";
+inline constexpr char kCompileErrorDetail[] =
+    "Программа не скомпилировалась, поэтому тесты не запускались. Исправьте ошибки:";
+inline constexpr char kCannotStartDetail[] = "Не удалось запустить «%1». Проверьте в "
+                                             "«Настройка» → «Параметры», где установлена Java.";
+
+// The first difference of a wrong answer; %1 is the line number.
+inline constexpr char kDiffWord[] = "строка %1: ожидалось «%2», получено «%3»";
+inline constexpr char kDiffEndedEarly[] = "строка %1: ожидалось «%2», а ответ программы кончился";
+inline constexpr char kDiffExtra[] =
+    "строка %1: ответ должен был кончиться, а программа вывела ещё «%2»";
+inline constexpr char kDiffMissingLineEnd[] =
+    "строка %1: в конце ответа не хватает перевода строки";
+inline constexpr char kDiffExtraLineEnd[] = "строка %1: в конце ответа лишний перевод строки";
+
+// The program ended with an error.
+inline constexpr char kLinePrefix[] = "Строка %1: ";
+inline constexpr char kExitCode[] = "программа завершилась с кодом %1 (должен быть 0)";
+inline constexpr char kKilledBySignal[] = "программа аварийно остановилась";
+inline constexpr char kArithmeticDivByZero[] = "деление на ноль";
+inline constexpr char kArithmetic[] = "ошибка в вычислениях: %1";
+inline constexpr char kArrayIndex[] = "индекс %1 за пределами массива длины %2";
+inline constexpr char kArrayIndexNoLength[] = "индекс %1 за пределами массива";
+inline constexpr char kStringIndex[] = "индекс %1 за пределами строки длины %2";
+inline constexpr char kStringIndexNoLength[] = "индекс %1 за пределами строки";
+inline constexpr char kSubstring[] = "кусок строки с %1 по %2 не помещается в строку длины %3";
+inline constexpr char kListIndex[] = "индекс %1 за пределами списка длины %2";
+inline constexpr char kNullNamed[] = "«%1» равно null: там нет объекта, с которым можно работать";
+inline constexpr char kNull[] = "обращение к null: там нет объекта, с которым можно работать";
+inline constexpr char kNumberFormat[] = "строку «%1» нельзя превратить в число";
+inline constexpr char kNumberFormatPlain[] = "текст нельзя превратить в число";
+inline constexpr char kInputMismatch[] =
+    "во входных данных не то, что программа ждала (например, слово вместо числа)";
+inline constexpr char kInputMismatchNamed[] =
+    "во входных данных «%1», а программа ждала другое число или слово";
+inline constexpr char kNoSuchElement[] =
+    "входные данные кончились, а программа хотела прочитать ещё";
+inline constexpr char kClassCast[] = "объект типа «%1» нельзя превратить в «%2»";
+inline constexpr char kClassCastPlain[] = "объект нельзя превратить в другой тип";
+inline constexpr char kStackOverflow[] =
+    "метод вызывает сам себя без конца: у рекурсии нет выхода, или она слишком глубокая";
+inline constexpr char kOutOfMemory[] =
+    "программе не хватило памяти: слишком большой массив или слишком много объектов";
+inline constexpr char kNegativeArraySize[] = "размер массива не может быть отрицательным: %1";
+inline constexpr char kFileNotFound[] = "файл не найден: %1";
+inline constexpr char kUnknownException[] = "программа остановилась из-за исключения";
+inline constexpr char kUnknownExceptionMessage[] = "программа остановилась из-за исключения: %1";
+
+// The compiler could not be used.
+inline constexpr char kCompileRow[] = "Строка %1: %2";
+inline constexpr char kCompileRawMessage[] = "ошибка компиляции (%1)";
+
+// The window.
+inline constexpr char kWindowTitle[] = "Тесты";
+inline constexpr char kCheck[] = "Проверить";
+inline constexpr char kStop[] = "Стоп";
+inline constexpr char kAddTest[] = "Добавить тест";
+inline constexpr char kRemoveTest[] = "Удалить тест";
+inline constexpr char kExact[] = "Точное сравнение";
+inline constexpr char kTimeLimitLabel[] = "Лимит времени, с:";
+inline constexpr char kColumnTest[] = "Тест";
+inline constexpr char kColumnVerdict[] = "Вердикт";
+inline constexpr char kColumnTime[] = "Время";
+inline constexpr char kInputTitle[] = "Входные данные";
+inline constexpr char kExpectedTitle[] = "Ожидаемый ответ";
+inline constexpr char kReceivedTitle[] = "Ответ программы";
+inline constexpr char kListName[] = "Список тестов";
+inline constexpr char kDetailName[] = "Подробности";
+inline constexpr char kSummaryName[] = "Итог проверки";
+inline constexpr char kSummary[] = "Пройдено %1 из %2";
+inline constexpr char kSummaryTime[] = "Пройдено %1 из %2, время %3 с";
+inline constexpr char kCompiling[] = "Компиляция…";
+inline constexpr char kRunningTest[] = "Выполняется тест %1 (%2 из %3)…";
+inline constexpr char kNoTests[] =
+    "В папке «%1» нет тестов. Тест — это пара файлов: 01 (входные данные) и 01.a (ответ). "
+    "Нажмите «Добавить тест».";
+inline constexpr char kCannotCreateFolder[] = "Не удалось создать папку «%1»";
+inline constexpr char kCannotRemove[] = "Не удалось удалить файл «%1»";
+inline constexpr char kNoFile[] = "Сначала откройте или сохраните программу.";
+inline constexpr char kSeconds[] = "%1 с";
+
+} // namespace JudgeTexts

@@ -1,0 +1,70 @@
+#include "judge/TestDiscovery.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+
+namespace TestDiscovery {
+
+namespace {
+
+struct Found {
+    QString input, answer;
+    bool inOutLayout = false;
+};
+
+bool isFile(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+} // namespace
+
+QString testsFolderOf(const QString& programFolder) {
+    return programFolder + QLatin1Char('/') + QLatin1String(kFolderName);
+}
+
+QList<TestCase> discover(const QString& folder) {
+    static const QRegularExpression name(QStringLiteral("^(\\d+)(\\.in)?$"));
+    // Keyed by number first, then by spelling, so 2 runs before 10 and "01" and "1" stay apart.
+    QMap<qulonglong, QMap<QString, Found>> found;
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Readable, QDir::Name)) {
+        const QRegularExpressionMatch m = name.match(entry);
+        if (!m.hasMatch())
+            continue;
+        const QString number = m.captured(1);
+        const bool inOut = m.hasCaptured(2);
+        Found& test = found[number.toULongLong()][number];
+        // When both layouts hold the same number, the plain one wins; it is the common one.
+        if (!test.input.isEmpty() && inOut)
+            continue;
+        test.input = dir.filePath(entry);
+        test.inOutLayout = inOut;
+        const QString answer = dir.filePath(number + (inOut ? ".out" : ".a"));
+        test.answer = isFile(answer) ? answer : QString();
+    }
+    QList<TestCase> tests;
+    for (auto byNumber = found.cbegin(); byNumber != found.cend(); ++byNumber)
+        for (auto t = byNumber->cbegin(); t != byNumber->cend(); ++t)
+            tests.append({t.key(), t->input, t->answer});
+    return tests;
+}
+
+TestCase nextTest(const QString& folder, const QList<TestCase>& existing) {
+    qulonglong number = 1;
+    qsizetype width = 2;
+    bool inOut = false;
+    for (const TestCase& test : existing) {
+        number = qMax(number, test.name.toULongLong() + 1);
+        width = qMax(width, test.name.size());
+    }
+    if (!existing.isEmpty())
+        inOut = existing.last().inputPath.endsWith(QLatin1String(".in"));
+    const QString name = QString::number(number).rightJustified(width, QLatin1Char('0'));
+    const QDir dir(folder);
+    return {name, dir.filePath(name + (inOut ? ".in" : "")),
+            dir.filePath(name + (inOut ? ".out" : ".a"))};
+}
+
+} // namespace TestDiscovery

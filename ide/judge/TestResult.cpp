@@ -1,0 +1,43 @@
+#include "judge/TestResult.h"
+
+#include "judge/JudgeTexts.h"
+
+QString VerdictText(Verdict verdict) {
+    const char* text = "";
+    switch (verdict) {
+    case Verdict::NotChecked:
+        text = JudgeTexts::kNotChecked;
+        break;
+    case Verdict::Running:
+        text = JudgeTexts::kRunning;
+        break;
+    case Verdict::Ok:
+        text = JudgeTexts::kOk;
+        break;
+    case Verdict::WrongAnswer:
+        text = JudgeTexts::kWrongAnswer;
+        break;
+    case Verdict::TimeLimit:
+        text = JudgeTexts::kTimeLimit;
+        break;
+    case Verdict::RuntimeError:
+        text = JudgeTexts::kRuntimeError;
+        break;
+    case Verdict::OutputLimit:
+        text = JudgeTexts::kOutputLimit;
+        break;
+    case Verdict::CompileError:
+        text = JudgeTexts::kCompileError;
+        break;
+    case Verdict::NoAnswer:
+        text = JudgeTexts::kNoAnswer;
+        break;
+    case Verdict::Stopped:
+        text = JudgeTexts::kStopped;
+        break;
+    case Verdict::CannotStart:
+        text = JudgeTexts::kCannotStart;
+        break;
+    }
+    return QString::fromUtf8(text);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "judge/AnswerCheck.h"
+
+#include <QByteArray>
+#include <QString>
+
+enum class Verdict {
+    NotChecked,
+    Running,
+    Ok,
+    WrongAnswer,
+    TimeLimit,
+    RuntimeError,
+    OutputLimit,
+    CompileError,
+    NoAnswer, // the program ran well, but the test has no answer to compare with
+    Stopped,
+    CannotStart,
+};
+
+// The verdict as the list shows it.
+QString VerdictText(Verdict verdict);
+
+// What checking one test gave.
+struct TestResult {
+    Verdict verdict = Verdict::NotChecked;
+    qint64 timeMs = 0;   // wall time of the program
+    QByteArray received; // the program's answer, line ends normalised
+    QString detail;      // the difference, the crash explained, or the compiler's rows
+    AnswerDifference difference;
+    int crashLine = 0; // the pupil's line of a runtime error, 0 when none
+
+    // Where the runner's time went, in microseconds, for the benchmark: making the working
+    // folder, the program from start to end, reading and judging the answer and cleaning up.
+    qint64 prepareUs = 0, programUs = 0, judgeUs = 0;
+};

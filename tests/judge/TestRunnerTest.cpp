@@ -1,0 +1,230 @@
+#include "JudgeFixture.h"
+#include "judge/JudgeTexts.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <map>
+#include <tuple>
+
+namespace {
+
+struct Case {
+    const char* what;
+    const char* fixture;
+    const char* runTarget;
+    QByteArray input;
+    const char* answer; // nullptr: the test has no answer file
+    Verdict verdict;
+    const char* detail; // exactly, or nullptr to leave it
+    bool exact = false;
+    int timeLimitMs = 5000; // generous, so a loaded machine does not fail a right program
+};
+
+// Every verdict through the real runner, the real javac and the real java, one program each.
+TEST(TestRunnerTest, GivesEachProgramItsVerdict) {
+    const std::vector<Case> cases = {
+        {"correct", "sum/Main.java", "Main", "2 3\n", "5\n", Verdict::Ok, ""},
+        {"wrong answer", "sum/Main.java", "Main", "2 3\n", "6\n", Verdict::WrongAnswer,
+         "строка 1: ожидалось «6», получено «5»"},
+        {"CR LF input and answer", "sum/Main.java", "Main", "2\r\n3\r\n", "5\r\n", Verdict::Ok, ""},
+        {"blanks and no final line end", "Blanks.java", "Blanks", "", "1 2\n3\n", Verdict::Ok, ""},
+        {"blanks count when exact", "Blanks.java", "Blanks", "", "1 2\n3\n", Verdict::WrongAnswer,
+         "строка 1: ожидалось «1 2», получено «  1\t 2 »", true},
+        {"no answer to compare with", "sum/Main.java", "Main", "2 3\n", nullptr, Verdict::NoAnswer,
+         JudgeTexts::kNoAnswerDetail},
+        {"reads input.txt, writes output.txt", "Files.java", "Files", "6 7\n", "42\n", Verdict::Ok,
+         ""},
+        {"a program in a package", "packaged/Main.java", "school.task.Main", "10 4", "6",
+         Verdict::Ok, ""},
+        {"infinite loop", "crash/Main.java", "Main", "loop", "done", Verdict::TimeLimit,
+         "Программа работала дольше 1 с и была остановлена. Может быть, где-то цикл не кончается "
+         "или программа ждёт ввода, которого нет.",
+         false, 1000},
+        {"System.exit(3)", "crash/Main.java", "Main", "exit", "done", Verdict::RuntimeError,
+         "Программа завершилась с кодом 3 (должен быть 0)"},
+        {"output flood", "Flood.java", "Flood", "", "", Verdict::OutputLimit,
+         "Программа вывела больше 64 МБ и была остановлена. Может быть, вывод стоит внутри "
+         "бесконечного цикла.",
+         false, 60000}, // the output limit ends it, however slow a loaded machine is
+        {"output.txt flood", "FileFlood.java", "FileFlood", "", "", Verdict::OutputLimit, nullptr,
+         false, 60000},
+        {"arithmetic", "crash/Main.java", "Main", "arithmetic", "done", Verdict::RuntimeError,
+         "Строка 15: деление на ноль (ArithmeticException)"},
+        {"array index", "crash/Main.java", "Main", "array", "done", Verdict::RuntimeError,
+         "Строка 16: индекс 5 за пределами массива длины 5 (ArrayIndexOutOfBoundsException)"},
+        {"string index", "crash/Main.java", "Main", "string", "done", Verdict::RuntimeError,
+         "Строка 17: индекс 5 за пределами строки (StringIndexOutOfBoundsException)"},
+        {"null", "crash/Main.java", "Main", "null", "done", Verdict::RuntimeError,
+         "Строка 18: «s» равно null: там нет объекта, с которым можно работать "
+         "(NullPointerException)"},
+        {"number format", "crash/Main.java", "Main", "number", "done", Verdict::RuntimeError,
+         "Строка 19: строку «12x» нельзя превратить в число (NumberFormatException)"},
+        {"input mismatch", "crash/Main.java", "Main", "mismatch abc", "done", Verdict::RuntimeError,
+         "Строка 20: во входных данных не то, что программа ждала (например, слово вместо "
+         "числа) (InputMismatchException)"},
+        {"no such element", "crash/Main.java", "Main", "nosuch", "done", Verdict::RuntimeError,
+         "Строка 21: входные данные кончились, а программа хотела прочитать ещё "
+         "(NoSuchElementException)"},
+        {"class cast", "crash/Main.java", "Main", "cast", "done", Verdict::RuntimeError,
+         "Строка 22: объект типа «String» нельзя превратить в «Integer» (ClassCastException)"},
+        {"stack overflow", "crash/Main.java", "Main", "stack", "done", Verdict::RuntimeError,
+         "Строка 5: метод вызывает сам себя без конца: у рекурсии нет выхода, или она слишком "
+         "глубокая (StackOverflowError)"},
+        {"out of memory", "crash/Main.java", "Main", "memory", "done", Verdict::RuntimeError,
+         "Строка 24: программе не хватило памяти: слишком большой массив или слишком много "
+         "объектов (OutOfMemoryError)"},
+    };
+    // Cases of one program and one setting share a folder and a run, as tests of one task do,
+    // so the program is compiled once for them.
+    std::map<std::tuple<std::string, bool, int>, std::vector<const Case*>> runs;
+    for (const Case& c : cases)
+        runs[{c.fixture, c.exact, c.timeLimitMs}].push_back(&c);
+    for (const auto& [setting, group] : runs) {
+        SCOPED_TRACE(std::get<0>(setting));
+        PupilFolder pupil(QString::fromStdString(std::get<0>(setting)));
+        for (size_t i = 0; i < group.size(); ++i)
+            pupil.addTest(QString::number(i + 1).rightJustified(2, '0'), group[i]->input,
+                          group[i]->answer);
+        JudgeJob job = JobFor(pupil, group.front()->runTarget);
+        job.exact = std::get<1>(setting);
+        job.limits.timeMs = std::get<2>(setting);
+        const auto before = pupil.contents();
+        TestRunner runner;
+        const QList<TestResult> results = RunToEnd(runner, job);
+        ASSERT_EQ(results.size(), qsizetype(group.size()));
+        for (size_t i = 0; i < group.size(); ++i) {
+            const Case& c = *group[i];
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(VerdictText(results[i].verdict), VerdictText(c.verdict))
+                << results[i].detail.toStdString();
+            if (c.detail) {
+                EXPECT_EQ(results[i].detail, QString::fromUtf8(c.detail));
+            }
+        }
+        EXPECT_EQ(pupil.contents(), before) << "the run wrote into the pupil's folder";
+    }
+}
+
+TEST(TestRunnerTest, AnswerIsOutputTxtWhenWrittenElseTheScreen) {
+    PupilFolder pupil("Files.java");
+    pupil.addTest("01", "2 3", "7");
+    TestRunner runner;
+    const QList<TestResult> results = RunToEnd(runner, JobFor(pupil, "Files"));
+    EXPECT_EQ(results[0].verdict, Verdict::WrongAnswer);
+    EXPECT_EQ(results[0].received, "6\n");
+    EXPECT_EQ(results[0].detail, "строка 1: ожидалось «7», получено «6»");
+}
+
+TEST(TestRunnerTest, CompileErrorMarksEveryTestWithTheCompilersRows) {
+    PupilFolder pupil("Broken.java");
+    pupil.addTest("01", "", "5");
+    pupil.addTest("02", "", "6");
+    const auto before = pupil.contents();
+    TestRunner runner;
+    const QList<TestResult> results = RunToEnd(runner, JobFor(pupil, "Broken"));
+    ASSERT_EQ(results.size(), 2);
+    for (const TestResult& r : results) {
+        EXPECT_EQ(r.verdict, Verdict::CompileError);
+        EXPECT_EQ(r.detail, QString::fromUtf8(JudgeTexts::kCompileErrorDetail) +
+                                "\nСтрока 3: ошибка компиляции (compiler.err.expected: ';')");
+    }
+    EXPECT_EQ(pupil.contents(), before) << "class files went into the pupil's folder";
+}
+
+TEST(TestRunnerTest, RunsTestsInOrderEachInAFreshFolder) {
+    PupilFolder pupil("sum/Main.java");
+    pupil.addTest("01", "1 1", "2");
+    pupil.addTest("02", "1 2", "4");
+    pupil.addTest("10", "5 5", "10");
+    TestRunner runner;
+    QList<int> started;
+    QObject::connect(&runner, &TestRunner::testStarted, [&](int i) { started << i; });
+    const QList<TestResult> results = RunToEnd(runner, JobFor(pupil, "Main"));
+    EXPECT_EQ(started, (QList<int>{0, 1, 2}));
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_EQ(results[0].verdict, Verdict::Ok);
+    EXPECT_EQ(results[1].verdict, Verdict::WrongAnswer);
+    EXPECT_EQ(results[2].verdict, Verdict::Ok);
+    EXPECT_GT(results[2].timeMs, 0);
+}
+
+TEST(TestRunnerTest, MissingJavaIsSaidForEveryTest) {
+    PupilFolder pupil("sum/Main.java");
+    pupil.addTest("01", "1 1", "2");
+    JudgeJob job = JobFor(pupil, "Main");
+    job.javac = pupil.folder.file("no-jdk/bin/javac");
+    TestRunner runner;
+    const QList<TestResult> results = RunToEnd(runner, job);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].verdict, Verdict::CannotStart);
+    EXPECT_TRUE(results[0].detail.contains(job.javac)) << results[0].detail.toStdString();
+
+    // A JDK folder without java: the program compiles, and every run says java is missing.
+    job = JobFor(pupil, "Main");
+    job.java = pupil.folder.file("no-jdk/bin/java");
+    pupil.addTest("02", "2 2", "4");
+    job.tests = TestDiscovery::discover(TestDiscovery::testsFolderOf(pupil.folder.path()));
+    const QList<TestResult> runs = RunToEnd(runner, job);
+    ASSERT_EQ(runs.size(), 2);
+    for (const TestResult& r : runs) {
+        EXPECT_EQ(r.verdict, Verdict::CannotStart);
+        EXPECT_TRUE(r.detail.contains(job.java)) << r.detail.toStdString();
+    }
+}
+
+bool processGone(qint64 pid) {
+    // A killed child of ours that nobody reaped yet would show as a zombie; there is none, as
+    // the sleep is adopted and reaped by init, so "gone" means no entry or a zombie.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        QFile stat(QString("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray fields = stat.readAll();
+        if (fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z")
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// What a program started goes with it, whether it ended by itself or was stopped.
+TEST(TestRunnerTest, NoProcessOutlivesTheRunOrItsStop) {
+    PupilFolder pupil("Forks.java");
+    pupil.addTest("01", "end", "");
+    pupil.addTest("02", "loop", "");
+    JudgeJob job = JobFor(pupil, "Forks");
+
+    TestRunner runner;
+    const QList<TestResult> results = RunToEnd(runner, job);
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[1].verdict, Verdict::TimeLimit);
+    for (const TestResult& r : results) {
+        const qint64 sleeper = r.received.trimmed().toLongLong();
+        ASSERT_GT(sleeper, 1) << r.received.constData();
+        EXPECT_TRUE(processGone(sleeper)) << "the program's child " << sleeper << " lives on";
+    }
+
+    // Stopped in the middle of the endless test: at once, and its child goes too.
+    job.tests = job.tests.mid(1);
+    job.limits.timeMs = 60000;
+    TestResult stopped;
+    QObject::connect(&runner, &TestRunner::testFinished,
+                     [&](int, const TestResult& r) { stopped = r; });
+    QSignalSpy finished(&runner, &TestRunner::finished);
+    QSignalSpy started(&runner, &TestRunner::testStarted);
+    runner.start(job);
+    ASSERT_TRUE(started.wait(60000)) << "the program was never started";
+    QTest::qWait(1500); // the program is well under way
+
+    ASSERT_TRUE(runner.isRunning());
+    QElapsedTimer stopClock;
+    stopClock.start();
+    runner.stop();
+    EXPECT_LT(stopClock.elapsed(), 1000) << "stop waited";
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(stopped.verdict, Verdict::Stopped);
+}
+
+} // namespace
