@@ -126,6 +126,8 @@ Cкрипт
   Параметры = cmd.settings
   Создать ярлык для запуска = cmd.desktop_entry *
   Список ключевых слов = cmd.keywords
+Проверка
+  Проверить ошибки = cmd.check_errors
 О программе
   Шпаргалка по базовой Java-технологии = cmd.cheat_sheet
   -
@@ -247,7 +249,8 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.new_fx",
                                "cmd.new_io",
                                "cmd.new_applet",
-                               "cmd.templates"};
+                               "cmd.templates",
+                               "cmd.check_errors"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {
@@ -257,7 +260,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 47 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 48 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;
