@@ -47,6 +47,13 @@ void ErrorCheck::windowShown() {
 void ErrorCheck::checkNow() {
     m_quiet.stop();
     const QByteArray text = m_editor.bytes();
+    if (text.trimmed().isEmpty()) {
+        // Nothing to check: no JVM is started for an empty editor.
+        m_shown.clear();
+        m_editor.setProblemMarks({});
+        m_panel.showRows({});
+        return;
+    }
     const Environment& env = m_session.env;
     const QString jar = env.IdeDir + QLatin1String(kCheckerJar);
     if (!QFileInfo(jar).isFile()) {

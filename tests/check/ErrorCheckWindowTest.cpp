@@ -201,6 +201,16 @@ TEST(ErrorCheckWindowTest, WrongJdkFolderSaysJavaIsMissing) {
     EXPECT_FALSE(w.window->errorCheck().client().running());
 }
 
+TEST(ErrorCheckWindowTest, AnEmptyEditorStartsNoChecker) {
+    CheckedWindow w;
+    w.start();
+    w.window->show();
+    QTest::qWait(1000);
+    EXPECT_FALSE(w.window->errorCheck().client().running());
+    EXPECT_EQ(w.window->errorCheck().client().starts(), 0);
+    EXPECT_FALSE(w.panel().isVisible());
+}
+
 TEST(ErrorCheckWindowTest, CheckerStopsWithTheWindow) {
     auto w = std::make_unique<CheckedWindow>();
     w->open(w->program.write("Stop.java", "public class Stop {\n}\n"));
