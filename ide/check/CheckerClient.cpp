@@ -32,6 +32,9 @@ CheckerClient::~CheckerClient() {
 }
 
 void CheckerClient::setCommand(const QString& program, const QStringList& arguments) {
+    // Another Java (the settings window changed the JDK folder) takes over at once.
+    if (running() && (program != m_program || arguments != m_arguments))
+        stop();
     m_program = program;
     m_arguments = arguments;
 }

@@ -19,7 +19,8 @@ public:
     explicit CheckerClient(QObject* parent = nullptr);
     ~CheckerClient() override;
 
-    // Used from the next start on.
+    // A running checker started with another command is stopped; the next request starts
+    // this one.
     void setCommand(const QString& program, const QStringList& arguments);
     void setIdleLimit(int milliseconds) { m_idle.setInterval(milliseconds); }
 

@@ -27,8 +27,9 @@ ErrorCheck::ErrorCheck(Session& session, JavaEditor& editor, DiagnosticsPanel& p
             m_quiet.start();
     });
     connect(&m_editor, &JavaEditor::bytesLoaded, this, [this] {
+        // Once the command that loaded the text is through: it may name the file afterwards.
         if (m_shownWindow)
-            checkNow();
+            QTimer::singleShot(0, this, &ErrorCheck::checkNow);
     });
     connect(m_client, &CheckerClient::answered, this, &ErrorCheck::onAnswer);
     connect(m_client, &CheckerClient::unavailable, this, &ErrorCheck::onUnavailable);

@@ -116,6 +116,18 @@ TEST(CheckerClientTest, IdleCheckerStopsAndTheNextRequestStartsItAgain) {
     EXPECT_EQ(s.client.starts(), 2);
 }
 
+TEST(CheckerClientTest, AnotherJavaReplacesTheRunningChecker) {
+    StandIn s("plain");
+    ASSERT_TRUE(checkAndWait(s.client, requestFor("/p/Hello.java", kBroken)).answer);
+    const qint64 first = s.client.processId();
+    s.client.setCommand(kStandIn, {"plain", s.scratch.path()}); // the same: kept
+    EXPECT_EQ(s.client.processId(), first);
+    s.client.setCommand(kStandIn, {"stale", s.scratch.path()});
+    EXPECT_FALSE(s.client.running());
+    ASSERT_TRUE(checkAndWait(s.client, requestFor("/p/Hello.java", kBroken)).answer);
+    EXPECT_EQ(s.client.starts(), 2);
+}
+
 TEST(CheckerClientTest, StandInReceivesTheExactBytesSent) {
     StandIn s("plain");
     CheckRequest request = requestFor(QString::fromUtf8("/p/мои программы/A\tB.java"),
