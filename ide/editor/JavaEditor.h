@@ -46,8 +46,8 @@ public:
     // Where mark i is now (edits since it was set move it along); false when it is gone.
     bool problemMarkPlace(int index, int* line, int* index0) const;
     bool lineHasProblemMark(int line, bool warning) const;
-    // The byte range a squiggle covers at a position, or an empty one; and the tips over a
-    // place in the text or a line's margin mark, as the tooltip shows them.
+    // What the tooltip shows over a place in the text ('' where no squiggle lies), and over a
+    // line's margin mark (the tips of all its marks, one per line).
     QString problemTipAt(long position) const;
     QString problemTipsOfLine(int line) const;
 

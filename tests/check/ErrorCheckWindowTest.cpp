@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +81,17 @@ TEST(ErrorCheckWindowTest, TwoErrorsGiveTwoMarksAndTwoRowsThatLeadToTheirPlaces)
     EXPECT_EQ(w.editor().problemTipAt(y), w.rows()[0]);
     EXPECT_EQ(w.editor().problemTipAt(y - 1), QString());
     EXPECT_EQ(w.editor().problemTipsOfLine(4), w.rows()[1]);
+    // The mouse resting on the squiggle, or on the margin's mark, shows it as a tooltip.
+    JavaEditor& e = w.editor();
+    const int x = int(e.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, y));
+    const int yPixel = int(e.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, y));
+    emit e.SCN_DWELLSTART(int(y), x + 2, yPixel + 2);
+    EXPECT_EQ(QToolTip::text(), w.rows()[0]);
+    emit e.SCN_DWELLEND(int(y), x + 2, yPixel + 2);
+    const long five = e.positionFromLineIndex(4, 0);
+    emit e.SCN_DWELLSTART(
+        -1, 4, int(e.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, five)) + 2);
+    EXPECT_EQ(QToolTip::text(), w.rows()[1]);
 
     // A click on a row, and Enter on a row, put the caret at the error.
     w.panel().scrollToItem(w.panel().item(1));
