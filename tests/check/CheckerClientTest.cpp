@@ -92,6 +92,14 @@ TEST(CheckerClientTest, MissingJavaOrCompilerIsReportedNotThrown) {
     outcome = checkAndWait(jre.client, requestFor("/p/Hello.java", kBroken));
     EXPECT_FALSE(outcome.answer);
     EXPECT_EQ(outcome.unavailable, QString::fromUtf8(DiagnosticTexts::kNoCompiler));
+
+    // The real checker on a Java without the compiler's modules, as a JRE is.
+    CheckerClient realJre;
+    realJre.setCommand("java", QStringList{"--limit-modules", "java.base"} +
+                                   CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR)));
+    outcome = checkAndWait(realJre, requestFor("/p/Hello.java", kBroken));
+    EXPECT_FALSE(outcome.answer);
+    EXPECT_EQ(outcome.unavailable, QString::fromUtf8(DiagnosticTexts::kNoCompiler));
 }
 
 TEST(CheckerClientTest, StoppingKillsTheWholeProcessGroup) {
