@@ -7,14 +7,20 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QToolTip>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
 namespace {
 
 enum Margin { BookmarkMargin, LineNumberMargin, ChangeMargin, SeparatorMargin, MarginCount };
-enum Marker { BookmarkMarker, ModifiedMarker, SavedMarker };
+enum Marker { BookmarkMarker, ModifiedMarker, SavedMarker, ErrorMarker, WarningMarker };
 constexpr int kSelectionFrame = QsciScintillaBase::INDIC_CONTAINER;
+constexpr int kErrorSquiggle = QsciScintillaBase::INDIC_CONTAINER + 1;
+constexpr int kWarningSquiggle = QsciScintillaBase::INDIC_CONTAINER + 2;
+constexpr int kDwellMs = 400;
+const QColor kErrorColour(220, 0, 0);
+const QColor kWarningColour(240, 140, 0);
 
 constexpr int kDesignFontPixels = 16;
 const QColor kModifiedColour(252, 233, 0);
@@ -57,6 +63,7 @@ JavaEditor::JavaEditor(QWidget* parent) : QsciScintilla(parent), m_lexer(new Jav
 
     setUpMargins();
     setUpSelection();
+    setUpProblemMarks();
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char* text, int length, int linesAdded, int, int,
@@ -97,6 +104,7 @@ void JavaEditor::setBytes(const QByteArray& bytes) {
     markerDeleteAll(SavedMarker);
     m_editedLine = -1;
     m_loading = false;
+    emit bytesLoaded();
 }
 
 void JavaEditor::replaceAllBytes(const QByteArray& bytes) {
@@ -133,7 +141,8 @@ void JavaEditor::setUpMargins() {
 
     setMarginType(BookmarkMargin, SymbolMargin);
     setMarginWidth(BookmarkMargin, 24);
-    setMarginMarkerMask(BookmarkMargin, 1 << BookmarkMarker);
+    setMarginMarkerMask(BookmarkMargin,
+                        (1 << BookmarkMarker) | (1 << ErrorMarker) | (1 << WarningMarker));
     setMarginSensitivity(BookmarkMargin, true);
     markerDefine(Bookmark, BookmarkMarker);
     setMarkerBackgroundColor(QColor(0, 90, 200), BookmarkMarker);
@@ -177,6 +186,104 @@ void JavaEditor::setUpSelection() {
     SendScintilla(SCI_INDICSETALPHA, kSelectionFrame, long(0));
     SendScintilla(SCI_INDICSETOUTLINEALPHA, kSelectionFrame, 255);
     SendScintilla(SCI_INDICSETUNDER, kSelectionFrame, 1);
+}
+
+void JavaEditor::setUpProblemMarks() {
+    for (const auto& [indicator, colour] :
+         {std::pair{kErrorSquiggle, kErrorColour}, std::pair{kWarningSquiggle, kWarningColour}}) {
+        SendScintilla(SCI_INDICSETSTYLE, indicator, INDIC_SQUIGGLE);
+        SendScintilla(SCI_INDICSETFORE, indicator, colour);
+        SendScintilla(SCI_INDICSETUNDER, indicator, 1);
+    }
+    markerDefine(Circle, ErrorMarker);
+    setMarkerBackgroundColor(kErrorColour, ErrorMarker);
+    setMarkerForegroundColor(kErrorColour, ErrorMarker);
+    markerDefine(Circle, WarningMarker);
+    setMarkerBackgroundColor(kWarningColour, WarningMarker);
+    setMarkerForegroundColor(kWarningColour, WarningMarker);
+    SendScintilla(SCI_SETMOUSEDWELLTIME, kDwellMs);
+    connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, &JavaEditor::onDwellStart);
+    connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+}
+
+void JavaEditor::setProblemMarks(const QList<ProblemMark>& marks) {
+    const long length = SendScintilla(SCI_GETLENGTH);
+    for (int indicator : {kErrorSquiggle, kWarningSquiggle}) {
+        SendScintilla(SCI_SETINDICATORCURRENT, indicator);
+        SendScintilla(SCI_INDICATORCLEARRANGE, 0, length);
+    }
+    markerDeleteAll(ErrorMarker);
+    markerDeleteAll(WarningMarker);
+    m_problemTips.clear();
+    m_problemHandles.clear();
+    m_problemColumns.clear();
+    for (const ProblemMark& mark : marks) {
+        const int line = qBound(0, mark.line, qMax(0, lines() - 1));
+        const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+        const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
+        const long start = qMin(lineEnd, lineStart + mark.start);
+        const long end = qMin(lineEnd, lineStart + qMax(mark.start, mark.end));
+        m_problemTips << mark.tip;
+        m_problemColumns << int(start - lineStart);
+        m_problemHandles << markerAdd(line, mark.warning ? WarningMarker : ErrorMarker);
+        if (end > start) {
+            // The value tells the tooltip which mark lies under the mouse.
+            SendScintilla(SCI_SETINDICATORCURRENT,
+                          mark.warning ? kWarningSquiggle : kErrorSquiggle);
+            SendScintilla(SCI_SETINDICATORVALUE, long(m_problemTips.size()));
+            SendScintilla(SCI_INDICATORFILLRANGE, start, end - start);
+        }
+    }
+}
+
+bool JavaEditor::problemMarkPlace(int index, int* line, int* index0) const {
+    if (index < 0 || index >= m_problemHandles.size())
+        return false;
+    const int now = int(SendScintilla(SCI_MARKERLINEFROMHANDLE, m_problemHandles[index]));
+    if (now < 0)
+        return false;
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, now);
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, now);
+    *line = now;
+    *index0 = int(qMin(lineEnd, lineStart + m_problemColumns[index]) - lineStart);
+    return true;
+}
+
+bool JavaEditor::lineHasProblemMark(int line, bool warning) const {
+    return markersAtLine(line) & (1 << (warning ? WarningMarker : ErrorMarker));
+}
+
+QString JavaEditor::problemTipAt(long position) const {
+    for (int indicator : {kErrorSquiggle, kWarningSquiggle}) {
+        const long value = SendScintilla(SCI_INDICATORVALUEAT, indicator, position);
+        if (value > 0 && value <= m_problemTips.size() &&
+            SendScintilla(SCI_INDICATORALLONFOR, position) & (1 << indicator))
+            return m_problemTips[value - 1];
+    }
+    return QString();
+}
+
+QString JavaEditor::problemTipsOfLine(int line) const {
+    QStringList tips;
+    for (int i = 0; i < m_problemHandles.size(); ++i)
+        if (SendScintilla(SCI_MARKERLINEFROMHANDLE, m_problemHandles[i]) == line)
+            tips << m_problemTips[i];
+    return tips.join('\n');
+}
+
+void JavaEditor::onDwellStart(int position, int x, int y) {
+    QString tip;
+    int marginsWidth = 0;
+    for (int margin = 0; margin < MarginCount; ++margin)
+        marginsWidth += marginWidth(margin);
+    if (x < marginsWidth) {
+        const long nearest = SendScintilla(SCI_POSITIONFROMPOINT, marginsWidth, y);
+        tip = problemTipsOfLine(int(SendScintilla(SCI_LINEFROMPOSITION, nearest)));
+    } else if (position >= 0) {
+        tip = problemTipAt(position);
+    }
+    if (!tip.isEmpty())
+        QToolTip::showText(viewport()->mapToGlobal(QPoint(x, y)), tip, viewport());
 }
 
 void JavaEditor::frameSelection() {

@@ -4,6 +4,16 @@
 #include <Qsci/qsciscintilla.h>
 
 class JavaLexer;
+
+// A compile finding shown in the text: a squiggle over [start, end) of a line (bytes), a mark
+// in the bookmark margin and a tooltip over both.
+struct ProblemMark {
+    int line = 0; // from 0
+    int start = 0;
+    int end = 0;
+    bool warning = false;
+    QString tip;
+};
 class QListWidget;
 class QMenu;
 
@@ -33,6 +43,17 @@ public:
     bool lineMarkedModified(int line) const;
     bool lineMarkedSaved(int line) const;
 
+    // Replaces the compile findings shown; an empty list removes them.
+    void setProblemMarks(const QList<ProblemMark>& marks);
+    int problemMarkCount() const { return m_problemTips.size(); }
+    // Where mark i is now (edits since it was set move it along); false when it is gone.
+    bool problemMarkPlace(int index, int* line, int* index0) const;
+    bool lineHasProblemMark(int line, bool warning) const;
+    // What the tooltip shows over a place in the text ('' where no squiggle lies), and over a
+    // line's margin mark (the tips of all its marks, one per line).
+    QString problemTipAt(long position) const;
+    QString problemTipsOfLine(int line) const;
+
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
     void setCompletionWords(const QStringList& words) { m_completionWords = words; }
     const QStringList& completionWords() const { return m_completionWords; }
@@ -41,12 +62,18 @@ public:
     // The open completion popup, or nullptr.
     QListWidget* completionPopup() const;
 
+signals:
+    // The whole text was replaced, as opening a file does.
+    void bytesLoaded();
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void applyFont();
+    void setUpProblemMarks();
+    void onDwellStart(int position, int x, int y);
     void setUpMargins();
     void setUpSelection();
     void updateLineNumberWidth();
@@ -64,6 +91,9 @@ private:
     QFont m_font;
     QMenu* m_contextMenu = nullptr;
     QStringList m_completionWords;
+    QStringList m_problemTips;
+    QList<int> m_problemHandles; // margin marker handles, by mark
+    QList<int> m_problemColumns; // byte offset of each squiggle in its line
     bool m_loading = false;
     bool m_trimming = false;
     int m_editedLine = -1; // the line the pupil last typed in; trimmed when the caret leaves it

@@ -43,6 +43,7 @@ QList<Diagnostic> ParseRaw(const QByteArray& output) {
     const QStringList lines = QString::fromUtf8(output).split(QRegularExpression("\r?\n"));
     for (const QString& line : lines) {
         Diagnostic d;
+        d.line = 0; // until the line names a place
         QRegularExpressionMatch m = placed.match(line);
         if (m.hasMatch()) {
             d.line = m.captured(1).toInt();

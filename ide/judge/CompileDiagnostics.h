@@ -1,20 +1,11 @@
 #pragma once
 
+#include "check/Diagnostic.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// One message of the Java compiler, as javac's raw diagnostics give it: the key names the
-// message ("compiler.err.expected"), the arguments fill its blanks.
-struct Diagnostic {
-    QString kind; // "error", "warning" or "note"
-    int line = 0; // 1-based; 0 for a message about no place in the file
-    int column = 0;
-    QString key;      // "compiler.err.expected"
-    QStringList args; // "';'"
-    QString message;  // javac's own text for the message when known, else the raw line
-};
 
 namespace CompileDiagnostics {
 

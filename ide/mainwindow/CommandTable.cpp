@@ -57,6 +57,7 @@ const std::vector<CommandSpec>& commands() {
         {"cmd.about", "О программе Ombrel", nullptr, nullptr},
         {"cmd.author", "Автор", nullptr, nullptr},
         {"cmd.insert_stop", "Остановить программу при закрытии", nullptr, nullptr},
+        {"cmd.check_errors", "Проверить ошибки", nullptr, "Ctrl+F9"},
         {"cmd.run_tests", "Проверить на тестах", nullptr, "F5"},
     };
     return table;
@@ -117,6 +118,7 @@ const std::vector<MenuEntry>& mainMenu() {
         {1, nullptr, "cmd.desktop_entry"},
         {1, nullptr, "cmd.keywords"},
         {0, "Проверка", nullptr},
+        {1, nullptr, "cmd.check_errors"},
         {1, nullptr, "cmd.run_tests"},
         {0, "О программе", nullptr},
         {1, nullptr, "cmd.cheat_sheet"},

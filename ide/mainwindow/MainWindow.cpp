@@ -5,6 +5,8 @@
 #include "app/AppTexts.h"
 #include "app/Environment.h"
 #include "app/Startup.h"
+#include "check/DiagnosticsPanel.h"
+#include "check/ErrorCheck.h"
 #include "editor/JavaEditor.h"
 #include "judge/JudgeCommands.h"
 #include "mainwindow/CommandContext.h"
@@ -29,7 +31,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,6 +41,8 @@ namespace {
 constexpr int kToolbarHeight = 40;
 constexpr int kMessagePaneHeight = 40;
 constexpr int kIoPanelHeight = 100;
+constexpr int kDiagnosticsHeight = 80;
+constexpr int kCheckerStartDelayMs = 300;
 constexpr int kSplitterWidth = 5;
 
 // A menu entry that shows its own caption but runs, and follows the state of, a command.
@@ -55,7 +61,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
                        const QStringList& arguments)
     : m_session(session), m_dialogs(dialogs), m_processes(std::make_unique<Processes>()),
       m_commands(new CommandMap(this, dialogs)), m_editor(new JavaEditor),
-      m_messages(new QPlainTextEdit), m_ioPanel(new IoPanel(*m_commands)) {
+      m_messages(new QPlainTextEdit), m_ioPanel(new IoPanel(*m_commands)),
+      m_diagnostics(new DiagnosticsPanel) {
     setWindowTitle(QString::fromUtf8(AppTexts::kApplicationTitle));
     resize(974, 625);
 
@@ -70,6 +77,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(kSplitterWidth);
     splitter->addWidget(m_editor);
+    // The error list sits right under the text it speaks about; hidden while there is none.
+    splitter->addWidget(m_diagnostics);
     splitter->addWidget(m_ioPanel);
     auto* messageFrame = new QFrame;
     messageFrame->setFrameShape(QFrame::Box);
@@ -79,8 +88,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     m_messages->setMinimumHeight(kMessagePaneHeight);
     splitter->addWidget(messageFrame);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes(
-        {625 - kToolbarHeight - kMessagePaneHeight, kIoPanelHeight, kMessagePaneHeight});
+    splitter->setSizes({625 - kToolbarHeight - kMessagePaneHeight, kDiagnosticsHeight,
+                        kIoPanelHeight, kMessagePaneHeight});
     m_ioPanel->hide();
     m_editor->setAccessibleName(QString::fromUtf8(MainWindowTexts::kEditorName));
     m_messages->setAccessibleName(QString::fromUtf8(MainWindowTexts::kMessagesName));
@@ -103,6 +112,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     TemplateCommands::bind(*m_commands, *m_context);
     JudgeCommands::bind(*m_commands, *m_context);
     bindWindowCommands();
+    m_errorCheck = new ErrorCheck(m_session, *m_editor, *m_diagnostics, this);
+    m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
 
     startUp(exePath, arguments);
 
@@ -115,6 +126,13 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The checker's JVM starts a little after the window is up, so that neither the start-up
+    // nor the first paint shares the processor with it.
+    QTimer::singleShot(kCheckerStartDelayMs, m_errorCheck, &ErrorCheck::windowShown);
+}
 
 void MainWindow::startUp(const QString& exePath, const QStringList& arguments) {
     const StartupFile file = StartUp(m_session, exePath, arguments);

@@ -6,6 +6,8 @@
 class AboutWindow;
 class AuthorWindow;
 class CommandMap;
+class DiagnosticsPanel;
+class ErrorCheck;
 struct CommandContext;
 struct Processes;
 class Dialogs;
@@ -35,6 +37,11 @@ public:
     QWidget* toolbar() const { return m_toolbar; }
     QMenu* contextMenu() const { return m_contextMenu; }
     Processes& processes() const { return *m_processes; }
+    DiagnosticsPanel* diagnosticsPanel() const { return m_diagnostics; }
+    ErrorCheck& errorCheck() const { return *m_errorCheck; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void startUp(const QString& exePath, const QStringList& arguments);
@@ -50,6 +57,8 @@ private:
     JavaEditor* m_editor;
     QPlainTextEdit* m_messages;
     IoPanel* m_ioPanel;
+    DiagnosticsPanel* m_diagnostics;
+    ErrorCheck* m_errorCheck = nullptr;
     QWidget* m_toolbar;
     QLabel* m_version;
     QMenu* m_contextMenu;

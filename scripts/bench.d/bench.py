@@ -11,6 +11,8 @@ import sys
 import tempfile
 import time
 
+import checker_bench
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 LARGE_LINES = 50000
 
@@ -133,8 +135,10 @@ def main():
     parser.add_argument("--build", required=True, help="the configured build folder")
     parser.add_argument("--fixtures", required=True, help="tests/fixtures (record-terminal)")
     parser.add_argument("--runs", type=int, default=7)
-    parser.add_argument("--only", choices=["judge"], help="measure one part alone")
+    parser.add_argument("--only", choices=["checker", "judge"], help="measure one part alone")
     args = parser.parse_args()
+    if args.only == "checker":
+        return 1 if checker_bench.run(args.build) else 0
     if args.only == "judge":
         return judge_part(args.build)
 
@@ -207,6 +211,8 @@ def main():
             verdict = f"target <= {target:.2f}: MISSED"
             missed += 1
         print(f"  {what:46}{ratio:8.3f}   {verdict}")
+    print()
+    missed += checker_bench.run(args.build)
     missed += judge_part(args.build)
     return 1 if missed else 0
 

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 XvfbServer::XvfbServer() {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
@@ -122,4 +123,21 @@ QSize XvfbServer::size(unsigned long window) {
     if (!XGetWindowAttributes(m_display, window, &attributes))
         return QSize();
     return QSize(attributes.width, attributes.height);
+}
+
+int XvfbServer::countPixels(unsigned long window, unsigned rgb) {
+    const QSize area = size(window);
+    if (area.isEmpty())
+        return 0;
+    XImage* image =
+        XGetImage(m_display, window, 0, 0, area.width(), area.height(), AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    int count = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if ((XGetPixel(image, x, y) & 0xffffff) == rgb)
+                ++count;
+    XDestroyImage(image);
+    return count;
 }

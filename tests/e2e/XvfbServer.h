@@ -26,6 +26,8 @@ public:
     void click(unsigned long window, int x, int y);
     // The window's width and height.
     QSize size(unsigned long window);
+    // How many pixels of the window show exactly this colour (0xRRGGBB) now.
+    int countPixels(unsigned long window, unsigned rgb);
 
 private:
     unsigned long findWindow(unsigned long parent, const QString& title);

@@ -127,6 +127,7 @@ Cкрипт
   Создать ярлык для запуска = cmd.desktop_entry *
   Список ключевых слов = cmd.keywords
 Проверка
+  Проверить ошибки = cmd.check_errors
   Проверить на тестах = cmd.run_tests
 О программе
   Шпаргалка по базовой Java-технологии = cmd.cheat_sheet
@@ -250,7 +251,8 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.new_io",
                                "cmd.run_tests",
                                "cmd.new_applet",
-                               "cmd.templates"};
+                               "cmd.templates",
+                               "cmd.check_errors"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {
@@ -260,7 +262,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 48 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 49 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;

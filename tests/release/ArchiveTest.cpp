@@ -68,7 +68,8 @@ TEST(ArchiveTest, HoldsThePortableFolderUnderOneTopFolder) {
     entries.sort();
     EXPECT_EQ(entries, (QStringList{"Ombrel-mini/", "Ombrel-mini/Ombrel-mini",
                                     "Ombrel-mini/Ombrel.png", "Ombrel-mini/README.txt",
-                                    "Ombrel-mini/key_java.ini", "Ombrel-mini/launcher"}));
+                                    "Ombrel-mini/key_java.ini", "Ombrel-mini/launcher",
+                                    "Ombrel-mini/ombrel-checker.jar"}));
 }
 
 TEST(ArchiveTest, UnpackedEditorStartsAndKeepsItsFilesBesideItself) {

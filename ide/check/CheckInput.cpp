@@ -1,0 +1,115 @@
+#include "check/CheckInput.h"
+
+#include "app/Environment.h"
+
+#include <QRegularExpression>
+
+QString CheckSourceRoot(const QString& absoluteFile, const QString& packageName) {
+    QString folder = absoluteFile.left(qMax(0, absoluteFile.lastIndexOf('/')));
+    if (folder.isEmpty())
+        folder = QStringLiteral("/");
+    if (packageName.isEmpty())
+        return folder;
+    const QString tail = '/' + QString(packageName).replace('.', '/');
+    if (folder.endsWith(tail) && folder.size() > tail.size())
+        return folder.left(folder.size() - tail.size());
+    return folder;
+}
+
+QString CheckFileName(const QString& activeFile, const QByteArray& text) {
+    if (!activeFile.isEmpty())
+        return activeFile;
+    static const QRegularExpression publicType(QStringLiteral(
+        "(?:^|[\\s;}])public\\s+(?:(?:final|abstract|static|sealed|strictfp)\\s+)*"
+        "(?:class|interface|enum|record|@interface)\\s+([\\p{L}_$][\\p{L}\\p{N}_$]*)"));
+    const QRegularExpressionMatch match = publicType.match(QString::fromUtf8(text));
+    return (match.hasMatch() ? match.captured(1) : QStringLiteral("Main")) + ".java";
+}
+
+QString CheckerJava(const Environment& env) {
+    return env.JdkDir.isEmpty() ? env.JavaTool : env.toolPath(env.JavaTool);
+}
+
+QStringList CheckerArguments(const QString& jarPath) {
+    return {
+        // Class data sharing maps the JDK's classes from the shared archive: a quicker start
+        // and pages shared with other JVMs.
+        QStringLiteral("-Xshare:auto"),
+        // The client compiler alone: warm within a few checks, and no C2 threads and code
+        // cache growing for a program that compiles a few hundred lines at a time.
+        QStringLiteral("-XX:TieredStopAtLevel=1"),
+        // One GC thread, no concurrent machinery, the smallest footprint; the pauses of a
+        // small heap are a few milliseconds.
+        QStringLiteral("-XX:+UseSerialGC"),
+        // A check of a pupil's program needs a few tens of MB; the cap keeps the checker from
+        // growing toward a quarter of the machine's memory, as the JVM would by default.
+        QStringLiteral("-Xms16m"),
+        QStringLiteral("-Xmx192m"),
+        QStringLiteral("-XX:MinHeapFreeRatio=10"),
+        QStringLiteral("-XX:MaxHeapFreeRatio=30"),
+        QStringLiteral("-jar"),
+        jarPath,
+    };
+}
+
+int ByteOffsetOfColumn(const QByteArray& line, int column) {
+    int units = 0;
+    int i = 0;
+    while (i < line.size() && units < column - 1) {
+        const uchar b = uchar(line[i]);
+        const int length = b < 0x80 ? 1 : b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
+        units += length == 4 ? 2 : 1; // a character beyond the BMP is two UTF-16 units
+        i = qMin(int(line.size()), i + length);
+    }
+    return i;
+}
+
+namespace {
+bool isWordByte(char c) {
+    return uchar(c) >= 0x80 || c == '_' || c == '$' || (c >= '0' && c <= '9') ||
+           (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+
+// The token that begins at start.
+int tokenEnd(const QByteArray& line, int start) {
+    int end = start;
+    if (isWordByte(line[start])) {
+        while (end < line.size() && isWordByte(line[end]))
+            ++end;
+    } else if (line[start] == '"' || line[start] == '\'') {
+        end = start + 1;
+        while (end < line.size() && line[end] != line[start])
+            end += line[end] == '\\' ? 2 : 1;
+        end = qMin(int(line.size()), end + 1);
+    } else {
+        end = start + 1;
+    }
+    return end;
+}
+} // namespace
+
+ByteRange MarkRange(const QByteArray& line, int column) {
+    int length = int(line.size());
+    while (length > 0 && isBlank(line[length - 1]))
+        --length;
+    const QByteArray text = line.left(length);
+    if (text.isEmpty())
+        return {};
+    int start = ByteOffsetOfColumn(text, column);
+    if (start < text.size() && !isBlank(text[start]))
+        return {start, tokenEnd(text, start)};
+    // Back to the token before: the place a missing ";" or ")" belongs after.
+    while (start > 0 && (start >= text.size() || isBlank(text[start])))
+        --start;
+    if (isBlank(text[start])) // only blanks before the column: the first token after it
+        while (start < text.size() && isBlank(text[start]))
+            ++start;
+    int first = start;
+    if (isWordByte(text[start]))
+        while (first > 0 && isWordByte(text[first - 1]))
+            --first;
+    return {first, start + 1};
+}

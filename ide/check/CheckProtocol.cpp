@@ -1,0 +1,87 @@
+#include "check/CheckProtocol.h"
+
+QByteArray EncodeCheckRequest(int id, const CheckRequest& request) {
+    const bool compile = !request.outputDir.isEmpty();
+    QList<QByteArray> fields = {request.file.toUtf8(), request.sourcePath.toUtf8(),
+                                request.classPath.toUtf8(), request.text};
+    if (compile)
+        fields << request.outputDir.toUtf8();
+    QByteArray header = (compile ? "compile " : "check ") + QByteArray::number(id);
+    for (const QByteArray& field : fields)
+        header += ' ' + QByteArray::number(field.size());
+    QByteArray bytes = header + '\n';
+    for (const QByteArray& field : fields)
+        bytes += field;
+    return bytes;
+}
+
+QString UnescapeCheckField(const QByteArray& field) {
+    QByteArray plain;
+    plain.reserve(field.size());
+    for (int i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c != '\\' || i + 1 == field.size()) {
+            plain += c;
+            continue;
+        }
+        const char next = field[++i];
+        plain += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    return QString::fromUtf8(plain);
+}
+
+QList<CheckAnswer> CheckAnswerReader::feed(const QByteArray& bytes) {
+    QList<CheckAnswer> complete;
+    m_pending += bytes;
+    int start = 0;
+    for (int end; (end = m_pending.indexOf('\n', start)) >= 0; start = end + 1)
+        takeLine(m_pending.mid(start, end - start), complete);
+    m_pending.remove(0, start);
+    return complete;
+}
+
+void CheckAnswerReader::reset() {
+    m_pending.clear();
+    m_current = CheckAnswer();
+    m_open = false;
+}
+
+void CheckAnswerReader::takeLine(const QByteArray& line, QList<CheckAnswer>& complete) {
+    const QList<QByteArray> fields = line.split('\t');
+    const QList<QByteArray> head = fields.first().split(' ');
+    if (head.size() != 2)
+        return; // not ours: a JVM warning on stdout must not derail the answers
+    const QByteArray& what = head[0];
+    bool numeric = false;
+    const int id = head[1].toInt(&numeric);
+    if (!numeric || (what != "diag" && what != "done" && what != "fail"))
+        return;
+    if (!m_open || m_current.id != id) {
+        m_current = CheckAnswer();
+        m_current.id = id;
+        m_open = true;
+    }
+    if (what == "diag") {
+        if (fields.size() < 7)
+            return;
+        Diagnostic d;
+        d.kind = UnescapeCheckField(fields[1]);
+        d.line = qMax(1, fields[2].toInt());
+        d.column = qMax(1, fields[3].toInt());
+        d.key = UnescapeCheckField(fields[4]);
+        d.message = UnescapeCheckField(fields[5]);
+        d.file = UnescapeCheckField(fields[6]);
+        for (int i = 7; i < fields.size(); ++i)
+            d.args << UnescapeCheckField(fields[i]);
+        m_current.diagnostics << d;
+        return;
+    }
+    m_current.handled = what == "done";
+    if (what == "done")
+        m_current.compiled = fields.value(1) == "ok";
+    else
+        m_current.failure = UnescapeCheckField(fields.value(1));
+    complete << m_current;
+    m_current = CheckAnswer();
+    m_open = false;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "check/Diagnostic.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The line protocol between the editor and the compile checker (java/checker/): a request is
+// one header line with the byte lengths of its fields, followed by the fields' raw bytes, so
+// names with blanks, tabs or line ends and text in any encoding arrive unchanged; every
+// answer is tab-separated lines ending with "done" or "fail", tagged with the request's
+// number so an answer to an outdated request can be told apart.
+struct CheckRequest {
+    QString file;       // the file's own name decides which public class it may hold
+    QString sourcePath; // where the program's other classes are found as sources
+    QString classPath;
+    QByteArray text;   // the editor's bytes, unsaved changes included
+    QString outputDir; // '' : only check, write nothing; else compile into this folder
+};
+
+QByteArray EncodeCheckRequest(int id, const CheckRequest& request);
+
+struct CheckAnswer {
+    int id = 0;
+    bool handled = false;  // false: the checker could not handle the request (see failure)
+    bool compiled = false; // the text compiled (no error)
+    QString failure;
+    QList<Diagnostic> diagnostics;
+};
+
+// Collects the checker's output as it arrives in pieces; hands out each answer once its
+// last line is in.
+class CheckAnswerReader {
+public:
+    QList<CheckAnswer> feed(const QByteArray& bytes);
+    void reset();
+
+private:
+    void takeLine(const QByteArray& line, QList<CheckAnswer>& complete);
+
+    QByteArray m_pending;
+    CheckAnswer m_current;
+    bool m_open = false;
+};
+
+// One field of an answer line, its escapes undone.
+QString UnescapeCheckField(const QByteArray& field);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "check/Diagnostic.h"
+
+#include <QString>
+#include <QStringList>
+
+// The Russian explanations of javac's findings, written for a pupil of twelve: what is wrong
+// and what to try. Keys are javac's; a key may be refined by one of the finding's arguments
+// ("compiler.err.expected/;", "compiler.err.prob.found.req/compiler.misc.possible.loss.of.
+// precision"). {0}, {1}... stand for the arguments as the checker flattens them.
+namespace DiagnosticTexts {
+
+// The explanation with the names filled in; '' when the table has no text for the finding.
+QString explanation(const Diagnostic& diagnostic);
+// Every key and key/argument the table explains.
+QStringList keys();
+
+inline constexpr char kPanelName[] = "Ошибки компиляции";
+inline constexpr char kUnavailable[] = "Проверка ошибок недоступна: ";
+inline constexpr char kNoJava[] =
+    "не найдена Java (%1) — укажите папку JDK в окне «Настройка» → «Параметры»";
+inline constexpr char kNoChecker[] = "нет файла %1 рядом с редактором";
+inline constexpr char kNoCompiler[] =
+    "в этой Java нет компилятора javac — нужен JDK, а не только JRE";
+inline constexpr char kCheckerDied[] =
+    "программа проверки остановилась (%1); при следующей проверке она будет запущена снова";
+inline constexpr char kCheckerFailed[] = "программа проверки не смогла проверить текст (%1)";
+
+} // namespace DiagnosticTexts
+
+// One row of the error list: "Строка N: " and the explanation, or javac's own message when
+// the table has no text for it; never empty. A finding in another file names that file.
+QString diagnosticRowText(const Diagnostic& diagnostic);

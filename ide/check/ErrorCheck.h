@@ -1,0 +1,50 @@
+#pragma once
+
+#include "check/CheckProtocol.h"
+
+#include <QObject>
+#include <QTimer>
+
+class CheckerClient;
+class DiagnosticsPanel;
+class JavaEditor;
+struct Session;
+
+// Compile errors while the pupil types: checks the editor's text when a file is opened,
+// 700 ms after the last change and on request, marks each finding in the text and lists it
+// in the panel. Nothing starts before the window has been shown, so start-up does not wait
+// for a JVM; typing never waits for a check.
+class ErrorCheck : public QObject {
+    Q_OBJECT
+public:
+    ErrorCheck(Session& session, JavaEditor& editor, DiagnosticsPanel& panel,
+               QObject* parent = nullptr);
+    ~ErrorCheck() override;
+
+    // From now on text changes are checked; checks the text at once.
+    void windowShown();
+    // Checks the text now (the command "Проверить ошибки").
+    void checkNow();
+
+    CheckerClient& client() const { return *m_client; }
+    const QList<Diagnostic>& diagnostics() const { return m_shown; }
+    static constexpr int kQuietMs = 700;
+
+signals:
+    // Every answer shown, and every failure: for tests and the benchmark.
+    void checked();
+
+private:
+    void onAnswer(const CheckAnswer& answer);
+    void onUnavailable(const QString& reason);
+    void goTo(int index);
+
+    Session& m_session;
+    JavaEditor& m_editor;
+    DiagnosticsPanel& m_panel;
+    CheckerClient* m_client;
+    QTimer m_quiet;
+    QByteArray m_checkedText; // what the newest request carried
+    QList<Diagnostic> m_shown;
+    bool m_shownWindow = false;
+};

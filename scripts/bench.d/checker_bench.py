@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""The compile checker's figures: the time from a text change being sent to its findings
+arriving on a 300-line program with one error, the checker warm, against a cold
+`javac -d <tmp>` of the same file; the first answer after the checker's start; its resident
+memory after 50 checks. Run by bench.py, or alone: checker_bench.py --build build [--runs 15]."""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LINES = 300
+RUNS = 15
+MEMORY_CHECKS = 50
+LATENCY_TARGET = 0.15  # warm check / cold javac
+RSS_TARGET_MB = 150.0
+
+
+def program_with_one_error(path):
+    """make_big_java.py's program of 300 lines with a misspelt name in its middle: an error
+    found only after the whole program has been parsed and attributed, so the check does all
+    of javac's analysis, not just its parse."""
+    subprocess.run([sys.executable, os.path.join(HERE, "make_big_java.py"), path, str(LINES)],
+                   check=True)
+    with open(path) as f:
+        lines = f.read().split("\n")
+    middle = next(i for i in range(len(lines) // 2, len(lines)) if "return doubled" in lines[i])
+    lines[middle] = lines[middle].replace("return doubled", "return doubld")
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
+
+
+def cold_javac(source):
+    classes = tempfile.mkdtemp(prefix="ombrel-bench-classes-")
+    try:
+        start = time.perf_counter()
+        subprocess.run(["javac", "-d", classes, source], capture_output=True)
+        return (time.perf_counter() - start) * 1000.0
+    finally:
+        shutil.rmtree(classes, ignore_errors=True)
+
+
+def run(build, runs=RUNS):
+    """Measures and prints; returns the number of targets missed."""
+    driver = os.path.join(build, "bench", "ombrel-checker-latency")
+    jar = os.path.join(build, "dist", "ombrel-checker.jar")
+    for path in (driver, jar):
+        if not os.path.exists(path):
+            sys.exit(f"bench: missing {path}")
+    work = tempfile.mkdtemp(prefix="ombrel-bench-checker-")
+    try:
+        source = os.path.join(work, "Big.java")
+        program_with_one_error(source)
+        print(f"  compile checker: {runs} warm checks, {MEMORY_CHECKS} for memory ...",
+              flush=True)
+        result = subprocess.run([driver, jar, source, str(runs), str(MEMORY_CHECKS)],
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            sys.exit("bench: the checker driver failed:\n" + result.stderr[-2000:])
+        values = {}
+        for line in result.stdout.split():
+            key, value = line.split("=")
+            values.setdefault(key, []).append(float(value))
+        print(f"  cold javac: {runs} runs", flush=True)
+        javac = [cold_javac(source) for _ in range(runs)]
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    warm = statistics.median(values["warm_ms"])
+    cold = statistics.median(javac)
+    first = values["first_ms"][0]
+    rss = values["rss_mb"][0]
+    print()
+    print(f"Compile checker on a {LINES}-line program with one error; median (min-max) of {runs}")
+    print(f"  change sent -> findings, warm (ms)     {warm:8.1f} "
+          f"({min(values['warm_ms']):.1f}-{max(values['warm_ms']):.1f})")
+    print(f"  cold javac -d <tmp> (ms)               {cold:8.1f} ({min(javac):.1f}-{max(javac):.1f})")
+    print(f"  first answer after start (ms)          {first:8.1f}")
+    print(f"  resident memory after {MEMORY_CHECKS} checks (MB)  {rss:8.1f}")
+    missed = 0
+    ratio = warm / cold
+    verdict = "met" if ratio <= LATENCY_TARGET else "MISSED"
+    missed += ratio > LATENCY_TARGET
+    print(f"  warm check / cold javac                {ratio:8.3f}   target <= {LATENCY_TARGET}: {verdict}")
+    verdict = "met" if rss <= RSS_TARGET_MB else "MISSED"
+    missed += rss > RSS_TARGET_MB
+    print(f"  resident memory (MB)                   {rss:8.1f}   target <= {RSS_TARGET_MB:.0f}: {verdict}")
+    raw = os.path.join(build, "bench", "last-run-checker.txt")
+    with open(raw, "w") as out:
+        for key, numbers in sorted(values.items()):
+            out.write(f"{key}: {' '.join(f'{v:.2f}' for v in numbers)}\n")
+        out.write(f"javac_ms: {' '.join(f'{v:.2f}' for v in javac)}\n")
+    print(f"  every run: {raw}")
+    return int(missed)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--runs", type=int, default=RUNS)
+    args = parser.parse_args()
+    sys.exit(1 if run(args.build, args.runs) else 0)

@@ -1,0 +1,82 @@
+#include "check/CheckProtocol.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CheckProtocolTest, RequestCarriesByteLengthsSoAnyNameAndAnyBytesTravel) {
+    CheckRequest request;
+    request.file = QString::fromUtf8("/home/pupil/мои программы/A\tB.java");
+    request.sourcePath = "/home/pupil/мои программы";
+    request.classPath = "";
+    request.text = QByteArray("class A {}\n// \xea\xee\xf2\n", 18); // cp1251 bytes stay bytes
+    const QByteArray file = request.file.toUtf8();
+    const QByteArray folder = request.sourcePath.toUtf8();
+    EXPECT_EQ(EncodeCheckRequest(7, request), "check 7 " + QByteArray::number(file.size()) + ' ' +
+                                                  QByteArray::number(folder.size()) + " 0 18\n" +
+                                                  file + folder + request.text);
+
+    request.outputDir = "/tmp/out dir";
+    EXPECT_TRUE(EncodeCheckRequest(8, request)
+                    .startsWith("compile 8 " + QByteArray::number(file.size()) + ' ' +
+                                QByteArray::number(folder.size()) + " 0 18 12\n"));
+    EXPECT_TRUE(EncodeCheckRequest(8, request).endsWith(request.text + "/tmp/out dir"));
+}
+
+TEST(CheckProtocolTest, AnswersAreHandedOutWhenTheirLastLineArrivesEvenInPieces) {
+    const QByteArray output = "diag 3\terror\t4\t18\tcompiler.err.expected\t';' expected\t\t;\n"
+                              "diag 3\twarning\t11\t19\tcompiler.warn.empty.if\tempty\\tstatement"
+                              "\\nafter \\\\if\t/p/B.java\n"
+                              "done 3\tfailed\n"
+                              "done 4\tok\n";
+    // Every split point, so that no line or escape cut in two is misread.
+    for (int cut = 0; cut <= output.size(); ++cut) {
+        CheckAnswerReader reader;
+        QList<CheckAnswer> answers = reader.feed(output.left(cut));
+        answers += reader.feed(output.mid(cut));
+        ASSERT_EQ(answers.size(), 2) << cut;
+        const CheckAnswer& first = answers[0];
+        EXPECT_EQ(first.id, 3);
+        EXPECT_TRUE(first.handled);
+        EXPECT_FALSE(first.compiled);
+        ASSERT_EQ(first.diagnostics.size(), 2);
+        const Diagnostic& d = first.diagnostics[0];
+        EXPECT_EQ(d.kind, "error");
+        EXPECT_EQ(d.line, 4);
+        EXPECT_EQ(d.column, 18);
+        EXPECT_EQ(d.key, "compiler.err.expected");
+        EXPECT_EQ(d.message, "';' expected");
+        EXPECT_EQ(d.file, "");
+        EXPECT_EQ(d.args, QStringList{";"});
+        const Diagnostic& w = first.diagnostics[1];
+        EXPECT_FALSE(w.isError());
+        EXPECT_EQ(w.message, "empty\tstatement\nafter \\if");
+        EXPECT_EQ(w.file, "/p/B.java");
+        EXPECT_TRUE(w.args.isEmpty());
+        EXPECT_EQ(answers[1].id, 4);
+        EXPECT_TRUE(answers[1].compiled);
+        EXPECT_TRUE(answers[1].diagnostics.isEmpty());
+    }
+}
+
+TEST(CheckProtocolTest, FailuresAndForeignLines) {
+    CheckAnswerReader reader;
+    const QList<CheckAnswer> answers =
+        reader.feed("Picked up JAVA_TOOL_OPTIONS: -Xmx1g\n"
+                    "diag x\terror\n"
+                    "fail 0\tno-compiler\n"
+                    "diag 5\terror\t1\t1\tcompiler.err.x\tx\t\targ\\\n"
+                    "fail 5\tjava.lang.OutOfMemoryError\n");
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(answers[0].id, 0);
+    EXPECT_FALSE(answers[0].handled);
+    EXPECT_EQ(answers[0].failure, "no-compiler");
+    EXPECT_EQ(answers[1].id, 5);
+    EXPECT_FALSE(answers[1].handled);
+    EXPECT_EQ(answers[1].failure, "java.lang.OutOfMemoryError");
+    // A lone backslash at a field's end is kept, not swallowed.
+    ASSERT_EQ(answers[1].diagnostics.size(), 1);
+    EXPECT_EQ(answers[1].diagnostics[0].args, QStringList{"arg\\"});
+}
+
+} // namespace

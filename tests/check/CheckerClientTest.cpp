@@ -1,0 +1,189 @@
+#include "check/CheckerClient.h"
+#include "RealChecker.h"
+#include "TempIdeFolder.h"
+#include "check/DiagnosticTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kStandIn = QStringLiteral(OMBREL_FIXTURES_DIR "/stand-in-checker");
+
+const QByteArray kBroken = "public class Hello {\n"
+                           "    public static void main(String[] args) {\n"
+                           "        int x = 5\n"
+                           "    }\n"
+                           "}\n";
+
+bool alive(qint64 pid) {
+    return ::kill(pid_t(pid), 0) == 0;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QTest::qWait(20);
+    return done();
+}
+
+struct StandIn {
+    explicit StandIn(const char* mode) { client.setCommand(kStandIn, {mode, scratch.path()}); }
+    TempIdeFolder scratch;
+    CheckerClient client;
+};
+
+TEST(CheckerClientTest, AnswerToAnOlderRequestIsDropped) {
+    StandIn s("stale");
+    const CheckOutcome outcome = checkAndWait(s.client, requestFor("/p/Hello.java", kBroken));
+    ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(outcome.answers, 1);
+    ASSERT_EQ(outcome.answer->diagnostics.size(), 1);
+    EXPECT_EQ(outcome.answer->diagnostics[0].key, "compiler.err.expected");
+    EXPECT_EQ(outcome.answer->diagnostics[0].line, 3);
+}
+
+TEST(CheckerClientTest, OnlyTheNewestOfRequestsSentInARowIsAnswered) {
+    CheckerClient client;
+    useRealChecker(client);
+    QList<CheckAnswer> answers;
+    QObject::connect(&client, &CheckerClient::answered,
+                     [&](const CheckAnswer& a) { answers << a; });
+    QByteArray fixed = kBroken;
+    fixed.replace("int x = 5\n", "int x = 5;\n");
+    client.send(requestFor("/tmp/Hello.java", kBroken));
+    client.send(requestFor("/tmp/Hello.java", "garbage that is not Java"));
+    const int last = client.send(requestFor("/tmp/Hello.java", fixed));
+    ASSERT_TRUE(waitUntil([&] { return !answers.isEmpty(); }, 60000));
+    QTest::qWait(300);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].id, last);
+    EXPECT_TRUE(answers[0].compiled);
+    EXPECT_TRUE(answers[0].diagnostics.isEmpty());
+}
+
+TEST(CheckerClientTest, CheckerThatDiesMidRequestIsReportedAndStartedAgain) {
+    StandIn s("die-once");
+    CheckOutcome outcome = checkAndWait(s.client, requestFor("/p/Hello.java", kBroken));
+    EXPECT_FALSE(outcome.answer);
+    EXPECT_EQ(outcome.unavailable,
+              QString::fromUtf8(DiagnosticTexts::kCheckerDied).arg(QString::fromUtf8("код 3")));
+    EXPECT_FALSE(s.client.running());
+
+    outcome = checkAndWait(s.client, requestFor("/p/Hello.java", kBroken));
+    ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
+    EXPECT_EQ(s.client.starts(), 2);
+}
+
+TEST(CheckerClientTest, MissingJavaOrCompilerIsReportedNotThrown) {
+    CheckerClient noJava;
+    noJava.setCommand("/nonexistent/jdk/bin/java", {"-jar", "x.jar"});
+    CheckOutcome outcome = checkAndWait(noJava, requestFor("/p/Hello.java", kBroken));
+    EXPECT_FALSE(outcome.answer);
+    EXPECT_EQ(outcome.unavailable,
+              QString::fromUtf8(DiagnosticTexts::kNoJava).arg("/nonexistent/jdk/bin/java"));
+
+    StandIn jre("no-compiler");
+    outcome = checkAndWait(jre.client, requestFor("/p/Hello.java", kBroken));
+    EXPECT_FALSE(outcome.answer);
+    EXPECT_EQ(outcome.unavailable, QString::fromUtf8(DiagnosticTexts::kNoCompiler));
+
+    // The real checker on a Java without the compiler's modules, as a JRE is.
+    CheckerClient realJre;
+    realJre.setCommand("java", QStringList{"--limit-modules", "java.base"} +
+                                   CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR)));
+    outcome = checkAndWait(realJre, requestFor("/p/Hello.java", kBroken));
+    EXPECT_FALSE(outcome.answer);
+    EXPECT_EQ(outcome.unavailable, QString::fromUtf8(DiagnosticTexts::kNoCompiler));
+}
+
+TEST(CheckerClientTest, StoppingKillsTheWholeProcessGroup) {
+    StandIn s("with-child");
+    ASSERT_TRUE(checkAndWait(s.client, requestFor("/p/Hello.java", kBroken)).answer);
+    QFile pidFile(s.scratch.file("child.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const qint64 child = pidFile.readAll().trimmed().toLongLong();
+    const qint64 checker = s.client.processId();
+    ASSERT_TRUE(alive(child));
+    s.client.stop();
+    EXPECT_FALSE(s.client.running());
+    EXPECT_TRUE(waitUntil([&] { return !alive(child) && !alive(checker); }));
+}
+
+TEST(CheckerClientTest, IdleCheckerStopsAndTheNextRequestStartsItAgain) {
+    StandIn s("plain");
+    s.client.setIdleLimit(200);
+    ASSERT_TRUE(checkAndWait(s.client, requestFor("/p/Hello.java", kBroken)).answer);
+    EXPECT_TRUE(waitUntil([&] { return !s.client.running(); }));
+    ASSERT_TRUE(checkAndWait(s.client, requestFor("/p/Hello.java", kBroken)).answer);
+    EXPECT_EQ(s.client.starts(), 2);
+}
+
+TEST(CheckerClientTest, AnotherJavaReplacesTheRunningChecker) {
+    StandIn s("plain");
+    ASSERT_TRUE(checkAndWait(s.client, requestFor("/p/Hello.java", kBroken)).answer);
+    const qint64 first = s.client.processId();
+    s.client.setCommand(kStandIn, {"plain", s.scratch.path()}); // the same: kept
+    EXPECT_EQ(s.client.processId(), first);
+    s.client.setCommand(kStandIn, {"stale", s.scratch.path()});
+    EXPECT_FALSE(s.client.running());
+    ASSERT_TRUE(checkAndWait(s.client, requestFor("/p/Hello.java", kBroken)).answer);
+    EXPECT_EQ(s.client.starts(), 2);
+}
+
+TEST(CheckerClientTest, StandInReceivesTheExactBytesSent) {
+    StandIn s("plain");
+    CheckRequest request = requestFor(QString::fromUtf8("/p/мои программы/A\tB.java"),
+                                      QByteArray("class A {}\n// \xea\xee\xf2\r\n"));
+    const CheckOutcome outcome = checkAndWait(s.client, request);
+    ASSERT_TRUE(outcome.answer);
+    QFile sent(s.scratch.file("text-" + QString::number(outcome.answer->id)));
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sent.readAll(), request.file.toUtf8() + request.sourcePath.toUtf8() +
+                                  request.classPath.toUtf8() + request.text);
+}
+
+// The real checker: a check writes nothing; a compile writes the classes where it is told.
+TEST(CheckerClientTest, CheckWritesNoClassFileAndCompileWritesIntoTheGivenFolder) {
+    TempIdeFolder program;
+    const QString file = program.write("Hello.java", "");
+    program.write("Helper.java", "public class Helper {\n    static int two() { return 2; }\n}\n");
+    const QByteArray text = "public class Hello {\n"
+                            "    public static void main(String[] args) {\n"
+                            "        System.out.println(Helper.two());\n"
+                            "    }\n"
+                            "}\n";
+    CheckerClient client;
+    useRealChecker(client);
+    CheckOutcome outcome = checkAndWait(client, requestFor(file, text));
+    ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
+    EXPECT_TRUE(outcome.answer->compiled);
+    EXPECT_EQ(QDir(program.path()).entryList({"*.class"}, QDir::Files), QStringList());
+
+    CheckRequest compile = requestFor(file, text);
+    compile.outputDir = program.makeDir("out put");
+    outcome = checkAndWait(client, compile);
+    ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
+    EXPECT_TRUE(outcome.answer->compiled);
+    EXPECT_TRUE(QFileInfo(compile.outputDir + "/Hello.class").isFile());
+    EXPECT_TRUE(QFileInfo(compile.outputDir + "/Helper.class").isFile());
+
+    // A failing compile says so and names its errors, another file's among them.
+    program.write("Helper.java", "public class Helper {\n    static int two() { return 2 }\n}\n");
+    const QString broken = program.makeDir("broken");
+    compile.outputDir = broken;
+    outcome = checkAndWait(client, compile);
+    ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
+    EXPECT_FALSE(outcome.answer->compiled);
+    ASSERT_EQ(outcome.answer->diagnostics.size(), 1);
+    EXPECT_EQ(outcome.answer->diagnostics[0].file, program.file("Helper.java"));
+    EXPECT_EQ(outcome.answer->diagnostics[0].line, 2);
+    EXPECT_EQ(QDir(broken).entryList({"*.class"}, QDir::Files), QStringList());
+}
+
+} // namespace
