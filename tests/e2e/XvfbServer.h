@@ -6,14 +6,19 @@
 
 typedef struct _XDisplay Display;
 
-// A private X server for one test, on a display number of its own, and a client connection
-// to find and close windows the way a window manager's close button does.
+// A private X server for one test, on a display number of its own, managed by openbox as a
+// pupil's desktop is by its window manager (focus and activation then behave as they do
+// there), and a client connection to find and close windows the way a close button does.
 class XvfbServer {
 public:
     XvfbServer();
     ~XvfbServer();
 
-    bool running() const { return m_display != nullptr; }
+    // False only where Xvfb is not installed: the one reason to skip an end-to-end test.
+    bool xvfbInstalled() const { return m_xvfbInstalled; }
+    // The server runs and openbox manages its screen; otherwise problem() says what failed.
+    bool running() const { return m_problem.isEmpty(); }
+    QString problem() const { return m_problem; }
     QString displayName() const { return m_name; }
     QProcessEnvironment environment() const; // the test's environment with DISPLAY set
 
@@ -28,10 +33,17 @@ public:
     QSize size(unsigned long window);
 
 private:
+    QString startServer();
+    QString startWindowManager();
+    bool windowManagerReady();
+    unsigned long windowProperty(unsigned long window, const char* name);
     unsigned long findWindow(unsigned long parent, const QString& title);
     QString titleOf(unsigned long window);
 
+    bool m_xvfbInstalled = false;
+    QString m_problem;
     QProcess m_server;
+    QProcess m_windowManager;
     QString m_name;
     Display* m_display = nullptr;
 };
