@@ -3,6 +3,7 @@
 #include "mainwindow/Dialogs.h"
 
 #include <QStringList>
+#include <functional>
 
 // Answers the main window's questions from a script and records what was asked.
 class ScriptedDialogs : public Dialogs {
@@ -15,6 +16,7 @@ public:
     };
 
     bool continueAfterError(const QString& text) override {
+        asking();
         errors << text;
         return goOnAfterError;
     }
@@ -28,15 +30,19 @@ public:
         return fileToSave;
     }
     QString chooseFile(const QString& filter, const QString& folder) override {
+        asking();
         chooseFileQuestions.push_back({filter, folder});
         return fileToChoose;
     }
     QString chooseFolder(const QString& folder) override {
+        asking();
         chooseFolderStarts << folder;
         return folderToChoose;
     }
     void message(const QString& text) override { messages << text; }
 
+    // Runs while a question is open, as the events a real dialog lets through would.
+    std::function<void()> whileAsking;
     bool goOnAfterError = true;
     QString fileToOpen;     // '' answers with Cancel
     QString fileToSave;     // '' answers with Cancel
@@ -49,4 +55,10 @@ public:
     QStringList messages;
     std::vector<ChooseQuestion> chooseFileQuestions;
     QStringList chooseFolderStarts;
+
+private:
+    void asking() {
+        if (whileAsking)
+            whileAsking();
+    }
 };
