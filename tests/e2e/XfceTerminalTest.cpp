@@ -30,8 +30,8 @@ private:
     QByteArray m_bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
 };
 
-// A folder whose name needs quoting, with a blank, a single and a double quote.
-const QString kAwkwardFolder = "Мои 'про\"граммы";
+// A folder whose name needs quoting: single quotes, blanks, and a blank after an odd double quote.
+const QString kAwkwardFolder = "Мои 'программы' a\"b c";
 
 TEST_F(XfceTerminalTest, CompileRunButtonRunsTheScriptFromAFolderWithQuotes) {
     ExpectScriptRunsInTheTerminal("xfce4-terminal", kAwkwardFolder);

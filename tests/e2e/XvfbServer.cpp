@@ -17,6 +17,18 @@ QString XvfbServer::startServer() {
     if (xvfb.isEmpty())
         return "Xvfb is not installed: no end-to-end run on a real X server";
     m_xvfbInstalled = true;
+    // Servers started at the same moment (tests running in parallel) may race for the same
+    // free display, and the loser ends; it takes the next free one when tried again.
+    QString problem;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        problem = tryServer(xvfb);
+        if (problem.isEmpty())
+            return problem;
+    }
+    return problem;
+}
+
+QString XvfbServer::tryServer(const QString& xvfb) {
     // -displayfd lets the server pick a free display and tell us its number.
     m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
     if (!m_server.waitForStarted(5000))
@@ -26,8 +38,12 @@ QString XvfbServer::startServer() {
     clock.start();
     while (!number.contains('\n') && clock.elapsed() < 10000 && m_server.waitForReadyRead(1000))
         number += m_server.readAllStandardOutput();
-    if (!number.contains('\n'))
-        return "Xvfb did not say which display it took";
+    if (!number.contains('\n')) {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+        return "Xvfb did not say which display it took: " +
+               QString::fromLocal8Bit(m_server.readAllStandardError()).trimmed();
+    }
     m_name = ":" + QString::fromLatin1(number.trimmed());
     m_display = XOpenDisplay(m_name.toLatin1().constData());
     return m_display ? QString() : "cannot connect to Xvfb on " + m_name;

@@ -34,6 +34,7 @@ public:
 
 private:
     QString startServer();
+    QString tryServer(const QString& xvfb);
     QString startWindowManager();
     bool windowManagerReady();
     unsigned long windowProperty(unsigned long window, const char* name);

@@ -132,6 +132,7 @@ TEST_P(ScriptFolderNameTest, ScriptRunsFromTheFolder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptFolderNameTest,
     ::testing::Values(FolderCase{"OddQuoteAndBlank", "a\"b c"},
+                      FolderCase{"QuotesAroundABlank", "x\"y z\"w"},
                       FolderCase{"QuoteAtTheEnd", "a b\""}, FolderCase{"ThreeQuotes", "\"a\" \"b"},
                       FolderCase{"SingleQuote", "it's mine"}, FolderCase{"Dollar", "$HOME x"},
                       FolderCase{"Backquotes", "a`b` c"}, FolderCase{"Backslash", "back\\ slash"},
