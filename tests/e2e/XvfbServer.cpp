@@ -134,6 +134,12 @@ QString XvfbServer::titleOf(unsigned long window) {
     return title;
 }
 
+bool XvfbServer::shown(unsigned long window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(m_display, window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
 unsigned long XvfbServer::findWindow(unsigned long parent, const QString& title) {
     Window root = 0, up = 0;
     Window* children = nullptr;
@@ -142,7 +148,9 @@ unsigned long XvfbServer::findWindow(unsigned long parent, const QString& title)
         return 0;
     unsigned long found = 0;
     for (unsigned int i = 0; i < count && !found; ++i)
-        found = titleOf(children[i]) == title ? children[i] : findWindow(children[i], title);
+        found = titleOf(children[i]) == title && shown(children[i])
+                    ? children[i]
+                    : findWindow(children[i], title);
     if (children)
         XFree(children);
     return found;

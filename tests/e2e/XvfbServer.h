@@ -22,8 +22,9 @@ public:
     QString displayName() const { return m_name; }
     QProcessEnvironment environment() const; // the test's environment with DISPLAY set
 
-    // The id of a top-level window whose title is exactly title, waiting up to timeoutMs; 0
-    // when none appears.
+    // The id of a shown window whose title is exactly title, waiting up to timeoutMs; 0 when
+    // none appears. Hidden helper windows may carry the same title, and under a window manager
+    // the shown one sits inside its frame, so the order of the search cannot tell them apart.
     unsigned long waitForWindow(const QString& title, int timeoutMs);
     // Asks the window to close (WM_DELETE_WINDOW), as a click on its close box does.
     void requestClose(unsigned long window);
@@ -38,6 +39,7 @@ private:
     QString startWindowManager();
     bool windowManagerReady();
     unsigned long windowProperty(unsigned long window, const char* name);
+    bool shown(unsigned long window);
     unsigned long findWindow(unsigned long parent, const QString& title);
     QString titleOf(unsigned long window);
 
