@@ -52,5 +52,6 @@ private:
     // window's handlers (the pupil went elsewhere, so the next activation is a return) and by
     // showing the window.
     bool m_ownDialogReturns = false;
+    // While one of this window's handlers runs, a lost activation went to its own dialog.
     int m_ownHandlersRunning = 0;
 };
