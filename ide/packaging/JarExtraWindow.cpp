@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 QString text(const char* utf8) {
@@ -58,7 +59,7 @@ void JarExtraWindow::addButton(const char* objectName, const char* caption,
     button->setObjectName(objectName);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this,
-            [this, handler = std::move(handler)] { m_commands.run(handler); });
+            [this, handler = std::move(handler)] { runOwn(handler); });
     m_buttonPanel->layout()->addWidget(button);
 }
 
@@ -79,27 +80,39 @@ void JarExtraWindow::reloadFrom(const QString& path) {
         replaceEntries(TextFiles::readLines(path));
 }
 
+void JarExtraWindow::runOwn(const std::function<void()>& handler) {
+    struct Running {
+        int& count;
+        explicit Running(int& n) : count(++n) {}
+        ~Running() { --count; }
+    } running(m_ownHandlersRunning);
+    m_commands.run([this, &handler] {
+        try {
+            handler();
+        } catch (...) {
+            m_ownDialogReturns = true; // the error dialog comes next
+            throw;
+        }
+    });
+}
+
 bool JarExtraWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        if (m_skipNextActivation) {
-            m_skipNextActivation = false;
-        } else {
-            bool failed = false;
-            m_commands.run([this, &failed] {
-                try {
-                    reloadFrom(JarRules::kExtraFilesFile);
-                } catch (...) {
-                    failed = true;
-                    throw;
-                }
-            });
-            m_skipNextActivation = failed;
-        }
+        if (!std::exchange(m_ownDialogReturns, false))
+            runOwn([this] { reloadFrom(JarRules::kExtraFilesFile); });
+    } else if (event->type() == QEvent::WindowDeactivate && m_ownHandlersRunning == 0) {
+        m_ownDialogReturns = false;
     }
     return QDialog::event(event);
 }
 
+void JarExtraWindow::showEvent(QShowEvent* event) {
+    m_ownDialogReturns = false;
+    QDialog::showEvent(event);
+}
+
 void JarExtraWindow::addFile() {
+    m_ownDialogReturns = true;
     const QString chosen = m_dialogs.chooseFile(text(PackagingTexts::kFileFilter),
                                                 Paths::folderOf(m_editing.ActiveFile));
     if (!chosen.isEmpty())
@@ -107,6 +120,7 @@ void JarExtraWindow::addFile() {
 }
 
 void JarExtraWindow::addFolder() {
+    m_ownDialogReturns = true;
     QString chosen = m_dialogs.chooseFolder(Paths::folderOf(m_editing.ActiveFile));
     while (chosen.size() > 1 && chosen.endsWith('/'))
         chosen.chop(1);

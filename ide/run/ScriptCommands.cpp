@@ -57,7 +57,8 @@ void RunScriptInTerminal(CommandContext& c, const QString& scriptName) {
         throw CommandError(QString::fromUtf8(BuildTexts::kCannotMakeExecutable).arg(scriptName));
     const QString command = TerminalScripts::TerminalCommandText(QDir::currentPath(), scriptName);
     c.messages.setPlainText(command);
-    c.processes.terminal.setCommandText(command);
+    // Handed over whole: a folder name with a quote in it must not be cut by CommandWords.
+    c.processes.terminal.setCommandLine(command);
     c.processes.terminal.start();
 }
 

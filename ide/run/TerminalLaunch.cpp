@@ -1,6 +1,7 @@
 #include "run/TerminalLaunch.h"
 #include "app/CommandError.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -20,8 +21,33 @@ QStringList desktopTerminals() {
 
 } // namespace
 
+TerminalCommandForm TerminalCommandFormOf(const QString& terminalProgram) {
+    const QString path = QFileInfo::exists(terminalProgram)
+                             ? terminalProgram
+                             : QStandardPaths::findExecutable(terminalProgram);
+    const QString real = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    static const QStringList oneString = {"gnome-terminal", "xfce4-terminal", "mate-terminal",
+                                          "lxterminal", "terminator"};
+    return oneString.contains(QFileInfo(real).fileName()) ? TerminalCommandForm::OneString
+                                                          : TerminalCommandForm::SeparateWords;
+}
+
+QString ShellQuoted(const QStringList& words) {
+    QStringList quoted;
+    for (QString word : words)
+        quoted << '\'' + word.replace('\'', QLatin1String("'\\''")) + '\'';
+    return quoted.join(' ');
+}
+
 QStringList TerminalLaunch(const QString& terminalProgram, const QStringList& words) {
+    if (!words.isEmpty() &&
+        TerminalCommandFormOf(terminalProgram) == TerminalCommandForm::OneString)
+        return {terminalProgram, "-e", ShellQuoted(words)};
     return QStringList{terminalProgram, "-e"} + words;
+}
+
+QStringList TerminalLaunchCommandLine(const QString& terminalProgram, const QString& commandLine) {
+    return {terminalProgram, "-e", commandLine};
 }
 
 QString TerminalDetector::terminal() {

@@ -10,8 +10,9 @@ const QString kEditor = QStringLiteral(OMBREL_DIST_DIR "/Ombrel-mini");
 
 TEST(StartAndCloseTest, OpensTheFileTitledByItsPathAndExitsCleanlyWhenClosed) {
     XvfbServer x;
-    if (!x.running())
-        GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
+    if (!x.xvfbInstalled())
+        GTEST_SKIP() << x.problem().toStdString();
+    ASSERT_TRUE(x.running()) << x.problem().toStdString();
 
     TempIdeFolder work;
     work.write("Hello.java", "public class Hello {\n}\n");

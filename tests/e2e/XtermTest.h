@@ -6,21 +6,33 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-// A test that needs a real terminal window: a private X server becomes DISPLAY, no desktop is
-// named, and the test is skipped, saying why, where Xvfb or xterm is missing.
-class XtermTest : public ::testing::Test {
+// A test that needs real windows: a private X server under openbox becomes DISPLAY and no
+// desktop is named. Skipped, saying why, only where Xvfb is missing.
+class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!x.running())
-            GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
-        xterm = QStandardPaths::findExecutable("xterm");
-        if (xterm.isEmpty())
-            GTEST_SKIP() << "xterm is not installed";
+        if (!x.xvfbInstalled())
+            GTEST_SKIP() << x.problem().toStdString();
+        ASSERT_TRUE(x.running()) << x.problem().toStdString();
         qputenv("DISPLAY", x.displayName().toLatin1());
         EnvironmentGuard::setSession(nullptr);
     }
 
     EnvironmentGuard guard; // declared first, so it restores DISPLAY after the server is gone
     XvfbServer x;
+};
+
+// A test that needs a real terminal window in xterm; skipped, saying why, where xterm is missing.
+class XtermTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        xterm = QStandardPaths::findExecutable("xterm");
+        if (xterm.isEmpty())
+            GTEST_SKIP() << "xterm is not installed";
+    }
+
     QString xterm;
 };

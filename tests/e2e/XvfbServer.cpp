@@ -8,25 +8,103 @@
 #include <X11/Xutil.h>
 
 XvfbServer::XvfbServer() {
+    m_problem = startServer();
+    if (m_problem.isEmpty())
+        m_problem = startWindowManager();
+}
+
+QString XvfbServer::startServer() {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty())
-        return;
+        return "Xvfb is not installed: no end-to-end run on a real X server";
+    m_xvfbInstalled = true;
+    // Servers started at the same moment (tests running in parallel) may race for the same
+    // free display, and the loser ends; it takes the next free one when tried again.
+    QString problem;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        problem = tryServer(xvfb);
+        if (problem.isEmpty())
+            return problem;
+    }
+    return problem;
+}
+
+QString XvfbServer::tryServer(const QString& xvfb) {
     // -displayfd lets the server pick a free display and tell us its number.
     m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
     if (!m_server.waitForStarted(5000))
-        return;
+        return "Xvfb did not start";
     QByteArray number;
     QElapsedTimer clock;
     clock.start();
     while (!number.contains('\n') && clock.elapsed() < 10000 && m_server.waitForReadyRead(1000))
         number += m_server.readAllStandardOutput();
-    if (!number.contains('\n'))
-        return;
+    if (!number.contains('\n')) {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+        return "Xvfb did not say which display it took: " +
+               QString::fromLocal8Bit(m_server.readAllStandardError()).trimmed();
+    }
     m_name = ":" + QString::fromLatin1(number.trimmed());
     m_display = XOpenDisplay(m_name.toLatin1().constData());
+    return m_display ? QString() : "cannot connect to Xvfb on " + m_name;
+}
+
+// Returns once openbox manages the screen, so the first window a test opens is already
+// placed, decorated and given the focus by it.
+QString XvfbServer::startWindowManager() {
+    const QString openbox = QStandardPaths::findExecutable("openbox");
+    if (openbox.isEmpty())
+        return "openbox is not installed (scripts/setup installs it): end-to-end tests run "
+               "under a real window manager";
+    m_windowManager.setProcessEnvironment(environment());
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager.start(openbox, {"--sm-disable"});
+    if (!m_windowManager.waitForStarted(5000))
+        return "openbox did not start";
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000) {
+        if (windowManagerReady())
+            return QString();
+        if (m_windowManager.waitForFinished(100))
+            return "openbox ended before it managed the screen";
+    }
+    return "openbox did not manage the screen within 15 s";
+}
+
+// A window manager names its check window on the root window, and the check window names
+// itself (the EWMH handshake), once it has taken the screen.
+bool XvfbServer::windowManagerReady() {
+    const unsigned long check =
+        windowProperty(DefaultRootWindow(m_display), "_NET_SUPPORTING_WM_CHECK");
+    return check != 0 && windowProperty(check, "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+unsigned long XvfbServer::windowProperty(unsigned long window, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long value = 0;
+    if (XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+        data) {
+        if (type == XA_WINDOW && format == 32 && items == 1)
+            value = *reinterpret_cast<unsigned long*>(data);
+        XFree(data);
+    }
+    return value;
 }
 
 XvfbServer::~XvfbServer() {
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        if (!m_windowManager.waitForFinished(5000))
+            m_windowManager.kill();
+        m_windowManager.waitForFinished(1000);
+    }
     if (m_display)
         XCloseDisplay(m_display);
     m_server.terminate();
@@ -57,6 +135,12 @@ QString XvfbServer::titleOf(unsigned long window) {
     return title;
 }
 
+bool XvfbServer::shown(unsigned long window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(m_display, window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
 unsigned long XvfbServer::findWindow(unsigned long parent, const QString& title) {
     Window root = 0, up = 0;
     Window* children = nullptr;
@@ -65,7 +149,9 @@ unsigned long XvfbServer::findWindow(unsigned long parent, const QString& title)
         return 0;
     unsigned long found = 0;
     for (unsigned int i = 0; i < count && !found; ++i)
-        found = titleOf(children[i]) == title ? children[i] : findWindow(children[i], title);
+        found = titleOf(children[i]) == title && shown(children[i])
+                    ? children[i]
+                    : findWindow(children[i], title);
     if (children)
         XFree(children);
     return found;

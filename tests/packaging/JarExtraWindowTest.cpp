@@ -24,8 +24,10 @@ protected:
     }
 
     void click(const char* button) { window->findChild<QPushButton*>(button)->click(); }
-    void activate() {
-        QEvent event(QEvent::WindowActivate);
+    void activate() { send(QEvent::WindowActivate); }
+    void deactivate() { send(QEvent::WindowDeactivate); }
+    void send(QEvent::Type type) {
+        QEvent event(type);
         QApplication::sendEvent(window, &event);
     }
 
@@ -130,6 +132,59 @@ TEST_F(JarExtraWindowTest, ActivationReloadsTheListFromTheFile) {
     window->replaceEntries({"other program"});
     activate();
     EXPECT_EQ(window->entries(), QStringList({"other program"}));
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+}
+
+// A window manager gives the activation back to the window when its own dialog closes; only
+// a return from elsewhere reloads the saved list.
+TEST_F(JarExtraWindowTest, ActivationAfterItsOwnDialogKeepsTheChosenEntry) {
+    f.dialogs.fileToChoose = folder + "/b.txt";
+    f.dialogs.folderToChoose = folder + "/data";
+    // The open dialog takes the activation away, as it does under a window manager.
+    f.dialogs.whileAsking = [this] { deactivate(); };
+    const struct {
+        const char* button;
+        QStringList added;
+    } cases[] = {{"addFileButton", {"a.txt", "b.txt"}}, {"addFolderButton", {"a.txt", "data"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        f.ide.write("prog/file_dir.ini", "a.txt\n");
+        activate();
+        ASSERT_EQ(window->entries(), QStringList({"a.txt"}));
+        click(c.button);
+        activate(); // back from the dialog
+        EXPECT_EQ(window->entries(), c.added);
+        deactivate(); // the pupil goes to another window and comes back
+        activate();
+        EXPECT_EQ(window->entries(), QStringList({"a.txt"}));
+    }
+    // The error dialog of a broken file is one of the window's own dialogs too.
+    QFile::remove(folder + "/file_dir.ini");
+    f.ide.makeDir("prog/file_dir.ini");
+    activate();
+    activate(); // back from the error dialog
+    EXPECT_EQ(f.dialogs.errors.size(), 1);
+    deactivate();
+    activate();
+    EXPECT_EQ(f.dialogs.errors.size(), 2);
+    QDir(folder + "/file_dir.ini").removeRecursively();
+    f.ide.write("prog/file_dir.ini", "a.txt\n");
+    f.dialogs.errors.clear();
+    f.dialogs.whileAsking = nullptr;
+
+    // Without a window manager the activation may never come back after the dialog: then the
+    // next return from elsewhere, or the next opening, still reloads.
+    click("addFileButton");
+    deactivate();
+    activate();
+    EXPECT_EQ(window->entries(), QStringList({"a.txt"}));
+    click("addFileButton");
+    window->show();
+    click("closeButton");
+    window->show();
+    activate();
+    EXPECT_EQ(window->entries(), QStringList({"a.txt"}));
+    window->hide();
     EXPECT_TRUE(f.dialogs.errors.isEmpty());
 }
 

@@ -74,8 +74,9 @@ TEST(ArchiveTest, HoldsThePortableFolderUnderOneTopFolder) {
 
 TEST(ArchiveTest, UnpackedEditorStartsAndKeepsItsFilesBesideItself) {
     XvfbServer x;
-    if (!x.running())
-        GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
+    if (!x.xvfbInstalled())
+        GTEST_SKIP() << x.problem().toStdString();
+    ASSERT_TRUE(x.running()) << x.problem().toStdString();
 
     TempIdeFolder unpacked;
     ASSERT_EQ(run("tar", {"-xzf", kArchive, "-C", unpacked.path()}), "");

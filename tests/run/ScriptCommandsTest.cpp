@@ -106,6 +106,39 @@ TEST_F(ScriptCommandsTest, EmptyEditorDoesNothing) {
     EXPECT_TRUE(f.dialogs.errors.isEmpty());
 }
 
+struct FolderCase {
+    const char* name;
+    const char* folder;
+};
+
+// Folder names that only careful quoting gets through: the terminal text reaches the
+// terminal whole, and the terminal's shell finds and runs the script.
+class ScriptFolderNameTest : public ScriptCommandsTest,
+                             public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(ScriptFolderNameTest, ScriptRunsFromTheFolder) {
+    const QString name = QString::fromUtf8(GetParam().folder);
+    folder = f.ide.makeDir(name);
+    f.start({f.ide.write(name + "/Hello.java", kProgram)});
+    f.trigger("cmd.script_compile_run");
+    ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+
+    const QString output = terminal.output();
+    EXPECT_EQ(terminal.arguments(), QStringList({"-e", f.window->messagePane()->toPlainText()}));
+    EXPECT_TRUE(output.contains("Сумма: 42")) << output.toStdString();
+    EXPECT_TRUE(QFile::exists(folder + "/Hello.class"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptFolderNameTest,
+    ::testing::Values(FolderCase{"OddQuoteAndBlank", "a\"b c"},
+                      FolderCase{"QuotesAroundABlank", "x\"y z\"w"},
+                      FolderCase{"QuoteAtTheEnd", "a b\""}, FolderCase{"ThreeQuotes", "\"a\" \"b"},
+                      FolderCase{"SingleQuote", "it's mine"}, FolderCase{"Dollar", "$HOME x"},
+                      FolderCase{"Backquotes", "a`b` c"}, FolderCase{"Backslash", "back\\ slash"},
+                      FolderCase{"Cyrillic", "Мои \"программы"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScriptCommandsTest, FailuresGoToTheErrorDialog) {
     f.start(); // no file: the save has no name
     f.window->editor()->setBytes(kProgram);

@@ -3,6 +3,7 @@
 #include "mainwindow/Dialogs.h"
 
 #include <QStringList>
+#include <functional>
 
 // Answers the main window's questions from a script and records what was asked.
 class ScriptedDialogs : public Dialogs {
@@ -18,6 +19,7 @@ public:
     };
 
     bool continueAfterError(const QString& text) override {
+        asking();
         errors << text;
         return goOnAfterError;
     }
@@ -31,10 +33,12 @@ public:
         return fileToSave;
     }
     QString chooseFile(const QString& filter, const QString& folder) override {
+        asking();
         chooseFileQuestions.push_back({filter, folder});
         return fileToChoose;
     }
     QString chooseFolder(const QString& folder) override {
+        asking();
         chooseFolderStarts << folder;
         return folderToChoose;
     }
@@ -44,6 +48,8 @@ public:
         return answerYes;
     }
 
+    // Runs while a question is open, as the events a real dialog lets through would.
+    std::function<void()> whileAsking;
     bool goOnAfterError = true;
     QString fileToOpen;     // '' answers with Cancel
     QString fileToSave;     // '' answers with Cancel
@@ -58,4 +64,10 @@ public:
     std::vector<ChooseQuestion> chooseFileQuestions;
     QStringList chooseFolderStarts;
     std::vector<Question> questions;
+
+private:
+    void asking() {
+        if (whileAsking)
+            whileAsking();
+    }
 };
