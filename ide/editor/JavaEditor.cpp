@@ -61,6 +61,7 @@ JavaEditor::JavaEditor(QWidget* parent) : QsciScintilla(parent), m_lexer(new Jav
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char* text, int length, int linesAdded, int, int,
                    int, int, int) { onModified(position, type, text, length, linesAdded); });
+    connect(this, &QsciScintilla::modificationChanged, this, &JavaEditor::updateModified);
     connect(this, &QsciScintilla::cursorPositionChanged, this,
             [this](int line, int) { onCaretMoved(line); });
     connect(this, &QsciScintilla::selectionChanged, this, &JavaEditor::frameSelection);
@@ -97,6 +98,15 @@ void JavaEditor::setBytes(const QByteArray& bytes) {
     markerDeleteAll(SavedMarker);
     m_editedLine = -1;
     m_loading = false;
+    m_unsavedCopy = false;
+    SendScintilla(SCI_SETSAVEPOINT);
+    updateModified();
+}
+
+void JavaEditor::setUnsavedBytes(const QByteArray& bytes) {
+    setBytes(bytes);
+    m_unsavedCopy = true;
+    updateModified();
 }
 
 void JavaEditor::replaceAllBytes(const QByteArray& bytes) {
@@ -194,6 +204,21 @@ void JavaEditor::markSaved() {
         markerDelete(line, ModifiedMarker);
         markerAdd(line, SavedMarker);
     }
+    m_unsavedCopy = false;
+    SendScintilla(SCI_SETSAVEPOINT);
+    updateModified();
+}
+
+bool JavaEditor::isTextModified() const {
+    return m_unsavedCopy || SendScintilla(SCI_GETMODIFY) != 0;
+}
+
+void JavaEditor::updateModified() {
+    const bool modified = isTextModified();
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    emit textModifiedChanged(modified);
 }
 
 bool JavaEditor::lineMarkedModified(int line) const {

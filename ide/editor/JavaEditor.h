@@ -16,8 +16,12 @@ public:
     explicit JavaEditor(QWidget* parent = nullptr);
 
     QByteArray bytes() const;
-    // Replaces the whole text, as opening a file does: no undo history, no change bars.
+    // Replaces the whole text, as opening a file does: no undo history, no change bars, and
+    // the text counts as unmodified.
     void setBytes(const QByteArray& bytes);
+    // Puts in a text that no file holds (a recovered copy): like setBytes, but it counts as
+    // modified until it is saved, whatever is undone.
+    void setUnsavedBytes(const QByteArray& bytes);
     // Replaces the whole text as one edit the pupil can undo.
     void replaceAllBytes(const QByteArray& bytes);
     QStringList textLines() const;
@@ -25,8 +29,11 @@ public:
     int fontPointSize() const { return m_font.pointSize(); }
     void stepFontSize(int delta);
 
-    // Turns the change bars of modified lines from "modified" to "saved".
+    // The text as it now is was saved: the change bars of modified lines turn from "modified"
+    // to "saved", and undoing or redoing back to this text counts as unmodified.
     void markSaved();
+    // The text differs from what was last loaded or saved.
+    bool isTextModified() const;
     bool lineMarkedModified(int line) const;
     bool lineMarkedSaved(int line) const;
 
@@ -37,6 +44,9 @@ public:
     void showCompletion();
     // The open completion popup, or nullptr.
     QListWidget* completionPopup() const;
+
+signals:
+    void textModifiedChanged(bool modified);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -49,6 +59,7 @@ private:
     void updateLineNumberWidth();
     void onModified(int position, int type, const char* text, int length, int linesAdded);
     void onCaretMoved(int line);
+    void updateModified();
     void frameSelection();
     void trimTrailingBlanks(int line);
     int smartTabWidth() const;
@@ -63,6 +74,8 @@ private:
     QStringList m_completionWords;
     bool m_loading = false;
     bool m_trimming = false;
+    bool m_unsavedCopy = false; // holds a recovered text that no file holds
+    bool m_modified = false;    // as last announced by textModifiedChanged
     int m_editedLine = -1; // the line the pupil last typed in; trimmed when the caret leaves it
     Qt::KeyboardModifiers m_lastKeyModifiers; // Shift on the key that accepts a completion
 };

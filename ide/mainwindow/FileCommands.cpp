@@ -3,6 +3,7 @@
 #include "app/CommandError.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
+#include "app/RecoveryCopy.h"
 #include "app/TextFiles.h"
 #include "editor/HtmlExport.h"
 #include "editor/JavaEditor.h"
@@ -31,6 +32,8 @@ void saveEditorTo(CommandContext& c, const QString& path) {
 }
 
 void open(CommandContext& c) {
+    if (!mayDiscardText(c))
+        return;
     EditingState& editing = c.session.editing;
     const QString chosen = c.dialogs.openFile(text(MainWindowTexts::kOpenFilter));
     if (!chosen.isEmpty()) {
@@ -44,7 +47,8 @@ void open(CommandContext& c) {
     editing.ActiveDir = Paths::folderOf(editing.ActiveFile) + c.session.env.DirSep;
 }
 
-void save(CommandContext& c) {
+// A text never saved gets the name chosen in the save dialog; a cancelled dialog leaves '' .
+void nameNewText(CommandContext& c) {
     EditingState& editing = c.session.editing;
     if (editing.ActiveFile.isEmpty()) {
         const QString chosen = c.dialogs.saveFile(text(MainWindowTexts::kSaveFilter),
@@ -52,7 +56,11 @@ void save(CommandContext& c) {
         if (!chosen.isEmpty())
             editing.ActiveFile = chosen;
     }
-    saveEditorTo(c, editing.ActiveFile);
+}
+
+void save(CommandContext& c) {
+    nameNewText(c);
+    saveEditorTo(c, c.session.editing.ActiveFile);
 }
 
 void saveAs(CommandContext& c) {
@@ -71,6 +79,8 @@ void saveAs(CommandContext& c) {
 }
 
 void starter(CommandContext& c) {
+    if (!mayDiscardText(c))
+        return;
     const Environment& env = c.session.env;
     EditingState& editing = c.session.editing;
     c.messages.clear();
@@ -124,6 +134,26 @@ void cheatSheet(CommandContext& c) {
 }
 
 } // namespace
+
+bool mayDiscardText(CommandContext& c) {
+    if (!c.editor.isTextModified())
+        return true;
+    switch (c.dialogs.askToSaveChanges(Recovery::SaveQuestion(c.session.editing.ActiveFile))) {
+    case UnsavedAnswer::Discard:
+        return true;
+    case UnsavedAnswer::Cancel:
+        return false;
+    case UnsavedAnswer::Save:
+        break;
+    }
+    // The pupil who cancels the name dialog wants to go back to the text, not to see cmd.save's
+    // error about an empty name.
+    nameNewText(c);
+    if (c.session.editing.ActiveFile.isEmpty())
+        return false;
+    save(c);
+    return true;
+}
 
 void bind(CommandMap& commands, CommandContext& context) {
     CommandContext* c = &context;

@@ -4,6 +4,7 @@
 #include "about/AuthorWindow.h"
 #include "app/AppTexts.h"
 #include "app/Environment.h"
+#include "app/Paths.h"
 #include "app/Startup.h"
 #include "editor/JavaEditor.h"
 #include "mainwindow/CommandContext.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/IoCommands.h"
 #include "mainwindow/IoPanel.h"
 #include "mainwindow/MainWindowTexts.h"
+#include "mainwindow/RecoveryKeeper.h"
 #include "mainwindow/SnippetCommands.h"
 #include "packaging/PackagingCommands.h"
 #include "run/DirectCommands.h"
@@ -24,10 +26,13 @@
 #include "templates/TemplateCommands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,7 +107,18 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     TemplateCommands::bind(*m_commands, *m_context);
     bindWindowCommands();
 
+    m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
     startUp(exePath, arguments);
+#if QT_CONFIG(sessionmanager)
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        const bool mayAsk = manager.allowsInteraction();
+        const bool mayEnd = mayEndSession(mayAsk);
+        if (mayAsk)
+            manager.release();
+        if (!mayEnd)
+            manager.cancel();
+    });
+#endif
 
     // The secondary windows live for the whole run and are shown modally on demand.
     m_about = new AboutWindow(m_session.env.VersionText, this);
@@ -115,10 +131,23 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
 MainWindow::~MainWindow() = default;
 
 void MainWindow::startUp(const QString& exePath, const QStringList& arguments) {
-    const StartupFile file = StartUp(m_session, exePath, arguments);
-    m_editor->setBytes(file.text.value_or(QByteArray()));
-    if (!file.caption.isEmpty())
-        setWindowTitle(file.caption);
+    // A text left unsaved by an editor that has ended comes before the command-line file,
+    // which is not even read when the pupil takes the text back.
+    if (const auto left = m_recovery->offerLeftCopies(m_dialogs)) {
+        StartUp(m_session, exePath, arguments.mid(0, 1));
+        EditingState& editing = m_session.editing;
+        editing.ActiveFile = left->copy.activeFile;
+        editing.ActiveDir = Paths::folderOf(editing.ActiveFile) + m_session.env.DirSep;
+        m_editor->setUnsavedBytes(left->copy.text);
+        if (!editing.ActiveFile.isEmpty())
+            setWindowTitle(editing.ActiveFile);
+        m_recovery->takeOver(*left);
+    } else {
+        const StartupFile file = StartUp(m_session, exePath, arguments);
+        m_editor->setBytes(file.text.value_or(QByteArray()));
+        if (!file.caption.isEmpty())
+            setWindowTitle(file.caption);
+    }
     m_commands->run([this] {
         if (const auto words = ReadKeywordFile(m_session.env))
             m_editor->setCompletionWords(*words);
@@ -190,6 +219,29 @@ void MainWindow::buildContextMenu() {
                                              QString::fromUtf8(entry.caption), m_contextMenu));
     }
     m_editor->setContextMenu(m_contextMenu);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    m_commands->run([this, &mayClose] { mayClose = FileCommands::mayDiscardText(*m_context); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    m_recovery->dropCopy();
+    event->accept();
+}
+
+bool MainWindow::mayEndSession(bool mayAsk) {
+    if (!mayAsk) {
+        m_recovery->writePending();
+        return true;
+    }
+    bool mayEnd = false;
+    m_commands->run([this, &mayEnd] { mayEnd = FileCommands::mayDiscardText(*m_context); });
+    if (mayEnd)
+        m_recovery->dropCopy();
+    return mayEnd;
 }
 
 void MainWindow::bindWindowCommands() {

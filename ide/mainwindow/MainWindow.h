@@ -14,6 +14,7 @@ class JavaEditor;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class RecoveryKeeper;
 struct Session;
 
 // The pupil's whole working surface: toolbar, source editor, input/output panel (hidden at
@@ -35,6 +36,15 @@ public:
     QWidget* toolbar() const { return m_toolbar; }
     QMenu* contextMenu() const { return m_contextMenu; }
     Processes& processes() const { return *m_processes; }
+    RecoveryKeeper& recovery() const { return *m_recovery; }
+
+    // The desktop's session is ending: true when it may, false to ask the session manager to
+    // cancel. mayAsk is false when the session manager allows no question; then the unsaved
+    // text stays in its recovery copy for the next start.
+    bool mayEndSession(bool mayAsk);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void startUp(const QString& exePath, const QStringList& arguments);
@@ -54,6 +64,7 @@ private:
     QLabel* m_version;
     QMenu* m_contextMenu;
     std::unique_ptr<CommandContext> m_context;
+    std::unique_ptr<RecoveryKeeper> m_recovery; // destroyed before the editor it copies
     AboutWindow* m_about = nullptr;
     AuthorWindow* m_author = nullptr;
 };

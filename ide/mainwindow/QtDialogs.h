@@ -12,4 +12,6 @@ public:
     QString chooseFile(const QString& filter, const QString& folder) override;
     QString chooseFolder(const QString& folder) override;
     void message(const QString& text) override;
+    UnsavedAnswer askToSaveChanges(const QString& question) override;
+    bool askToRestore(const QString& question) override;
 };

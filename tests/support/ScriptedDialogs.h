@@ -36,12 +36,23 @@ public:
         return folderToChoose;
     }
     void message(const QString& text) override { messages << text; }
+    UnsavedAnswer askToSaveChanges(const QString& question) override {
+        saveChangesQuestions << question;
+        return unsavedAnswer;
+    }
+    bool askToRestore(const QString& question) override {
+        restoreQuestions << question;
+        return restore;
+    }
 
     bool goOnAfterError = true;
     QString fileToOpen;     // '' answers with Cancel
     QString fileToSave;     // '' answers with Cancel
     QString fileToChoose;   // '' answers with Cancel
     QString folderToChoose; // '' answers with Cancel
+    // "Не сохранять": commands go on as they do with text that was never changed.
+    UnsavedAnswer unsavedAnswer = UnsavedAnswer::Discard;
+    bool restore = false; // "Удалить"
 
     QStringList errors;
     QStringList openFilters;
@@ -49,4 +60,6 @@ public:
     QStringList messages;
     std::vector<ChooseQuestion> chooseFileQuestions;
     QStringList chooseFolderStarts;
+    QStringList saveChangesQuestions;
+    QStringList restoreQuestions;
 };
