@@ -88,24 +88,26 @@ QByteArray JavaEditor::bytes() const {
 }
 
 void JavaEditor::setBytes(const QByteArray& bytes) {
+    load(bytes, false);
+}
+
+void JavaEditor::setUnsavedBytes(const QByteArray& bytes) {
+    load(bytes, true);
+}
+
+void JavaEditor::load(const QByteArray& bytes, bool unsavedCopy) {
     m_loading = true;
     SendScintilla(SCI_CLEARALL);
     // Appended with its length, so that even a NUL byte does not cut the text short.
     SendScintilla(SCI_APPENDTEXT, bytes.size(), bytes.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     markerDeleteAll(ModifiedMarker);
     markerDeleteAll(SavedMarker);
     m_editedLine = -1;
+    m_unsavedCopy = unsavedCopy;
     m_loading = false;
-    m_unsavedCopy = false;
-    SendScintilla(SCI_SETSAVEPOINT);
-    updateModified();
-}
-
-void JavaEditor::setUnsavedBytes(const QByteArray& bytes) {
-    setBytes(bytes);
-    m_unsavedCopy = true;
     updateModified();
 }
 
@@ -214,6 +216,8 @@ bool JavaEditor::isTextModified() const {
 }
 
 void JavaEditor::updateModified() {
+    if (m_loading)
+        return; // a load announces its end state only
     const bool modified = isTextModified();
     if (modified == m_modified)
         return;

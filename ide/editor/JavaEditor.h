@@ -53,6 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void load(const QByteArray& bytes, bool unsavedCopy);
     void applyFont();
     void setUpMargins();
     void setUpSelection();
