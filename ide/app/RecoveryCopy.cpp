@@ -4,6 +4,7 @@
 #include "app/RecoveryTexts.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -125,18 +126,20 @@ bool Write(const QString& path, const Copy& copy) {
 
 std::vector<LeftCopy> LeftByStoppedEditors(const QString& folder) {
     std::vector<LeftCopy> left;
-    // One look at a folder that usually does not exist: this runs on every start.
-    const QStringList names =
-        QDir(folder).entryList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
-    for (const QString& name : names) {
-        const std::optional<EditorProcess> writer = WriterOf(name);
+    // This runs on every start, where the folder is mostly missing or empty: no name filter,
+    // whose pattern alone would cost more than the look at the folder.
+    for (QDirIterator entries(folder, QDir::Files); entries.hasNext();) {
+        const QString path = entries.next();
+        if (!path.endsWith(QLatin1String(kSuffix)))
+            continue;
+        const std::optional<EditorProcess> writer = WriterOf(entries.fileName());
         if (!writer || IsRunning(*writer))
             continue;
-        QFile file(folder + "/" + name);
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         if (std::optional<Copy> copy = Decode(file.readAll()))
-            left.push_back({file.fileName(), std::move(*copy)});
+            left.push_back({path, std::move(*copy)});
     }
     std::stable_sort(left.begin(), left.end(), [](const LeftCopy& a, const LeftCopy& b) {
         return a.copy.written > b.copy.written;

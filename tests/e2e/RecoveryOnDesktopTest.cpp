@@ -74,7 +74,7 @@ protected:
         QString box;
         if (!waitFor([&] { return !(box = questionBox()).isEmpty(); }, 15000))
             return false;
-        xdo({"windowfocus", "--sync", box});
+        xdo({"windowactivate", "--sync", box});
         xdo({"key", "Return"});
         return true;
     }
@@ -120,6 +120,8 @@ TEST_F(RecoveryOnDesktopTest, TextTypedBeforeAKillComesBackOnceAtTheNextStart) {
     unsigned long window = startEditor();
     ASSERT_NE(window, 0UL) << editor.readAllStandardError().toStdString();
     const QSize size = x.size(window);
+    // A window just mapped may not take the pointer and keys yet: activate it and wait.
+    xdo({"windowactivate", "--sync", QString::number(window)});
     xdo({"mousemove", "--window", QString::number(window), QString::number(size.width() / 2),
          QString::number(size.height() / 3), "click", "1"});
     xdo({"type", "--delay", "30", QString::fromLatin1(kTyped)});
