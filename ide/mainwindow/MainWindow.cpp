@@ -109,6 +109,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
     startUp(exePath, arguments);
+    connect(m_editor, &QsciScintilla::textChanged, this, [this] { m_sessionEndAnswered = false; });
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         const bool mayAsk = manager.allowsInteraction();
@@ -222,6 +223,10 @@ void MainWindow::buildContextMenu() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_sessionEndAnswered) {
+        event->accept(); // what the session's end left on disk stays as it is
+        return;
+    }
     bool mayClose = false;
     m_commands->run([this, &mayClose] { mayClose = FileCommands::mayDiscardText(*m_context); });
     if (!mayClose) {
@@ -235,12 +240,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::mayEndSession(bool mayAsk) {
     if (!mayAsk) {
         m_recovery->writePending();
+        m_sessionEndAnswered = true;
         return true;
     }
     bool mayEnd = false;
     m_commands->run([this, &mayEnd] { mayEnd = FileCommands::mayDiscardText(*m_context); });
     if (mayEnd)
         m_recovery->dropCopy();
+    m_sessionEndAnswered = mayEnd;
     return mayEnd;
 }
 

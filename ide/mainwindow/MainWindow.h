@@ -65,6 +65,9 @@ private:
     QMenu* m_contextMenu;
     std::unique_ptr<CommandContext> m_context;
     std::unique_ptr<RecoveryKeeper> m_recovery; // destroyed before the editor it copies
+    // The session's end has been answered (or could not be asked) and nothing typed since: the
+    // close that follows it asks no second time.
+    bool m_sessionEndAnswered = false;
     AboutWindow* m_about = nullptr;
     AuthorWindow* m_author = nullptr;
 };

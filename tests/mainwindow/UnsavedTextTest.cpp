@@ -227,6 +227,19 @@ TEST_F(UnsavedTextTest, SessionEndAsksWhenItMayAndOtherwiseKeepsTheCopy) {
     EXPECT_FALSE(f().window->mayEndSession(true));
     EXPECT_EQ(f().dialogs.saveChangesQuestions.size(), 1);
 
+    // "Не сохранять": the desktop then closes the window, which asks no second time.
+    f().dialogs.unsavedAnswer = UnsavedAnswer::Discard;
+    EXPECT_TRUE(f().window->mayEndSession(true));
+    EXPECT_EQ(f().dialogs.saveChangesQuestions.size(), 2);
+    EXPECT_TRUE(f().window->close());
+    EXPECT_EQ(f().dialogs.saveChangesQuestions.size(), 2);
+    f().window->show();
+    editor()->insertAt("x", 0, 0); // typed after answering: asked again
+    f().dialogs.unsavedAnswer = UnsavedAnswer::Cancel;
+    EXPECT_FALSE(f().window->close());
+    EXPECT_EQ(f().dialogs.saveChangesQuestions.size(), 3);
+    editor()->undo();
+
     f().dialogs.unsavedAnswer = UnsavedAnswer::Save;
     EXPECT_TRUE(f().window->mayEndSession(true));
     EXPECT_EQ(f().ide.read("A.java"), kChanged);
@@ -234,11 +247,14 @@ TEST_F(UnsavedTextTest, SessionEndAsksWhenItMayAndOtherwiseKeepsTheCopy) {
     // No question allowed: the change not yet copied is copied at once, for the next start.
     editor()->insertAt("// later\n", 0, 0);
     EXPECT_TRUE(f().window->mayEndSession(false));
-    EXPECT_EQ(f().dialogs.saveChangesQuestions.size(), 2);
+    EXPECT_EQ(f().dialogs.saveChangesQuestions.size(), 4);
     QFile copy(f().window->recovery().copyPath());
     EXPECT_TRUE(copy.fileName().startsWith(state.recoveryFolder() + "/"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_TRUE(copy.readAll().endsWith("// later\n" + kChanged));
+    EXPECT_TRUE(f().window->close()); // the session's close keeps the copy, asking nothing
+    EXPECT_EQ(f().dialogs.saveChangesQuestions.size(), 4);
+    EXPECT_TRUE(copy.exists());
 }
 
 } // namespace
