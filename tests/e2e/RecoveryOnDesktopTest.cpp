@@ -1,4 +1,5 @@
 #include "TempIdeFolder.h"
+#include "WaitUntil.h"
 #include "XvfbServer.h"
 #include "app/RecoveryCopy.h"
 
@@ -34,7 +35,7 @@ protected:
         windowManager.setProcessEnvironment(environment);
         windowManager.start(openbox, {"--sm-disable"});
         ASSERT_TRUE(windowManager.waitForStarted(5000));
-        ASSERT_TRUE(waitFor(
+        ASSERT_TRUE(WaitUntil(
             [&] {
                 return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
             },
@@ -51,16 +52,6 @@ protected:
         }
     }
 
-    static bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > timeoutMs)
-                return false;
-            QThread::msleep(100);
-        }
-        return true;
-    }
     QByteArray run(const QString& program, const QStringList& arguments) {
         QProcess p;
         p.setProcessEnvironment(environment);
@@ -72,7 +63,7 @@ protected:
     // Enter on the question box: its default answer ("Восстановить", "Сохранить").
     bool answerDefault() {
         QString box;
-        if (!waitFor([&] { return !(box = questionBox()).isEmpty(); }, 15000))
+        if (!WaitUntil([&] { return !(box = questionBox()).isEmpty(); }, 15000))
             return false;
         xdo({"windowactivate", "--sync", box});
         xdo({"key", "Return"});
@@ -125,7 +116,7 @@ TEST_F(RecoveryOnDesktopTest, TextTypedBeforeAKillComesBackOnceAtTheNextStart) {
     xdo({"mousemove", "--window", QString::number(window), QString::number(size.width() / 2),
          QString::number(size.height() / 3), "click", "1"});
     xdo({"type", "--delay", "30", QString::fromLatin1(kTyped)});
-    ASSERT_TRUE(waitFor([&] { return copyText().contains(kTyped); }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return copyText().contains(kTyped); }, 5000))
         << "no recovery copy with the typed text; copies: " << copies().join(' ').toStdString();
     const QString firstCopy = copies().value(0);
 
@@ -139,7 +130,7 @@ TEST_F(RecoveryOnDesktopTest, TextTypedBeforeAKillComesBackOnceAtTheNextStart) {
     window = x.waitForWindow(source, 15000);
     ASSERT_NE(window, 0UL) << "the restored text does not name its file";
     // The restarted editor copies the restored text from its own buffer at once.
-    ASSERT_TRUE(waitFor([&] { return copies().size() == 1 && copies()[0] != firstCopy; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return copies().size() == 1 && copies()[0] != firstCopy; }, 5000));
     EXPECT_TRUE(copyText().contains(kTyped));
 
     x.requestClose(window); // the text is modified: asked, and Enter saves it

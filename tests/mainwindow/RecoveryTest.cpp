@@ -1,5 +1,6 @@
 #include "EnvironmentGuard.h"
 #include "StateFolder.h"
+#include "WaitUntil.h"
 #include "WindowFixture.h"
 #include "app/RecoveryCopy.h"
 #include "editor/JavaEditor.h"
@@ -18,18 +19,6 @@ namespace {
 
 const QByteArray kSaved = "class A {}\n";
 const QByteArray kCp1251Line = "// \xCF\xF0\xE8\xE2\xE5\xF2\n"; // "Привет" in cp1251
-
-// Waits, running the event loop, until done() holds; false after timeoutMs.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 void type(JavaEditor& editor, const QByteArray& bytes) {
     editor.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, bytes.size(), bytes.constData());
@@ -68,7 +57,7 @@ TEST_F(RecoveryTest, CopyAppearsWithinTwoSecondsWithTheEditorsBytes) {
     type(editor(), kCp1251Line);
     const QString copyPath = state.recoveryFolder() + "/" +
                              Recovery::FileName(Recovery::ThisProcess(), 0).section('-', 0, 1);
-    ASSERT_TRUE(waitUntil([&] { return !copies().isEmpty(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !copies().isEmpty(); }, 3000));
     EXPECT_LE(sinceChange.elapsed(), 2000);
     ASSERT_EQ(copies().size(), 1);
     EXPECT_TRUE(f.window->recovery().copyPath().startsWith(copyPath + "-"));
@@ -85,7 +74,7 @@ TEST_F(RecoveryTest, CopyAppearsWithinTwoSecondsWithTheEditorsBytes) {
     type(editor(), "y");
     QTest::qWait(RecoveryKeeper::kDelayMs / 2);
     type(editor(), "z");
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(WaitUntil(
         [&] {
             const auto copy = readCopy(f.window->recovery().copyPath());
             return copy && copy->text.contains("xy");
@@ -136,7 +125,7 @@ TEST_F(RecoveryTest, CopyLivesOnlyWhileTheTextIsUnsaved) {
         f.start({f.ide.write("A.java", kSaved)});
         f.window->show();
         type(editor(), kCp1251Line);
-        ASSERT_TRUE(waitUntil([&] { return copies().size() == 1; }, 3000));
+        ASSERT_TRUE(WaitUntil([&] { return copies().size() == 1; }, 3000));
         const QString copyPath = f.window->recovery().copyPath();
         l.then(*this);
         QTest::qWait(RecoveryKeeper::kDelayMs + 200); // a late write would show now
@@ -180,7 +169,7 @@ TEST_F(RecoveryTest, TwoEditorsKeepTwoCopies) {
     second.start({second.ide.write("B.java", "class B {}\n")});
     type(editor(), "// one\n");
     type(*second.window->editor(), "// two\n");
-    ASSERT_TRUE(waitUntil([&] { return copies().size() == 2; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return copies().size() == 2; }, 3000));
     EXPECT_NE(f.window->recovery().copyPath(), second.window->recovery().copyPath());
     EXPECT_EQ(readCopy(f.window->recovery().copyPath())->text, "// one\n" + kSaved);
     EXPECT_EQ(readCopy(second.window->recovery().copyPath())->text, "// two\nclass B {}\n");
