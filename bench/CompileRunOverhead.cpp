@@ -40,6 +40,8 @@ public:
     QString chooseFile(const QString&, const QString&) override { return {}; }
     QString chooseFolder(const QString&) override { return {}; }
     void message(const QString&) override {}
+    UnsavedAnswer askToSaveChanges(const QString&) override { return UnsavedAnswer::Cancel; }
+    bool askToRestore(const QString&) override { return false; }
 
     QString error;
 };
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
         return fail("cannot copy " + source);
     const QString log = scratch.filePath("terminal");
     qputenv("OMBREL_TERMINAL_LOG", log.toLocal8Bit());
+    // The pupil's own recovery copies are never offered, let alone deleted, by a measurement.
+    qputenv("XDG_STATE_HOME", scratch.filePath("state").toLocal8Bit());
 
     Session session;
     SilentDialogs dialogs;

@@ -68,6 +68,7 @@ JavaEditor::JavaEditor(QWidget* parent) : QsciScintilla(parent), m_lexer(new Jav
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char* text, int length, int linesAdded, int, int,
                    int, int, int) { onModified(position, type, text, length, linesAdded); });
+    connect(this, &QsciScintilla::modificationChanged, this, &JavaEditor::updateModified);
     connect(this, &QsciScintilla::cursorPositionChanged, this,
             [this](int line, int) { onCaretMoved(line); });
     connect(this, &QsciScintilla::selectionChanged, this, &JavaEditor::frameSelection);
@@ -94,16 +95,27 @@ QByteArray JavaEditor::bytes() const {
 }
 
 void JavaEditor::setBytes(const QByteArray& bytes) {
+    load(bytes, false);
+}
+
+void JavaEditor::setUnsavedBytes(const QByteArray& bytes) {
+    load(bytes, true);
+}
+
+void JavaEditor::load(const QByteArray& bytes, bool unsavedCopy) {
     m_loading = true;
     SendScintilla(SCI_CLEARALL);
     // Appended with its length, so that even a NUL byte does not cut the text short.
     SendScintilla(SCI_APPENDTEXT, bytes.size(), bytes.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     markerDeleteAll(ModifiedMarker);
     markerDeleteAll(SavedMarker);
     m_editedLine = -1;
+    m_unsavedCopy = unsavedCopy;
     m_loading = false;
+    updateModified();
     emit bytesLoaded();
 }
 
@@ -308,6 +320,23 @@ void JavaEditor::markSaved() {
         markerDelete(line, ModifiedMarker);
         markerAdd(line, SavedMarker);
     }
+    m_unsavedCopy = false;
+    SendScintilla(SCI_SETSAVEPOINT);
+    updateModified();
+}
+
+bool JavaEditor::isTextModified() const {
+    return m_unsavedCopy || SendScintilla(SCI_GETMODIFY) != 0;
+}
+
+void JavaEditor::updateModified() {
+    if (m_loading)
+        return; // a load announces its end state only
+    const bool modified = isTextModified();
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    emit textModifiedChanged(modified);
 }
 
 bool JavaEditor::lineMarkedModified(int line) const {

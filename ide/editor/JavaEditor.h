@@ -26,8 +26,12 @@ public:
     explicit JavaEditor(QWidget* parent = nullptr);
 
     QByteArray bytes() const;
-    // Replaces the whole text, as opening a file does: no undo history, no change bars.
+    // Replaces the whole text, as opening a file does: no undo history, no change bars, and
+    // the text counts as unmodified.
     void setBytes(const QByteArray& bytes);
+    // Puts in a text that no file holds (a recovered copy): like setBytes, but it counts as
+    // modified until it is saved, whatever is undone.
+    void setUnsavedBytes(const QByteArray& bytes);
     // Replaces the whole text as one edit the pupil can undo.
     void replaceAllBytes(const QByteArray& bytes);
     QStringList textLines() const;
@@ -38,8 +42,11 @@ public:
     // Writes the text to path with every line ended by LF (see TextFiles::withLineFeeds) and
     // marks its lines saved: the one way the pupil's source is saved. Throws CommandError.
     void saveTo(const QString& path);
-    // Turns the change bars of modified lines from "modified" to "saved".
+    // The text as it now is was saved: the change bars of modified lines turn from "modified"
+    // to "saved", and undoing or redoing back to this text counts as unmodified.
     void markSaved();
+    // The text differs from what was last loaded or saved.
+    bool isTextModified() const;
     bool lineMarkedModified(int line) const;
     bool lineMarkedSaved(int line) const;
 
@@ -65,12 +72,14 @@ public:
 signals:
     // The whole text was replaced, as opening a file does.
     void bytesLoaded();
+    void textModifiedChanged(bool modified);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void load(const QByteArray& bytes, bool unsavedCopy);
     void applyFont();
     void setUpProblemMarks();
     void onDwellStart(int position, int x, int y);
@@ -79,6 +88,7 @@ private:
     void updateLineNumberWidth();
     void onModified(int position, int type, const char* text, int length, int linesAdded);
     void onCaretMoved(int line);
+    void updateModified();
     void frameSelection();
     void trimTrailingBlanks(int line);
     int smartTabWidth() const;
@@ -96,6 +106,8 @@ private:
     QList<int> m_problemColumns; // byte offset of each squiggle in its line
     bool m_loading = false;
     bool m_trimming = false;
+    bool m_unsavedCopy = false; // holds a recovered text that no file holds
+    bool m_modified = false;    // as last announced by textModifiedChanged
     int m_editedLine = -1; // the line the pupil last typed in; trimmed when the caret leaves it
     Qt::KeyboardModifiers m_lastKeyModifiers; // Shift on the key that accepts a completion
 };

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The answers to the question asked before modified text is thrown away.
+enum class UnsavedAnswer { Save, Discard, Cancel };
+
 // Every modal question the main window asks goes through here, so tests can answer them.
 class Dialogs {
 public:
@@ -22,4 +25,11 @@ public:
     virtual void message(const QString& text) = 0;
     // A question with two answers; true for `yes`. Escape and the default answer are `no`.
     virtual bool ask(const QString& text, const QString& yes, const QString& no) = 0;
+
+    // Before modified text is thrown away: "Сохранить", "Не сохранять" or "Отмена" (also
+    // Escape and the window's close box).
+    virtual UnsavedAnswer askToSaveChanges(const QString& question) = 0;
+    // At start-up, for a copy of text an editor left unsaved: true for "Восстановить", false
+    // for "Удалить". There is no third way out, so a copy is never dropped by a stray key.
+    virtual bool askToRestore(const QString& question) = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/CommandError.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
+#include "app/RecoveryCopy.h"
 #include "app/TextFiles.h"
 #include "editor/HtmlExport.h"
 #include "editor/JavaEditor.h"
@@ -26,6 +27,8 @@ QString text(const char* utf8) {
 }
 
 void open(CommandContext& c) {
+    if (!mayDiscardText(c))
+        return;
     EditingState& editing = c.session.editing;
     const QString chosen = c.dialogs.openFile(text(MainWindowTexts::kOpenFilter));
     if (!chosen.isEmpty()) {
@@ -39,7 +42,8 @@ void open(CommandContext& c) {
     editing.ActiveDir = Paths::folderOf(editing.ActiveFile) + c.session.env.DirSep;
 }
 
-void save(CommandContext& c) {
+// A text never saved gets the name chosen in the save dialog; a cancelled dialog leaves '' .
+void nameNewText(CommandContext& c) {
     EditingState& editing = c.session.editing;
     if (editing.ActiveFile.isEmpty()) {
         const QString chosen = c.dialogs.saveFile(text(MainWindowTexts::kSaveFilter),
@@ -47,7 +51,11 @@ void save(CommandContext& c) {
         if (!chosen.isEmpty())
             editing.ActiveFile = chosen;
     }
-    c.editor.saveTo(editing.ActiveFile);
+}
+
+void save(CommandContext& c) {
+    nameNewText(c);
+    c.editor.saveTo(c.session.editing.ActiveFile);
 }
 
 void saveAs(CommandContext& c) {
@@ -66,6 +74,8 @@ void saveAs(CommandContext& c) {
 }
 
 void starter(CommandContext& c) {
+    if (!mayDiscardText(c))
+        return;
     const Environment& env = c.session.env;
     EditingState& editing = c.session.editing;
     c.messages.clear();
@@ -119,6 +129,26 @@ void cheatSheet(CommandContext& c) {
 }
 
 } // namespace
+
+bool mayDiscardText(CommandContext& c) {
+    if (!c.editor.isTextModified())
+        return true;
+    switch (c.dialogs.askToSaveChanges(Recovery::SaveQuestion(c.session.editing.ActiveFile))) {
+    case UnsavedAnswer::Discard:
+        return true;
+    case UnsavedAnswer::Cancel:
+        return false;
+    case UnsavedAnswer::Save:
+        break;
+    }
+    // The pupil who cancels the name dialog wants to go back to the text, not to see cmd.save's
+    // error about an empty name.
+    nameNewText(c);
+    if (c.session.editing.ActiveFile.isEmpty())
+        return false;
+    save(c);
+    return true;
+}
 
 void bind(CommandMap& commands, CommandContext& context) {
     CommandContext* c = &context;

@@ -4,6 +4,7 @@
 #include "about/AuthorWindow.h"
 #include "app/AppTexts.h"
 #include "app/Environment.h"
+#include "app/Paths.h"
 #include "app/Startup.h"
 #include "check/DiagnosticsPanel.h"
 #include "check/ErrorCheck.h"
@@ -17,6 +18,7 @@
 #include "mainwindow/IoCommands.h"
 #include "mainwindow/IoPanel.h"
 #include "mainwindow/MainWindowTexts.h"
+#include "mainwindow/RecoveryKeeper.h"
 #include "mainwindow/SnippetCommands.h"
 #include "packaging/PackagingCommands.h"
 #include "run/DirectCommands.h"
@@ -27,10 +29,13 @@
 #include "templates/TemplateCommands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSessionManager>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTimer>
@@ -115,7 +120,19 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     m_errorCheck = new ErrorCheck(m_session, *m_editor, *m_diagnostics, this);
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
 
+    m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
     startUp(exePath, arguments);
+    connect(m_editor, &QsciScintilla::textChanged, this, [this] { m_sessionEndAnswered = false; });
+#if QT_CONFIG(sessionmanager)
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        const bool mayAsk = manager.allowsInteraction();
+        const bool mayEnd = mayEndSession(mayAsk);
+        if (mayAsk)
+            manager.release();
+        if (!mayEnd)
+            manager.cancel();
+    });
+#endif
 
     // The secondary windows live for the whole run and are shown modally on demand.
     m_about = new AboutWindow(m_session.env.VersionText, this);
@@ -135,10 +152,23 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::startUp(const QString& exePath, const QStringList& arguments) {
-    const StartupFile file = StartUp(m_session, exePath, arguments);
-    m_editor->setBytes(file.text.value_or(QByteArray()));
-    if (!file.caption.isEmpty())
-        setWindowTitle(file.caption);
+    // A text left unsaved by an editor that has ended comes before the command-line file,
+    // which is not even read when the pupil takes the text back.
+    if (const auto left = m_recovery->offerLeftCopies(m_dialogs)) {
+        StartUp(m_session, exePath, arguments.mid(0, 1));
+        EditingState& editing = m_session.editing;
+        editing.ActiveFile = left->copy.activeFile;
+        editing.ActiveDir = Paths::folderOf(editing.ActiveFile) + m_session.env.DirSep;
+        m_editor->setUnsavedBytes(left->copy.text);
+        if (!editing.ActiveFile.isEmpty())
+            setWindowTitle(editing.ActiveFile);
+        m_recovery->takeOver(*left);
+    } else {
+        const StartupFile file = StartUp(m_session, exePath, arguments);
+        m_editor->setBytes(file.text.value_or(QByteArray()));
+        if (!file.caption.isEmpty())
+            setWindowTitle(file.caption);
+    }
     m_commands->run([this] {
         if (const auto words = ReadKeywordFile(m_session.env))
             m_editor->setCompletionWords(*words);
@@ -210,6 +240,35 @@ void MainWindow::buildContextMenu() {
                                              QString::fromUtf8(entry.caption), m_contextMenu));
     }
     m_editor->setContextMenu(m_contextMenu);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_sessionEndAnswered) {
+        event->accept(); // what the session's end left on disk stays as it is
+        return;
+    }
+    bool mayClose = false;
+    m_commands->run([this, &mayClose] { mayClose = FileCommands::mayDiscardText(*m_context); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    m_recovery->dropCopy();
+    event->accept();
+}
+
+bool MainWindow::mayEndSession(bool mayAsk) {
+    if (!mayAsk) {
+        m_recovery->writePending();
+        m_sessionEndAnswered = true;
+        return true;
+    }
+    bool mayEnd = false;
+    m_commands->run([this, &mayEnd] { mayEnd = FileCommands::mayDiscardText(*m_context); });
+    if (mayEnd)
+        m_recovery->dropCopy();
+    m_sessionEndAnswered = mayEnd;
+    return mayEnd;
 }
 
 void MainWindow::bindWindowCommands() {

@@ -16,6 +16,7 @@ class JavaEditor;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class RecoveryKeeper;
 struct Session;
 
 // The pupil's whole working surface: toolbar, source editor, input/output panel (hidden at
@@ -39,8 +40,15 @@ public:
     Processes& processes() const { return *m_processes; }
     DiagnosticsPanel* diagnosticsPanel() const { return m_diagnostics; }
     ErrorCheck& errorCheck() const { return *m_errorCheck; }
+    RecoveryKeeper& recovery() const { return *m_recovery; }
+
+    // The desktop's session is ending: true when it may, false to ask the session manager to
+    // cancel. mayAsk is false when the session manager allows no question; then the unsaved
+    // text stays in its recovery copy for the next start.
+    bool mayEndSession(bool mayAsk);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -63,6 +71,10 @@ private:
     QLabel* m_version;
     QMenu* m_contextMenu;
     std::unique_ptr<CommandContext> m_context;
+    std::unique_ptr<RecoveryKeeper> m_recovery; // destroyed before the editor it copies
+    // The session's end has been answered (or could not be asked) and nothing typed since: the
+    // close that follows it asks no second time.
+    bool m_sessionEndAnswered = false;
     AboutWindow* m_about = nullptr;
     AuthorWindow* m_author = nullptr;
 };

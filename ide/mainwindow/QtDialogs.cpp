@@ -1,5 +1,6 @@
 #include "mainwindow/QtDialogs.h"
 
+#include "app/RecoveryTexts.h"
 #include "mainwindow/MainWindowTexts.h"
 
 #include <QAbstractItemView>
@@ -95,4 +96,36 @@ bool QtDialogs::ask(const QString& text, const QString& yes, const QString& no) 
     box.setEscapeButton(noButton);
     box.exec();
     return box.clickedButton() == yesButton;
+}
+
+UnsavedAnswer QtDialogs::askToSaveChanges(const QString& question) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(RecoveryTexts::kQuestionTitle),
+                    question, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* save =
+        box.addButton(QString::fromUtf8(RecoveryTexts::kSave), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QString::fromUtf8(RecoveryTexts::kDontSave), QMessageBox::DestructiveRole);
+    QPushButton* cancel =
+        box.addButton(QString::fromUtf8(RecoveryTexts::kCancel), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return UnsavedAnswer::Save;
+    if (box.clickedButton() == discard)
+        return UnsavedAnswer::Discard;
+    return UnsavedAnswer::Cancel;
+}
+
+bool QtDialogs::askToRestore(const QString& question) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(RecoveryTexts::kQuestionTitle),
+                    question, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* restore =
+        box.addButton(QString::fromUtf8(RecoveryTexts::kRestore), QMessageBox::AcceptRole);
+    box.addButton(QString::fromUtf8(RecoveryTexts::kDelete), QMessageBox::DestructiveRole);
+    // Restoring loses nothing, so it is what Enter does; without an escape button the box
+    // cannot be closed unanswered.
+    box.setDefaultButton(restore);
+    box.exec();
+    return box.clickedButton() == restore;
 }

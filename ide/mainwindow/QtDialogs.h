@@ -13,4 +13,6 @@ public:
     QString chooseFolder(const QString& folder) override;
     void message(const QString& text) override;
     bool ask(const QString& text, const QString& yes, const QString& no) override;
+    UnsavedAnswer askToSaveChanges(const QString& question) override;
+    bool askToRestore(const QString& question) override;
 };

@@ -58,7 +58,9 @@ TEST(ErrorCheckInXvfbTest, ALineTypedWithoutSemicolonIsMarkedWithoutPressingAnyt
         QThread::msleep(100);
     EXPECT_GT(red, 0) << "no error mark appeared";
 
-    x.requestClose(window);
+    // The text is modified now and closing would ask about it; the check itself must not have
+    // written the pupil's file, so the editor is simply ended.
+    editor.kill();
     ASSERT_TRUE(editor.waitForFinished(10000));
     EXPECT_EQ(work.read("Semi.java").contains("int y"), false) << "nothing was saved";
 }

@@ -1,6 +1,7 @@
 #include "editor/JavaEditor.h"
 
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +52,45 @@ TEST(JavaEditorTest, ChangeBarsGoFromModifiedToSavedAndClearOnLoad) {
     editor.setBytes("fresh\n");
     EXPECT_FALSE(editor.lineMarkedModified(0));
     EXPECT_FALSE(editor.lineMarkedSaved(0));
+}
+
+TEST(JavaEditorTest, ModifiedMeansDifferentFromWhatWasLastLoadedOrSaved) {
+    JavaEditor editor;
+    QList<bool> announced;
+    QObject::connect(&editor, &JavaEditor::textModifiedChanged,
+                     [&](bool modified) { announced << modified; });
+    const auto type = [&](const QByteArray& bytes) {
+        editor.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, bytes.size(), bytes.constData());
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool modified;
+    } steps[] = {
+        {"loaded", [&] { editor.setBytes("class A {}\n"); }, false},
+        {"typed", [&] { type("// x"); }, true},
+        {"undone to the loaded text", [&] { editor.undo(); }, false},
+        {"redone", [&] { editor.redo(); }, true},
+        {"saved", [&] { editor.markSaved(); }, false},
+        {"typed after saving", [&] { type("\xCF\xF0"); }, true},
+        {"undone to the saved text", [&] { editor.undo(); }, false},
+        {"undone past the save", [&] { editor.undo(); }, true},
+        {"redone to the saved text", [&] { editor.redo(); }, false},
+        {"recovered text no file holds", [&] { editor.setUnsavedBytes("class B {}\n"); }, true},
+        {"recovered, then typed and undone", [&] { type("x"), editor.undo(); }, true},
+        {"recovered text saved", [&] { editor.markSaved(); }, false},
+        {"replaced as one edit", [&] { editor.replaceAllBytes("class C {}\n"); }, true},
+        {"loaded again", [&] { editor.setBytes("class A {}\n"); }, false},
+    };
+    for (const auto& s : steps) {
+        announced.clear();
+        const bool before = editor.isTextModified();
+        s.act();
+        EXPECT_EQ(editor.isTextModified(), s.modified) << s.step;
+        // Announced once on every change of state, never without one.
+        EXPECT_EQ(announced, before == s.modified ? QList<bool>() : QList<bool>{s.modified})
+            << s.step;
+    }
 }
 
 TEST(JavaEditorTest, TrailingBlanksOfTheEditedLineGoWhenTheCaretLeaves) {

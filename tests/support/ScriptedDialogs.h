@@ -47,6 +47,14 @@ public:
         questions.push_back({text, yes, no});
         return answerYes;
     }
+    UnsavedAnswer askToSaveChanges(const QString& question) override {
+        saveChangesQuestions << question;
+        return unsavedAnswer;
+    }
+    bool askToRestore(const QString& question) override {
+        restoreQuestions << question;
+        return restore;
+    }
 
     // Runs while a question is open, as the events a real dialog lets through would.
     std::function<void()> whileAsking;
@@ -56,6 +64,9 @@ public:
     QString fileToChoose;   // '' answers with Cancel
     QString folderToChoose; // '' answers with Cancel
     bool answerYes = false;
+    // "Не сохранять": commands go on as they do with text that was never changed.
+    UnsavedAnswer unsavedAnswer = UnsavedAnswer::Discard;
+    bool restore = false; // "Удалить"
 
     QStringList errors;
     QStringList openFilters;
@@ -63,6 +74,8 @@ public:
     QStringList messages;
     std::vector<ChooseQuestion> chooseFileQuestions;
     QStringList chooseFolderStarts;
+    QStringList saveChangesQuestions;
+    QStringList restoreQuestions;
     std::vector<Question> questions;
 
 private:

@@ -1,0 +1,81 @@
+#include "mainwindow/RecoveryKeeper.h"
+
+#include "app/Environment.h"
+#include "editor/JavaEditor.h"
+#include "mainwindow/Dialogs.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <atomic>
+
+namespace {
+// Tells apart the copies of several editor windows in one process.
+std::atomic<int> editorsMade{0};
+} // namespace
+
+RecoveryKeeper::RecoveryKeeper(const Session& session, JavaEditor& editor)
+    : m_session(session), m_editor(editor), m_folder(Recovery::Folder()), m_number(++editorsMade) {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
+    // Started by the first change and not pushed back by the next ones, so that steady typing
+    // is still on disk every kDelayMs.
+    connect(&m_editor, &QsciScintilla::textChanged, this, [this] {
+        m_dropped = false;
+        if (!m_timer.isActive())
+            m_timer.start();
+    });
+    connect(&m_editor, &JavaEditor::textModifiedChanged, this, [this](bool modified) {
+        if (!modified)
+            removeCopy();
+    });
+}
+
+RecoveryKeeper::~RecoveryKeeper() {
+    writePending();
+}
+
+std::optional<Recovery::LeftCopy> RecoveryKeeper::offerLeftCopies(Dialogs& dialogs) const {
+    for (Recovery::LeftCopy& left : Recovery::LeftByStoppedEditors(m_folder)) {
+        if (dialogs.askToRestore(Recovery::RestoreQuestion(left.copy)))
+            return std::move(left);
+        QFile::remove(left.path);
+    }
+    return std::nullopt;
+}
+
+void RecoveryKeeper::takeOver(const Recovery::LeftCopy& left) {
+    writeNow();
+    if (m_written)
+        QFile::remove(left.path);
+}
+
+void RecoveryKeeper::dropCopy() {
+    m_dropped = true;
+    removeCopy();
+}
+
+void RecoveryKeeper::writePending() {
+    if (m_timer.isActive() && !m_dropped)
+        writeNow();
+}
+
+void RecoveryKeeper::writeNow() {
+    m_timer.stop();
+    if (!m_editor.isTextModified() || m_dropped)
+        return;
+    if (m_path.isEmpty())
+        m_path = m_folder + "/" + Recovery::FileName(Recovery::ThisProcess(), m_number);
+    const Recovery::Copy copy{m_session.editing.ActiveFile, QDateTime::currentDateTimeUtc(),
+                              m_editor.bytes()};
+    // A copy that cannot be written is tried again at the next change; a message every few
+    // seconds while the pupil types would help nobody.
+    m_written = Recovery::Write(m_path, copy) || m_written;
+}
+
+void RecoveryKeeper::removeCopy() {
+    m_timer.stop();
+    if (m_written)
+        QFile::remove(m_path);
+    m_written = false;
+}
