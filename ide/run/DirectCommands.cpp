@@ -35,8 +35,7 @@ void Compile(CommandContext& c) {
     c.editor.markSaved();
     Paths::enterFolderOf(editing.ActiveFile);
     c.window.setWindowTitle(editing.ActiveFile);
-    const QStringList lines = c.editor.textLines();
-    editing.PackageName = ExtractPackageName(lines.value(PackageLineIndex(lines)));
+    editing.PackageName = ExtractPackageName(PackageLine(QString::fromUtf8(text)));
 
     const QString compiler = c.session.env.toolPath(c.session.env.JavacTool);
     QStringList arguments;
