@@ -1,10 +1,14 @@
 // Starts a program and reports, in milliseconds, how long it took until its main window was
-// mapped, and its resident memory a while later. The map is taken from the X server's own
-// MapNotify event (not from polling tools, which round to half seconds), so the figure is
-// honest to the millisecond.
+// mapped, and its memory at given moments after that map. The map is taken from the X
+// server's own MapNotify event (not from polling tools, which round to half seconds), so the
+// figure is honest to the millisecond. Memory is read from /proc for the very process that
+// was started, and only when the mapped window names that process as its owner.
 //
-// Usage: ombrel-maptime [--settle-ms N] [--timeout-ms N] [--log FILE] -- PROGRAM [ARGS...]
-// Prints one line: "map_ms=<float> rss_kb=<int>"; exit status 0, or 1 with a reason on stderr.
+// Usage: ombrel-maptime [--memory-at-ms N[,N...]] [--timeout-ms N] [--log FILE]
+//                       -- PROGRAM [ARGS...]
+// Prints one line: "map_ms=<float> pid=<int> window_pid=<int>" followed, for every moment N
+// (default 1000), by "rss_kb@N=<int> anon_kb@N=<int>": the resident set (VmRSS) and its
+// private, anonymous part (RssAnon). Exit status 0, or 1 with a reason on stderr.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -18,10 +22,12 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,13 +37,37 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-long residentKilobytes(pid_t pid) {
+struct Memory {
+    long residentKb = -1;
+    long anonymousKb = -1;
+};
+
+Memory memoryOf(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    Memory memory;
     std::string line;
-    while (std::getline(status, line))
+    while (std::getline(status, line)) {
         if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
+            memory.residentKb = std::strtol(line.c_str() + 6, nullptr, 10);
+        else if (line.rfind("RssAnon:", 0) == 0)
+            memory.anonymousKb = std::strtol(line.c_str() + 8, nullptr, 10);
+    }
+    return memory;
+}
+
+// "1000,5000" -> {1000, 5000}, ascending; empty on anything else.
+std::vector<int> momentsFrom(const std::string& text) {
+    std::vector<int> moments;
+    std::stringstream words(text);
+    std::string word;
+    while (std::getline(words, word, ',')) {
+        char* end = nullptr;
+        const long ms = std::strtol(word.c_str(), &end, 10);
+        if (word.empty() || *end || ms < 0 || (!moments.empty() && ms <= moments.back()))
+            return {};
+        moments.push_back(int(ms));
+    }
+    return moments;
 }
 
 // The process that owns a window, from _NET_WM_PID; 0 when the window does not say.
@@ -74,15 +104,15 @@ void stop(pid_t pid) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: ombrel-maptime [--settle-ms N] [--timeout-ms N] [--log FILE] "
-                         "-- PROGRAM [ARGS...]\n");
+    std::fprintf(stderr, "usage: ombrel-maptime [--memory-at-ms N[,N...]] [--timeout-ms N] "
+                         "[--log FILE] -- PROGRAM [ARGS...]\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int settleMs = 1000;
+    std::vector<int> moments{1000};
     int timeoutMs = 60000;
     const char* logPath = "/dev/null";
     int first = 1;
@@ -94,8 +124,8 @@ int main(int argc, char** argv) {
         }
         if (first + 1 >= argc)
             return usage();
-        if (arg == "--settle-ms")
-            settleMs = std::atoi(argv[++first]);
+        if (arg == "--memory-at-ms")
+            moments = momentsFrom(argv[++first]);
         else if (arg == "--timeout-ms")
             timeoutMs = std::atoi(argv[++first]);
         else if (arg == "--log")
@@ -103,7 +133,7 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (first >= argc)
+    if (first >= argc || moments.empty())
         return usage();
 
     Display* display = XOpenDisplay(nullptr);
@@ -138,6 +168,8 @@ int main(int argc, char** argv) {
     }
 
     double mapMs = -1;
+    Clock::time_point mappedAt;
+    long owner = 0;
     while (mapMs < 0) {
         const double waited = millisecondsSince(start);
         if (waited > timeoutMs) {
@@ -160,20 +192,34 @@ int main(int argc, char** argv) {
         if (event.type != MapNotify || event.xmap.override_redirect)
             continue;
         // Taken before the ownership check, which is one more round trip to the server.
-        const double at = millisecondsSince(start);
-        const long owner = windowPid(display, event.xmap.window);
-        if (owner == 0 || owner == pid)
-            mapMs = at;
+        const Clock::time_point at = Clock::now();
+        owner = windowPid(display, event.xmap.window);
+        if (owner == 0 || owner == pid) {
+            mappedAt = at;
+            mapMs = std::chrono::duration<double, std::milli>(at - start).count();
+        }
     }
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-    if (waitpid(pid, nullptr, WNOHANG) == pid) {
-        std::fprintf(stderr, "ombrel-maptime: %s ended after mapping its window\n", argv[first]);
-        return 1;
+    std::string readings;
+    for (const int ms : moments) {
+        // Counted from the map itself, not from whenever this loop comes round.
+        std::this_thread::sleep_until(mappedAt + std::chrono::milliseconds(ms));
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            std::fprintf(stderr, "ombrel-maptime: %s ended after mapping its window\n",
+                         argv[first]);
+            return 1;
+        }
+        const Memory memory = memoryOf(pid);
+        if (memory.residentKb < 0 || memory.anonymousKb < 0) {
+            std::fprintf(stderr, "ombrel-maptime: no memory figures for process %d\n", int(pid));
+            stop(pid);
+            return 1;
+        }
+        readings += " rss_kb@" + std::to_string(ms) + "=" + std::to_string(memory.residentKb) +
+                    " anon_kb@" + std::to_string(ms) + "=" + std::to_string(memory.anonymousKb);
     }
-    const long rss = residentKilobytes(pid);
     stop(pid);
     XCloseDisplay(display);
-    std::printf("map_ms=%.1f rss_kb=%ld\n", mapMs, rss);
-    return rss < 0 ? 1 : 0;
+    std::printf("map_ms=%.1f pid=%d window_pid=%ld%s\n", mapMs, int(pid), owner, readings.c_str());
+    return 0;
 }

@@ -1,6 +1,7 @@
 // The package search over an editor's lines and the package one line declares.
 #include "FuzzCheck.h"
 #include "app/ClassNames.h"
+#include "app/TextFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = Utf8Text(data, size);
@@ -34,9 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(name.size() == rest.size() - rest.count(u' ') - rest.count(u';'));
     }
 
+    // Found in the whole text, the line is the one the index picks among its split lines.
+    const QStringList splitLines = TextFiles::splitLines(text);
+    FUZZ_CHECK(PackageLine(text) == splitLines.value(PackageLineIndex(splitLines)));
+
     // The names a compile or run takes, with the first line as the file's path.
     const QString file = lines.value(0);
-    const ProgramNames names = DeriveProgramNames(file, lines.mid(1));
+    const ProgramNames names = DeriveProgramNames(file, text.mid(file.size() + 1));
     FUZZ_CHECK(file.endsWith(names.ActiveFileName));
     FUZZ_CHECK(names.ActiveFileName.startsWith(names.MainClassName));
     FUZZ_CHECK(names.MainClassName.size() == qMax(0, names.ActiveFileName.size() - 5));

@@ -13,6 +13,19 @@ int PackageLineIndex(const QStringList& lines) {
     return 0;
 }
 
+QString PackageLine(const QString& text) {
+    // "package" holds no line end, so its first occurrence lies in the first line holding it.
+    const qsizetype at = qMax<qsizetype>(0, text.indexOf(kKeyword));
+    const auto isLineEnd = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    qsizetype start = at;
+    while (start > 0 && !isLineEnd(text[start - 1]))
+        --start;
+    qsizetype end = at;
+    while (end < text.size() && !isLineEnd(text[end]))
+        ++end;
+    return text.mid(start, end - start);
+}
+
 QString ExtractPackageName(const QString& line) {
     const qsizetype p = line.indexOf(kKeyword);
     if (p < 0 || line.contains(QStringLiteral("//")))
@@ -30,11 +43,10 @@ QString ProgramNames::RunTarget() const {
     return PackageName.isEmpty() ? MainClassName : PackageName + '.' + MainClassName;
 }
 
-ProgramNames DeriveProgramNames(const QString& activeFile, const QStringList& editorLines) {
+ProgramNames DeriveProgramNames(const QString& activeFile, const QString& editorText) {
     ProgramNames names;
     names.ActiveFileName = Paths::fileNameOf(activeFile);
     names.MainClassName = names.ActiveFileName.left(qMax(0, names.ActiveFileName.size() - 5));
-    const int index = PackageLineIndex(editorLines);
-    names.PackageName = ExtractPackageName(editorLines.value(index));
+    names.PackageName = ExtractPackageName(PackageLine(editorText));
     return names;
 }

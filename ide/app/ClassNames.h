@@ -9,6 +9,11 @@
 // 0-based index of the first line containing "package" anywhere; 0 when none does.
 int PackageLineIndex(const QStringList& lines);
 
+// The line that PackageLineIndex picks from the text's lines, found without splitting the whole
+// text into lines (a compiled file may be megabytes long); lines end as TextFiles::splitLines
+// reads them, at LF, CR LF or a lone CR. The first line when none holds "package", '' for ''.
+QString PackageLine(const QString& text);
+
 // The package that one line declares: what follows the first "package", less its blanks and
 // semicolons; '' when the line has no "package" or holds a "//" anywhere.
 QString ExtractPackageName(const QString& line);
@@ -25,5 +30,6 @@ struct ProgramNames {
     QString RunTarget() const;
 };
 
-// The names every compile, run and packaging command derives from the file and the text.
-ProgramNames DeriveProgramNames(const QString& activeFile, const QStringList& editorLines);
+// The names every compile, run and packaging command derives from the file and the editor's
+// whole text.
+ProgramNames DeriveProgramNames(const QString& activeFile, const QString& editorText);

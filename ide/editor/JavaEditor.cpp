@@ -87,11 +87,11 @@ JavaEditor::JavaEditor(QWidget* parent) : QsciScintilla(parent), m_lexer(new Jav
 }
 
 QByteArray JavaEditor::bytes() const {
+    // One copy of the document's own contiguous buffer: SCI_GETTEXT fetches a large text
+    // byte by byte, which took most of compile-and-run's time on a long file.
     const int length = int(SendScintilla(SCI_GETLENGTH));
-    QByteArray buffer(length + 1, '\0');
-    SendScintilla(SCI_GETTEXT, length + 1, buffer.data());
-    buffer.chop(1);
-    return buffer;
+    const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArray(text, length);
 }
 
 void JavaEditor::setBytes(const QByteArray& bytes) {

@@ -41,7 +41,7 @@ void runTests(CommandContext& c, TestsWindow& window) {
         return;
     c.editor.saveTo(c.session.editing.ActiveFile);
     const ProgramNames names =
-        DeriveProgramNames(c.session.editing.ActiveFile, c.editor.textLines());
+        DeriveProgramNames(c.session.editing.ActiveFile, QString::fromUtf8(c.editor.bytes()));
     JudgeJob job;
     job.java = JudgeToolPath(c.session.env, c.session.env.JavaTool);
     job.javac = JudgeToolPath(c.session.env, c.session.env.JavacTool);

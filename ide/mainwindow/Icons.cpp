@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -483,15 +484,63 @@ QPixmap render(const Entry& e, QSize size, qreal scale) {
     return QPixmap::fromImage(image);
 }
 
+QIcon drawn(const QString& id, QSize base, qreal scale) {
+    const Entry e = table().value(id, Entry{kGeneric, generic});
+    QIcon icon;
+    icon.addPixmap(render(e, base, scale));
+    icon.addPixmap(render(e, base * 2, scale * 2));
+    return icon;
+}
+
+// Paints the icon only when it is first shown: most commands are seen in a menu, if ever,
+// and drawing all of them (with the font that some need) at start-up took half of the time
+// before the main window appeared. Every request goes to the same two-pixmap icon that used
+// to be made at once, so the picture at any size is the one it was.
+class DrawnOnFirstUse : public QIconEngine {
+public:
+    DrawnOnFirstUse(const QString& id, QSize base, qreal scale)
+        : m_id(id), m_base(base), m_scale(scale) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("ombrel-drawn"); }
+    QIconEngine* clone() const override { return new DrawnOnFirstUse(*this); }
+
+private:
+    const QIcon& icon() {
+        if (m_icon.isNull())
+            m_icon = drawn(m_id, m_base, m_scale);
+        return m_icon;
+    }
+
+    QString m_id;
+    QSize m_base;
+    qreal m_scale;
+    QIcon m_icon;
+};
+
 QIcon cached(const QString& key, const QString& id, QSize base, qreal scale) {
     static QHash<QString, QIcon> cache;
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
-    const Entry e = table().value(id, Entry{kGeneric, generic});
-    QIcon icon;
-    icon.addPixmap(render(e, base, scale));
-    icon.addPixmap(render(e, base * 2, scale * 2));
+    const QIcon icon(new DrawnOnFirstUse(id, base, scale));
     cache.insert(key, icon);
     return icon;
 }

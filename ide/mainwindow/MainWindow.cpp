@@ -134,10 +134,6 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     });
 #endif
 
-    // The secondary windows live for the whole run and are shown modally on demand.
-    m_about = new AboutWindow(m_session.env.VersionText, this);
-    m_author = new AuthorWindow(this);
-
     // The keyboard starts on the toolbar, so a stray key press does not edit the program.
     m_toolbar->setFocus();
 }
@@ -277,6 +273,16 @@ void MainWindow::bindWindowCommands() {
         m_messages->parentWidget()->setVisible(messages->isChecked());
     });
     m_commands->bind("cmd.close", [this] { close(); });
-    m_commands->bind("cmd.about", [this] { m_about->exec(); });
-    m_commands->bind("cmd.author", [this] { m_author->exec(); });
+    // The secondary windows are made when first asked for, then live for the whole run and
+    // are shown modally on demand.
+    m_commands->bind("cmd.about", [this] {
+        if (!m_about)
+            m_about = new AboutWindow(m_session.env.VersionText, this);
+        m_about->exec();
+    });
+    m_commands->bind("cmd.author", [this] {
+        if (!m_author)
+            m_author = new AuthorWindow(this);
+        m_author->exec();
+    });
 }

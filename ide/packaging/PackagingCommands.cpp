@@ -38,7 +38,8 @@ void enterProgramFolder(const EditingState& editing) {
 // The names from the file name and the editor's current text, saved or not.
 ProgramNames deriveNames(CommandContext& c) {
     EditingState& editing = c.session.editing;
-    const ProgramNames names = DeriveProgramNames(editing.ActiveFile, c.editor.textLines());
+    const ProgramNames names =
+        DeriveProgramNames(editing.ActiveFile, QString::fromUtf8(c.editor.bytes()));
     editing.ActiveFileName = names.ActiveFileName;
     editing.PackageName = names.PackageName;
     return names;

@@ -26,14 +26,14 @@ void showCommand(CommandContext& c, const QString& program, const QStringList& a
 } // namespace
 
 void Compile(CommandContext& c) {
-    if (c.editor.bytes().isEmpty())
+    const QByteArray text = c.editor.bytes();
+    if (text.isEmpty())
         return;
     EditingState& editing = c.session.editing;
     c.editor.saveTo(editing.ActiveFile);
     Paths::enterFolderOf(editing.ActiveFile);
     c.window.setWindowTitle(editing.ActiveFile);
-    const QStringList lines = c.editor.textLines();
-    editing.PackageName = ExtractPackageName(lines.value(PackageLineIndex(lines)));
+    editing.PackageName = ExtractPackageName(PackageLine(QString::fromUtf8(text)));
 
     const QString compiler = c.session.env.toolPath(c.session.env.JavacTool);
     QStringList arguments;

@@ -8,7 +8,8 @@
 ProgramNames EnterSourceFolder(CommandContext& c) {
     EditingState& editing = c.session.editing;
     Paths::enterFolderOf(editing.ActiveFile);
-    const ProgramNames names = DeriveProgramNames(editing.ActiveFile, c.editor.textLines());
+    const ProgramNames names =
+        DeriveProgramNames(editing.ActiveFile, QString::fromUtf8(c.editor.bytes()));
     editing.ActiveFileName = names.ActiveFileName;
     return names;
 }

@@ -5,13 +5,18 @@
 #include "templates/TemplateWindow.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 namespace TemplateCommands {
 
 void bind(CommandMap& commands, CommandContext& context) {
-    // Lives as long as the main window, so the filter and the preview outlast each opening.
-    auto* window = new TemplateWindow(context.editor, &context.window);
-    commands.bind("cmd.templates", [window] { window->openMaximised(); });
+    // Made on the first opening, not at start-up, and then kept as long as the main window,
+    // so the filter and the preview outlast each opening.
+    commands.bind("cmd.templates", [&context, window = QPointer<TemplateWindow>()]() mutable {
+        if (!window)
+            window = new TemplateWindow(context.editor, &context.window);
+        window->openMaximised();
+    });
 }
 
 } // namespace TemplateCommands

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Measures Ombrel-mini against Geany side by side under a private Xvfb and prints medians,
-min and max and, last, the ratios against their targets. Started by scripts/bench."""
+"""Measures Ombrel-mini against the floor (a bare QsciScintilla window, bench/Floor.cpp) and
+Geany side by side under a private Xvfb and prints medians, min and max and, last, the ratios
+against their targets. Started by scripts/bench."""
 import argparse
 import os
 import select
@@ -16,14 +17,36 @@ import checker_bench
 HERE = os.path.dirname(os.path.abspath(__file__))
 LARGE_LINES = 50000
 
-# (key, what, unit, target ratio or None); the ratio is Ombrel-mini's median over the other's.
-FIGURES = [
-    ("start_empty", "start-up, no file", "ms", 0.40),
-    ("rss_empty", "memory 1 s after start-up, no file", "MB", 0.90),
-    ("start_large", f"start-up with {LARGE_LINES:,} lines", "ms", 0.50),
-    ("rss_large", f"memory 1 s after start-up, {LARGE_LINES:,} lines", "MB", None),
-    ("compile_run", "compile-and-run overhead (vs javac alone)", "ms", 0.02),
+MOMENTS_MS = (1000, 5000)
+PROGRAMS = ("ombrel", "floor", "other")
+
+# (key, what, unit) of every figure, for the programs that have it; memory is read at each
+# moment after the window is mapped: resident (VmRSS) and its private part (RssAnon).
+FIGURES = []
+for _scenario, _what in (("empty", "no file"), ("large", f"{LARGE_LINES:,} lines")):
+    FIGURES.append((f"start_{_scenario}", f"start-up, {_what}", "ms"))
+    for _ms in MOMENTS_MS:
+        FIGURES.append((f"rss{_ms}_{_scenario}", f"memory {_ms // 1000} s after map, {_what}", "MB"))
+        FIGURES.append((f"anon{_ms}_{_scenario}", "  of which private (RssAnon)", "MB"))
+FIGURES.append(("compile_run", "compile-and-run overhead (vs javac alone)", "ms"))
+
+# (key, against, target ratio or None); the ratio is Ombrel-mini's median over the other's.
+RATIOS = [
+    ("start_empty", "other", 0.40),
+    ("rss1000_empty", "other", 0.90),
+    ("rss5000_empty", "other", None),
+    ("start_large", "other", 0.50),
+    ("rss5000_large", "other", None),
+    ("compile_run", "other", 0.02),
+    ("start_empty", "floor", 1.15),
+    ("rss1000_empty", "floor", None),
+    ("rss5000_empty", "floor", 1.10),
+    ("anon5000_empty", "floor", None),
+    ("start_large", "floor", 1.15),
+    ("rss5000_large", "floor", 1.10),
+    ("anon5000_large", "floor", None),
 ]
+AGAINST = {"other": "Geany or javac", "floor": "the floor"}
 
 
 def load():
@@ -63,18 +86,28 @@ def clean_environment(display, home):
 
 
 def measure_start(maptime, display, command, attempts=3):
-    """Milliseconds until the main window is mapped and resident MB one second later."""
+    """Milliseconds until the main window is mapped, then {"rss1000": MB, "anon1000": MB, ...}
+    read at each moment after that map from the process that was started."""
+    moments = ",".join(str(ms) for ms in MOMENTS_MS)
     for attempt in range(attempts):
         home = tempfile.mkdtemp(prefix="ombrel-bench-home-")
         try:
             result = subprocess.run(
-                [maptime, "--settle-ms", "1000", "--log", os.path.join(home, "program.log"),
+                [maptime, "--memory-at-ms", moments, "--log", os.path.join(home, "program.log"),
                  "--"] + command,
                 env=clean_environment(display, home), capture_output=True, text=True,
                 timeout=120)
             if result.returncode == 0:
                 fields = dict(word.split("=") for word in result.stdout.split())
-                return float(fields["map_ms"]), int(fields["rss_kb"]) / 1024.0
+                # The window that was timed must belong to the process whose memory was read.
+                if fields["window_pid"] != fields["pid"]:
+                    sys.exit(f"bench: {command[0]}: the mapped window belongs to process "
+                             f"{fields['window_pid']}, not to {fields['pid']}")
+                memory = {}
+                for ms in MOMENTS_MS:
+                    memory[f"rss{ms}"] = int(fields[f"rss_kb@{ms}"]) / 1024.0
+                    memory[f"anon{ms}"] = int(fields[f"anon_kb@{ms}"]) / 1024.0
+                return float(fields["map_ms"]), memory
             with open(os.path.join(home, "program.log"), errors="replace") as log:
                 print(f"bench: {command[0]} failed ({result.stderr.strip()}); its output:\n"
                       + log.read()[-2000:], file=sys.stderr)
@@ -110,21 +143,23 @@ def measure_javac(source):
         shutil.rmtree(classes, ignore_errors=True)
 
 
-def alternate(runs, first, second, label):
-    """A warm-up of each, then A B A B ...; returns both lists of results."""
+def alternate(runs, measures, label):
+    """A warm-up of each, then A B C A B C ...; returns one list of results per measure."""
     print(f"  {label}: warm-up", end="", flush=True)
-    first()
-    second()
-    a, b = [], []
+    for measure in measures:
+        measure()
+    results = [[] for _ in measures]
     for run in range(runs):
         print(f" {run + 1}", end="", flush=True)
-        a.append(first())
-        b.append(second())
+        for measure, values in zip(measures, results):
+            values.append(measure())
     print(f"  (load {load()})", flush=True)
-    return a, b
+    return results
 
 
 def summary(values, unit):
+    if not values:
+        return "-"
     digits = 2 if unit == "ms" and max(values) < 100 else 1
     return (f"{statistics.median(values):.{digits}f} "
             f"({min(values):.{digits}f}-{max(values):.{digits}f})")
@@ -144,12 +179,14 @@ def main():
 
     editor = os.path.join(args.build, "dist", "Ombrel-mini")
     maptime = os.path.join(args.build, "bench", "ombrel-maptime")
+    floor = os.path.join(args.build, "bench", "ombrel-floor")
     overhead_tool = os.path.join(args.build, "bench", "ombrel-compile-run-overhead")
     terminal = os.path.join(args.fixtures, "record-terminal")
     geany = shutil.which("geany")
-    for path in (editor, maptime, overhead_tool, terminal, geany):
+    for path in (editor, maptime, floor, overhead_tool, terminal, geany):
         if not path or not os.access(path, os.X_OK):
             sys.exit(f"bench: missing {path}")
+    commands = {"ombrel": editor, "floor": floor, "other": geany}
 
     work = tempfile.mkdtemp(prefix="ombrel-bench-")
     source = os.path.join(work, "Big.java")
@@ -165,16 +202,20 @@ def main():
         for scenario, extra in (("empty", []), ("large", [source])):
             measured = alternate(
                 args.runs,
-                lambda: measure_start(maptime, display, [editor] + extra),
-                lambda: measure_start(maptime, display, [geany] + extra),
+                [lambda program=commands[name]: measure_start(maptime, display,
+                                                              [program] + extra)
+                 for name in PROGRAMS],
                 f"start-up, {'no file' if not extra else 'large file'}")
-            for name, runs in zip(("ombrel", "other"), measured):
+            for name, runs in zip(PROGRAMS, measured):
                 results[("start_" + scenario, name)] = [start for start, _ in runs]
-                results[("rss_" + scenario, name)] = [rss for _, rss in runs]
+                for figure in runs[0][1]:
+                    results[(f"{figure}_{scenario}", name)] = [memory[figure]
+                                                               for _, memory in runs]
         overhead, javac = alternate(
-            args.runs, lambda: measure_overhead(overhead_tool, terminal, display, source),
-            lambda: measure_javac(source), "compile-and-run overhead / javac")
+            args.runs, [lambda: measure_overhead(overhead_tool, terminal, display, source),
+                        lambda: measure_javac(source)], "compile-and-run overhead / javac")
         results[("compile_run", "ombrel")] = overhead
+        results[("compile_run", "floor")] = []
         results[("compile_run", "other")] = javac
     finally:
         server.terminate()
@@ -182,35 +223,43 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     print()
-    print(f"Ombrel-mini against Geany {geany_version(geany)}; median (min-max) of {args.runs} "
-          f"runs; load {load_before} before, {load()} after; "
-          f"{time.monotonic() - started:.0f} s")
-    print(f"{'':48}{'Ombrel-mini':>24}{'Geany / javac':>26}")
-    for key, what, unit, _ in FIGURES:
-        print(f"{what + ' (' + unit + ')':48}"
-              f"{summary(results[(key, 'ombrel')], unit):>24}"
-              f"{summary(results[(key, 'other')], unit):>26}")
+    print(f"Ombrel-mini against the floor (one QsciScintilla in a bare window) and Geany "
+          f"{geany_version(geany)};\nmedian (min-max) of {args.runs} runs; load {load_before} "
+          f"before, {load()} after; {time.monotonic() - started:.0f} s")
+    print(f"{'':48}{'Ombrel-mini':>22}{'floor':>22}{'Geany / javac':>24}")
+    for key, what, unit in FIGURES:
+        print(f"{what + ' (' + unit + ')':48}" +
+              "".join(f"{summary(results[(key, name)], unit):>{width}}"
+                      for name, width in zip(PROGRAMS, (22, 22, 24))))
     raw = os.path.join(args.build, "bench", "last-run.txt")
     with open(raw, "w") as out:
-        for key, what, unit, _ in FIGURES:
-            for name in ("ombrel", "other"):
-                values = " ".join(f"{v:.2f}" for v in results[(key, name)])
-                out.write(f"{key} {name} {unit}: {values}\n")
+        for key, what, unit in FIGURES:
+            for name in PROGRAMS:
+                if results[(key, name)]:
+                    values = " ".join(f"{v:.2f}" for v in results[(key, name)])
+                    out.write(f"{key} {name} {unit}: {values}\n")
     print(f"Every run: {raw}")
-    print()
-    print("Ratios (Ombrel-mini median / Geany or javac median):")
     missed = 0
-    for key, what, _, target in FIGURES:
-        ratio = (statistics.median(results[(key, "ombrel")]) /
-                 statistics.median(results[(key, "other")]))
-        if target is None:
-            verdict = "(no target)"
-        elif ratio <= target:
-            verdict = f"target <= {target:.2f}: met"
-        else:
-            verdict = f"target <= {target:.2f}: MISSED"
-            missed += 1
-        print(f"  {what:46}{ratio:8.3f}   {verdict}")
+    whats = {key: what.strip() for key, what, _ in FIGURES}
+    whats.update({f"anon{ms}_{s}": f"private memory {ms // 1000} s after map, {w}"
+                  for ms in MOMENTS_MS
+                  for s, w in (("empty", "no file"), ("large", f"{LARGE_LINES:,} lines"))})
+    for against in ("other", "floor"):
+        print()
+        print(f"Ratios (Ombrel-mini median / {AGAINST[against]} median):")
+        for key, other, target in RATIOS:
+            if other != against:
+                continue
+            ratio = (statistics.median(results[(key, "ombrel")]) /
+                     statistics.median(results[(key, other)]))
+            if target is None:
+                verdict = "(no target)"
+            elif ratio <= target:
+                verdict = f"target <= {target:.2f}: met"
+            else:
+                verdict = f"target <= {target:.2f}: MISSED"
+                missed += 1
+            print(f"  {whats[key]:46}{ratio:8.3f}   {verdict}")
     print()
     missed += checker_bench.run(args.build)
     missed += judge_part(args.build)

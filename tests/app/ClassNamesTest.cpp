@@ -1,4 +1,5 @@
 #include "app/ClassNames.h"
+#include "app/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ class PackageNameTest : public ::testing::TestWithParam<PackageCase> {};
 
 TEST_P(PackageNameTest, FirstLineWithKeywordGivesThePackage) {
     const PackageCase& c = GetParam();
-    const ProgramNames names = DeriveProgramNames("/home/u/Hello.java", c.lines);
+    const ProgramNames names = DeriveProgramNames("/home/u/Hello.java", c.lines.join('\n'));
     EXPECT_EQ(names.PackageName, QString::fromUtf8(c.expected));
 }
 
@@ -33,6 +34,35 @@ INSTANTIATE_TEST_SUITE_P(
                       PackageCase{"TextAfterSemicolon", {"package a.b; int x;"}, "a.bintx"},
                       PackageCase{"BlockComment", {"/* package p; */"}, "p*/"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The line found in the whole text is the one the index picks among the text's lines, for
+// every kind of line end and wherever the keyword stands.
+TEST(PackageLineTest, SameLineAsTheIndexOverTheSplitLines) {
+    const char* const texts[] = {
+        "",
+        "\n",
+        "\r\n\r\n",
+        "class A {}",
+        "class A {}\n",
+        "package a;",
+        "package a;\nclass A {}\n",
+        "// hi\npackage a.b;\nclass A {}\n",
+        "// hi\r\npackage a.b;\r\nclass A {}\r\n",
+        "// hi\rpackage a.b;\rclass A {}",
+        "// hi\n\r\npackage c;",
+        "x\n  package d ; // x\npackage e;\n",
+        "a\nb\nmypackage.Util\n",
+        "one\ntwo\nthree package",
+        "\npackage\n",
+        "Package A;\npackage\tb;\r",
+        "первая\nпакет package ё;\n",
+    };
+    for (const char* utf8 : texts) {
+        const QString text = QString::fromUtf8(utf8);
+        const QStringList lines = TextFiles::splitLines(text);
+        EXPECT_EQ(PackageLine(text), lines.value(PackageLineIndex(lines))) << utf8;
+    }
+}
 
 TEST(PackageLineIndexTest, FirstMatchOrZero) {
     EXPECT_EQ(PackageLineIndex({"a", "b package", "package c"}), 1);
@@ -69,8 +99,8 @@ TEST(MainClassNameTest, FileNameLessFiveCharacters) {
 }
 
 TEST(RunTargetTest, PackageJoinsWithDot) {
-    EXPECT_EQ(DeriveProgramNames("/x/Hello.java", {"package a.b;"}).RunTarget(), "a.b.Hello");
-    EXPECT_EQ(DeriveProgramNames("/x/Hello.java", {"class Hello{}"}).RunTarget(), "Hello");
+    EXPECT_EQ(DeriveProgramNames("/x/Hello.java", "package a.b;\n").RunTarget(), "a.b.Hello");
+    EXPECT_EQ(DeriveProgramNames("/x/Hello.java", "class Hello{}\n").RunTarget(), "Hello");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "mainwindow/Icons.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -134,6 +135,42 @@ TEST(IconsTest, EachIconIsMadeOnce) {
     EXPECT_EQ(Icons::command("cmd.save").cacheKey(), Icons::command("cmd.save").cacheKey());
     EXPECT_EQ(Icons::panel("cmd.io_run").cacheKey(), Icons::panel("cmd.io_run").cacheKey());
     EXPECT_NE(Icons::command("cmd.io_run").cacheKey(), Icons::panel("cmd.io_run").cacheKey());
+}
+
+// Icons are drawn when first shown; at every size, mode and pixel ratio they must give what a
+// plain icon holding their two drawn pixmaps gives, which is what the widgets used to get.
+TEST(IconsTest, DrawnOnFirstUseLikeAnIconOfItsTwoPixmaps) {
+    const struct {
+        QIcon icon;
+        QSize base;
+    } cases[] = {{Icons::command("cmd.save"), QSize(20, 20)},
+                 {Icons::command("cmd.about"), QSize(20, 20)},
+                 {Icons::panel("cmd.io_run"), QSize(40, 30)}};
+    for (const auto& c : cases) {
+        QIcon plain;
+        plain.addPixmap(c.icon.pixmap(c.base, 1.0));
+        plain.addPixmap(c.icon.pixmap(c.base * 2, 1.0));
+        ASSERT_EQ(plain.availableSizes(), c.icon.availableSizes());
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+            for (const QSize size : {QSize(16, 16), c.base, QSize(24, 24), c.base * 2})
+                for (const qreal ratio : {1.0, 2.0}) {
+                    SCOPED_TRACE(testing::Message() << size.width() << " " << ratio << " " << mode);
+                    const QPixmap got = c.icon.pixmap(size, ratio, mode);
+                    const QPixmap want = plain.pixmap(size, ratio, mode);
+                    EXPECT_EQ(got.devicePixelRatio(), want.devicePixelRatio());
+                    EXPECT_EQ(got.toImage(), want.toImage());
+                    EXPECT_EQ(c.icon.actualSize(size, mode), plain.actualSize(size, mode));
+                }
+        QImage painted(c.base * 2, QImage::Format_ARGB32), expected = painted;
+        painted.fill(Qt::white);
+        expected.fill(Qt::white);
+        QPainter onPainted(&painted), onExpected(&expected);
+        c.icon.paint(&onPainted, QRect(QPoint(3, 2), c.base));
+        plain.paint(&onExpected, QRect(QPoint(3, 2), c.base));
+        onPainted.end();
+        onExpected.end();
+        EXPECT_EQ(painted, expected);
+    }
 }
 
 TEST(IconsTest, ApplicationLogoComesFromTheResource) {

@@ -117,7 +117,8 @@ TEST(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
     MainWindow& window = f.start();
     window.show();
     f.trigger("cmd.toggle_io"); // the input/output panel's controls are walked too
-    for (const char* id : {"cmd.settings", "cmd.keywords"})
+    for (const char* id :
+         {"cmd.settings", "cmd.keywords", "cmd.templates", "cmd.about", "cmd.author"})
         openAndClose(f, id);
 
     QStringList walked, nameless;
