@@ -22,33 +22,22 @@ const QByteArray kTyped = "int typed = 42;";
 class RecoveryOnDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!x.running())
+        if (!x.xvfbInstalled())
             GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
+        ASSERT_TRUE(x.running()) << x.problem().toStdString();
         xdotool = QStandardPaths::findExecutable("xdotool");
-        const QString openbox = QStandardPaths::findExecutable("openbox");
-        if (xdotool.isEmpty() || openbox.isEmpty())
-            GTEST_SKIP() << "xdotool or openbox is not installed (scripts/setup installs both)";
+        if (xdotool.isEmpty())
+            GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+        // The fixture's openbox manages the screen: a question box and the window behind it
+        // behave as on a pupil's desktop.
         environment = x.environment();
         environment.insert("XDG_STATE_HOME", state.path());
-        // Focus and activation are the window manager's: without one, a question box and the
-        // window behind it would not behave as on a pupil's desktop.
-        windowManager.setProcessEnvironment(environment);
-        windowManager.start(openbox, {"--sm-disable"});
-        ASSERT_TRUE(windowManager.waitForStarted(5000));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-            },
-            10000))
-            << "openbox did not come up";
         source = work.write("Hello.java", "public class Hello {\n}\n");
     }
     void TearDown() override {
-        for (QProcess* p : {&editor, &windowManager}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
+        if (editor.state() != QProcess::NotRunning) {
+            editor.kill();
+            editor.waitForFinished(5000);
         }
     }
 
@@ -100,7 +89,6 @@ protected:
     XvfbServer x;
     QString xdotool;
     QProcessEnvironment environment;
-    QProcess windowManager;
     QProcess editor;
     TempIdeFolder work;
     TempIdeFolder state;
