@@ -5,7 +5,7 @@
 // Usage: ombrel-judge-overhead [TESTS]   (20 tests by default)
 // Prints one "key=value" line per figure, medians in milliseconds, and every run.
 
-#include "judge/JudgeTools.h"
+#include "app/JdkTool.h"
 #include "judge/TestDiscovery.h"
 #include "judge/TestRunner.h"
 
@@ -92,15 +92,16 @@ int main(int argc, char** argv) {
     }
     const Environment env;
     JudgeJob job;
-    job.java = JudgeToolPath(env, "java");
-    job.javac = JudgeToolPath(env, "javac");
+    job.java = JdkToolPath(env, "java");
+    job.checkerJar = QStringLiteral(OMBREL_CHECKER_JAR);
     job.sourceFile = source;
     job.runTarget = "Main";
     job.tests = TestDiscovery::discover(tests);
 
     // The bare runs use classes compiled the same way, outside the runner.
     const QString classes = folder + "/classes";
-    if (QProcess::execute(job.javac, {"-encoding", "utf8", "-d", classes, source}) != 0)
+    if (QProcess::execute(JdkToolPath(env, "javac"),
+                          {"-encoding", "utf8", "-d", classes, source}) != 0)
         return fail("javac failed");
 
     TestRunner runner;
