@@ -40,6 +40,7 @@ public:
     QString chooseFile(const QString&, const QString&) override { return {}; }
     QString chooseFolder(const QString&) override { return {}; }
     void message(const QString&) override {}
+    bool ask(const QString&, const QString&, const QString&) override { return false; }
     UnsavedAnswer askToSaveChanges(const QString&) override { return UnsavedAnswer::Cancel; }
     bool askToRestore(const QString&) override { return false; }
 

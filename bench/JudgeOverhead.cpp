@@ -1,11 +1,13 @@
 // Times the test runner's own share of checking a program on tests: per test, the runner's
 // wall time from starting the test to its verdict against a bare `java -cp <dir> Main < input`
 // of the same program and input. The program is compiled once beforehand, as the runner does.
+// Also the time from starting the runner to its first test: the compilation by the checker,
+// cold in the first of the two rounds and warm in the second.
 //
 // Usage: ombrel-judge-overhead [TESTS]   (20 tests by default)
 // Prints one "key=value" line per figure, medians in milliseconds, and every run.
 
-#include "judge/JudgeTools.h"
+#include "app/JdkTool.h"
 #include "judge/TestDiscovery.h"
 #include "judge/TestRunner.h"
 
@@ -92,21 +94,30 @@ int main(int argc, char** argv) {
     }
     const Environment env;
     JudgeJob job;
-    job.java = JudgeToolPath(env, "java");
-    job.javac = JudgeToolPath(env, "javac");
+    job.java = JdkToolPath(env, "java");
+    job.checkerJar = QStringLiteral(OMBREL_CHECKER_JAR);
     job.sourceFile = source;
     job.runTarget = "Main";
     job.tests = TestDiscovery::discover(tests);
 
     // The bare runs use classes compiled the same way, outside the runner.
     const QString classes = folder + "/classes";
-    if (QProcess::execute(job.javac, {"-encoding", "utf8", "-d", classes, source}) != 0)
+    if (QProcess::execute(JdkToolPath(env, "javac"),
+                          {"-encoding", "utf8", "-d", classes, source}) != 0)
         return fail("javac failed");
 
     TestRunner runner;
     std::vector<double> perTest(size_t(count), 0), prepare, program, judge;
     QElapsedTimer clock;
-    QObject::connect(&runner, &TestRunner::testStarted, [&](int) { clock.start(); });
+    // From "Проверить" to the first test: the compilation by the checker, cold in the first
+    // round (the JVM starts), warm in the second.
+    QElapsedTimer pressClock;
+    std::vector<double> compile;
+    QObject::connect(&runner, &TestRunner::testStarted, [&](int i) {
+        if (i == 0)
+            compile.push_back(pressClock.nsecsElapsed() / 1e6);
+        clock.start();
+    });
     bool allOk = true;
     std::vector<double> bare;
     QObject::connect(&runner, &TestRunner::testFinished, [&](int i, const TestResult& r) {
@@ -124,6 +135,7 @@ int main(int argc, char** argv) {
     bareRun(job.java, classes, job.tests[0].inputPath); // warm the file cache for both
     std::vector<double> runnerAll;
     for (int round = 0; round < 2; ++round) { // 2 x count tests, each beside its bare run
+        pressClock.start();
         runner.start(job);
         if (!finished.wait(600000))
             return fail("the runner did not finish");
@@ -137,6 +149,8 @@ int main(int argc, char** argv) {
     std::printf("prepare_ms=%.2f\n", median(prepare));
     std::printf("program_ms=%.2f\n", median(program));
     std::printf("judge_ms=%.2f\n", median(judge));
+    std::printf("compile_cold_ms=%.1f\n", compile.at(0));
+    std::printf("compile_warm_ms=%.1f\n", compile.at(1));
     auto list = [](const std::vector<double>& v) {
         QStringList s;
         for (double x : v)

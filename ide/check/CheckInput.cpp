@@ -1,7 +1,10 @@
 #include "check/CheckInput.h"
 
+#include "app/ClassNames.h"
 #include "app/Environment.h"
+#include "app/TextFiles.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 QString CheckSourceRoot(const QString& absoluteFile, const QString& packageName) {
@@ -26,8 +29,26 @@ QString CheckFileName(const QString& activeFile, const QByteArray& text) {
     return (match.hasMatch() ? match.captured(1) : QStringLiteral("Main")) + ".java";
 }
 
-QString CheckerJava(const Environment& env) {
-    return env.JdkDir.isEmpty() ? env.JavaTool : env.toolPath(env.JavaTool);
+CheckRequest CheckRequestFor(const QString& activeFile, const QByteArray& text) {
+    const QStringList lines = TextFiles::splitLines(QString::fromUtf8(text));
+    const QString packageName =
+        lines.isEmpty() ? QString() : ExtractPackageName(lines.value(PackageLineIndex(lines)));
+    CheckRequest request;
+    const QString name = CheckFileName(activeFile, text);
+    if (activeFile.isEmpty()) {
+        // Never saved: nothing beside it to resolve against.
+        request.file = QStringLiteral("/") + name;
+    } else {
+        request.file = QFileInfo(name).absoluteFilePath();
+        request.sourcePath = CheckSourceRoot(request.file, packageName);
+        request.classPath = request.sourcePath;
+    }
+    request.text = text;
+    return request;
+}
+
+QString CheckerJar(const Environment& env) {
+    return env.IdeDir + QLatin1String(kCheckerJarName);
 }
 
 QStringList CheckerArguments(const QString& jarPath) {

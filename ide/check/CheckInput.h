@@ -1,5 +1,7 @@
 #pragma once
 
+#include "check/CheckProtocol.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,9 +20,13 @@ QString CheckSourceRoot(const QString& absoluteFile, const QString& packageName)
 // declared in a file named" appears.
 QString CheckFileName(const QString& activeFile, const QByteArray& text);
 
-// The pupil's Java runs the checker: JdkDir + "/bin/java", or "java" on the PATH when JdkDir
-// is empty (a missing java is then reported instead of a start from /bin).
-QString CheckerJava(const Environment& env);
+// The request that checks a text of the pupil's: under its file's name, with the program's
+// other classes found beside it. activeFile '' is a text never saved.
+CheckRequest CheckRequestFor(const QString& activeFile, const QByteArray& text);
+
+// The checker is started with the pupil's Java (JdkToolPath) from the editor's own folder.
+inline constexpr char kCheckerJarName[] = "ombrel-checker.jar";
+QString CheckerJar(const Environment& env);
 // The JVM options and the jar; the JVM options keep a long-lived checker small and quick to
 // start (see the README's figures).
 QStringList CheckerArguments(const QString& jarPath);

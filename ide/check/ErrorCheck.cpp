@@ -1,8 +1,6 @@
 #include "check/ErrorCheck.h"
 
-#include "app/ClassNames.h"
-#include "app/Environment.h"
-#include "app/TextFiles.h"
+#include "app/JdkTool.h"
 #include "check/CheckInput.h"
 #include "check/CheckerClient.h"
 #include "check/DiagnosticTexts.h"
@@ -10,10 +8,6 @@
 #include "editor/JavaEditor.h"
 
 #include <QFileInfo>
-
-namespace {
-constexpr char kCheckerJar[] = "ombrel-checker.jar";
-}
 
 ErrorCheck::ErrorCheck(Session& session, JavaEditor& editor, DiagnosticsPanel& panel,
                        QObject* parent)
@@ -56,30 +50,17 @@ void ErrorCheck::checkNow() {
         return;
     }
     const Environment& env = m_session.env;
-    const QString jar = env.IdeDir + QLatin1String(kCheckerJar);
+    const QString jar = CheckerJar(env);
     if (!QFileInfo(jar).isFile()) {
         onUnavailable(
-            QString::fromUtf8(DiagnosticTexts::kNoChecker).arg(QLatin1String(kCheckerJar)));
+            QString::fromUtf8(DiagnosticTexts::kNoChecker).arg(QLatin1String(kCheckerJarName)));
         return;
     }
     // The settings window may have changed the JDK since the checker started: a new Java
     // takes over at the next start.
-    m_client->setCommand(CheckerJava(env), CheckerArguments(jar));
+    m_client->setCommand(JdkToolPath(env, env.JavaTool), CheckerArguments(jar));
 
-    const QStringList lines = TextFiles::splitLines(QString::fromUtf8(text));
-    const QString packageName =
-        lines.isEmpty() ? QString() : ExtractPackageName(lines.value(PackageLineIndex(lines)));
-    CheckRequest request;
-    const QString name = CheckFileName(m_session.editing.ActiveFile, text);
-    if (m_session.editing.ActiveFile.isEmpty()) {
-        // Never saved: nothing beside it to resolve against.
-        request.file = QStringLiteral("/") + name;
-    } else {
-        request.file = QFileInfo(name).absoluteFilePath();
-        request.sourcePath = CheckSourceRoot(request.file, packageName);
-        request.classPath = request.sourcePath;
-    }
-    request.text = text;
+    const CheckRequest request = CheckRequestFor(m_session.editing.ActiveFile, text);
     m_checkedText = text;
     m_client->send(request);
 }

@@ -2,8 +2,9 @@
 
 #include "app/ClassNames.h"
 #include "app/Environment.h"
+#include "app/JdkTool.h"
+#include "check/CheckInput.h"
 #include "editor/JavaEditor.h"
-#include "judge/JudgeTools.h"
 #include "judge/TestsWindow.h"
 #include "mainwindow/CommandContext.h"
 #include "mainwindow/CommandMap.h"
@@ -43,8 +44,8 @@ void runTests(CommandContext& c, TestsWindow& window) {
     const ProgramNames names =
         DeriveProgramNames(c.session.editing.ActiveFile, QString::fromUtf8(c.editor.bytes()));
     JudgeJob job;
-    job.java = JudgeToolPath(c.session.env, c.session.env.JavaTool);
-    job.javac = JudgeToolPath(c.session.env, c.session.env.JavacTool);
+    job.java = JdkToolPath(c.session.env, c.session.env.JavaTool);
+    job.checkerJar = CheckerJar(c.session.env);
     job.sourceFile = QFileInfo(c.session.editing.ActiveFile).absoluteFilePath();
     job.runTarget = names.RunTarget();
     window.present();

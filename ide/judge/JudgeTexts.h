@@ -75,9 +75,8 @@ inline constexpr char kFileNotFound[] = "файл не найден: %1";
 inline constexpr char kUnknownException[] = "программа остановилась из-за исключения";
 inline constexpr char kUnknownExceptionMessage[] = "программа остановилась из-за исключения: %1";
 
-// The compiler could not be used.
-inline constexpr char kCompileRow[] = "Строка %1: %2";
-inline constexpr char kCompileRawMessage[] = "ошибка компиляции (%1)";
+// The compiler could not be used; %1 is the compile checker's reason.
+inline constexpr char kCannotCompileDetail[] = "Не удалось скомпилировать программу: %1.";
 
 // The window.
 inline constexpr char kWindowTitle[] = "Тесты";

@@ -1,5 +1,6 @@
 #include "judge/TestRunner.h"
 
+#include "check/DiagnosticTexts.h"
 #include "judge/CrashExplanation.h"
 #include "judge/JudgeTexts.h"
 
@@ -73,7 +74,7 @@ void TestRunner::start(const JudgeJob& job) {
     m_current = -1;
     m_classes = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/ombrel-classes-XXXXXX");
     emit compileStarted();
-    m_compiler.compile(job.javac, job.sourceFile, m_classes->path());
+    m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
 }
 
 void TestRunner::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure) {
@@ -84,13 +85,13 @@ void TestRunner::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const
     TestResult result;
     if (!failure.isEmpty()) {
         result.verdict = Verdict::CannotStart;
-        result.detail = failure;
+        result.detail = text(JudgeTexts::kCannotCompileDetail).arg(failure);
     } else {
         result.verdict = Verdict::CompileError;
         QStringList rows{text(JudgeTexts::kCompileErrorDetail)};
         for (const Diagnostic& d : diagnostics)
-            if (d.kind == QLatin1String("error"))
-                rows << CompileDiagnostics::RowText(d);
+            if (d.isError()) // as in the error list: warnings do not keep a program from running
+                rows << diagnosticRowText(d);
         result.detail = rows.join(QLatin1Char('\n'));
     }
     for (int i = 0; i < m_job.tests.size() && m_running; ++i)
@@ -135,6 +136,11 @@ void TestRunner::stop() {
         emit testFinished(m_current, stopped);
     }
     end();
+}
+
+void TestRunner::release() {
+    stop();
+    m_compiler.release();
 }
 
 void TestRunner::end() {

@@ -13,7 +13,7 @@ class QTemporaryDir;
 // What to check and how.
 struct JudgeJob {
     QString java;       // the java launcher to run the program with
-    QString javac;      // the compiler
+    QString checkerJar; // the compile checker, which compiles the program on java
     QString sourceFile; // the saved source, an absolute path
     QString runTarget;  // the main class with its package: "Main", "school.Main"
     QList<TestCase> tests;
@@ -38,7 +38,10 @@ public:
     // Ends the compilation or the running test at once: that test is "Остановлен", the rest
     // stay unchecked, and finished() follows before stop() returns.
     void stop();
+    // Stops the run and the warm compiler too: nothing the runner started stays behind.
+    void release();
     bool isRunning() const { return m_running; }
+    const SolutionCompiler& compiler() const { return m_compiler; }
     const JudgeJob& job() const { return m_job; }
 
 signals:

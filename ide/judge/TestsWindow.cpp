@@ -198,7 +198,8 @@ void TestsWindow::stop() {
 }
 
 void TestsWindow::closeEvent(QCloseEvent* event) {
-    stop();
+    // A closed window leaves no process behind, the warm compiler included.
+    m_runner.release();
     QWidget::closeEvent(event);
 }
 

@@ -46,7 +46,8 @@ import javax.tools.ToolProvider;
  *
  * The numbers after the id are byte lengths. Paths are UTF-8; the text is the editor's bytes,
  * read as UTF-8 like the editor's own compile does (-encoding utf8). "check" writes no class
- * file anywhere; "compile" writes the class files into outdir.
+ * file anywhere; "compile" writes the class files into outdir, with debugging information
+ * (-g). "done ok" means the text compiled: no error, whatever the warnings.
  *
  * <p>Answers on stdout, UTF-8, one line each, fields separated by tabs, with backslash, tab,
  * LF and CR inside a field written as \\ \t \n \r:
@@ -141,6 +142,9 @@ public final class OmbrelChecker {
         options.add(classPath);
         JavaFileManager manager = standardManager;
         if (compile) {
+            // The class files are run: line numbers and local variable names let a crash be
+            // told at the pupil's line and name the variable that was null.
+            options.add("-g");
             standardManager.setLocation(StandardLocation.CLASS_OUTPUT,
                     List.of(new File(new String(values[4], StandardCharsets.UTF_8))));
         } else {
@@ -153,7 +157,8 @@ public final class OmbrelChecker {
         Collector collector = new Collector(id, source, lines);
         JavaCompiler.CompilationTask task =
                 compiler.getTask(null, manager, collector, options, null, List.of(source));
-        boolean ok = task.call() && lines.isEmpty();
+        // Warnings alone do not stop a program from compiling.
+        boolean ok = task.call() && lines.stream().noneMatch(line -> line.startsWith("diag " + id + "\terror\t"));
         for (String line : lines)
             out.print(line);
         out.print("done " + id + "\t" + (ok ? "ok" : "failed") + "\n");

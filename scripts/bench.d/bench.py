@@ -288,6 +288,8 @@ def judge_part(build, tests=20, target=1.10):
     print(f"  {'  of it: working folder and input.txt':46}{float(fields['prepare_ms']):10.1f}")
     print(f"  {'  of it: the program, start to end':46}{float(fields['program_ms']):10.1f}")
     print(f"  {'  of it: answer read, judged, folder removed':46}{float(fields['judge_ms']):10.1f}")
+    print(f"  {'check pressed to first test, checker cold':46}{float(fields['compile_cold_ms']):10.1f}")
+    print(f"  {'check pressed to first test, checker warm':46}{float(fields['compile_warm_ms']):10.1f}")
     raw = os.path.join(build, "bench", "last-run-judge.txt")
     with open(raw, "w") as out:
         out.write(result.stdout)

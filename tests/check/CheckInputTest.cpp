@@ -1,5 +1,6 @@
 #include "check/CheckInput.h"
 #include "app/Environment.h"
+#include "app/JdkTool.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,13 @@ TEST(CheckInputTest, AnUnsavedTextIsCheckedUnderItsPublicClassName) {
 
 TEST(CheckInputTest, CheckerRunsOnThePupilsJava) {
     Environment env;
-    EXPECT_EQ(CheckerJava(env), "java"); // the PATH's, not /bin/java
+    const QString onPath = QStandardPaths::findExecutable("java");
+    // The PATH's, not /bin/java; the bare name when the PATH has none.
+    EXPECT_EQ(JdkToolPath(env, env.JavaTool), onPath.isEmpty() ? QString("java") : onPath);
     env.JdkDir = "/opt/jdk-17";
-    EXPECT_EQ(CheckerJava(env), "/opt/jdk-17/bin/java");
+    EXPECT_EQ(JdkToolPath(env, env.JavaTool), "/opt/jdk-17/bin/java");
+    env.IdeDir = "/ide/";
+    EXPECT_EQ(CheckerJar(env), "/ide/ombrel-checker.jar");
     const QStringList arguments = CheckerArguments("/ide/ombrel-checker.jar");
     EXPECT_EQ(arguments.mid(arguments.size() - 2),
               (QStringList{"-jar", "/ide/ombrel-checker.jar"}));

@@ -173,6 +173,16 @@ TEST(CheckerClientTest, CheckWritesNoClassFileAndCompileWritesIntoTheGivenFolder
     EXPECT_TRUE(QFileInfo(compile.outputDir + "/Hello.class").isFile());
     EXPECT_TRUE(QFileInfo(compile.outputDir + "/Helper.class").isFile());
 
+    // A warning alone does not keep the program from compiling.
+    compile.text =
+        QByteArray(text).replace("System.out", "if (args.length > 0);\n        System.out");
+    outcome = checkAndWait(client, compile);
+    ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
+    EXPECT_TRUE(outcome.answer->compiled);
+    ASSERT_EQ(outcome.answer->diagnostics.size(), 1);
+    EXPECT_EQ(outcome.answer->diagnostics[0].kind, "warning");
+    compile.text = text;
+
     // A failing compile says so and names its errors, another file's among them.
     program.write("Helper.java", "public class Helper {\n    static int two() { return 2 }\n}\n");
     const QString broken = program.makeDir("broken");

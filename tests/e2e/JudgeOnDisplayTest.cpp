@@ -62,6 +62,8 @@ TEST(JudgeOnDisplayTest, F5ChecksTheProgramOnItsThreeTests) {
     pupil.addTest("02", "1 1\n", "3\n");
     pupil.addTest("03", "40 2\n", "42\n");
     WindowFixture f;
+    // The compile checker beside the editor, as in the portable folder.
+    QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), f.ide.file("ombrel-checker.jar"));
     f.start({pupil.sourceFile});
     f.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get(), 10000));

@@ -2,7 +2,7 @@
 
 #include "TempIdeFolder.h"
 #include "app/Environment.h"
-#include "judge/JudgeTools.h"
+#include "app/JdkTool.h"
 #include "judge/TestDiscovery.h"
 #include "judge/TestRunner.h"
 
@@ -44,12 +44,13 @@ struct PupilFolder {
     QString sourceFile;
 };
 
-// The job the editor would make for the folder, with the Java tools found on the PATH.
+// The job the editor would make for the folder, with the Java found on the PATH and the
+// built compile checker.
 inline JudgeJob JobFor(const PupilFolder& pupil, const QString& runTarget) {
     JudgeJob job;
     const Environment env;
-    job.java = JudgeToolPath(env, "java");
-    job.javac = JudgeToolPath(env, "javac");
+    job.java = JdkToolPath(env, "java");
+    job.checkerJar = QStringLiteral(OMBREL_CHECKER_JAR);
     job.sourceFile = pupil.sourceFile;
     job.runTarget = runTarget;
     job.tests = TestDiscovery::discover(TestDiscovery::testsFolderOf(pupil.folder.path()));

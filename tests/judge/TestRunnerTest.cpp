@@ -8,6 +8,30 @@
 
 namespace {
 
+bool processGone(qint64 pid) {
+    // A killed child of ours that nobody reaped yet would show as a zombie; there is none, as
+    // the sleep is adopted and reaped by init, so "gone" means no entry or a zombie.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        QFile stat(QString("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray fields = stat.readAll();
+        if (fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z")
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// The error list's rows for the program of the compile error test.
+const char kUndeclaredY[] =
+    "Строка 5: переменная «y» не объявлена — проверьте написание или объявите её";
+const char kHelperReturnsText[] = "Строка 3 в Helper.java: здесь нужно значение типа int, а "
+                                  "стоит String — проверьте, что вы сюда кладёте, и тип "
+                                  "переменной";
+
 struct Case {
     const char* what;
     const char* fixture;
@@ -20,7 +44,8 @@ struct Case {
     int timeLimitMs = 5000; // generous, so a loaded machine does not fail a right program
 };
 
-// Every verdict through the real runner, the real javac and the real java, one program each.
+// Every verdict through the real runner, the real compile checker and the real java, one
+// program each.
 TEST(TestRunnerTest, GivesEachProgramItsVerdict) {
     const std::vector<Case> cases = {
         {"correct", "sum/Main.java", "Main", "2 3\n", "5\n", Verdict::Ok, ""},
@@ -70,6 +95,9 @@ TEST(TestRunnerTest, GivesEachProgramItsVerdict) {
         {"stack overflow", "crash/Main.java", "Main", "stack", "done", Verdict::RuntimeError,
          "Строка 5: метод вызывает сам себя без конца: у рекурсии нет выхода, или она слишком "
          "глубокая (StackOverflowError)"},
+        {"compile error", "Broken.java", "Broken", "", "5", Verdict::CompileError,
+         "Программа не скомпилировалась, поэтому тесты не запускались. Исправьте ошибки:\n"
+         "Строка 3: после этого места нужна точка с запятой «;»"},
         {"out of memory", "crash/Main.java", "Main", "memory", "done", Verdict::RuntimeError,
          "Строка 24: программе не хватило памяти: слишком большой массив или слишком много "
          "объектов (OutOfMemoryError)"},
@@ -115,20 +143,112 @@ TEST(TestRunnerTest, AnswerIsOutputTxtWhenWrittenElseTheScreen) {
     EXPECT_EQ(results[0].detail, "строка 1: ожидалось «7», получено «6»");
 }
 
-TEST(TestRunnerTest, CompileErrorMarksEveryTestWithTheCompilersRows) {
-    PupilFolder pupil("Broken.java");
+TEST(TestRunnerTest, CompileErrorMarksEveryTestWithTheErrorListsRows) {
+    // An error in the program and one in another class of it; a warning is no error and is
+    // left out, as in the error list.
+    PupilFolder pupil("sum/Main.java");
+    pupil.folder.write("Main.java", "public class Main {\n"
+                                    "    public static void main(String[] args) {\n"
+                                    "        int x = Helper.two();\n"
+                                    "        if (x > 0);\n"
+                                    "        System.out.println(y);\n"
+                                    "    }\n"
+                                    "}\n");
+    pupil.folder.write("Helper.java", "public class Helper {\n"
+                                      "    static int two() {\n"
+                                      "        return \"2\";\n"
+                                      "    }\n"
+                                      "}\n");
     pupil.addTest("01", "", "5");
     pupil.addTest("02", "", "6");
     const auto before = pupil.contents();
     TestRunner runner;
-    const QList<TestResult> results = RunToEnd(runner, JobFor(pupil, "Broken"));
+    const QList<TestResult> results = RunToEnd(runner, JobFor(pupil, "Main"));
     ASSERT_EQ(results.size(), 2);
     for (const TestResult& r : results) {
         EXPECT_EQ(r.verdict, Verdict::CompileError);
-        EXPECT_EQ(r.detail, QString::fromUtf8(JudgeTexts::kCompileErrorDetail) +
-                                "\nСтрока 3: ошибка компиляции (compiler.err.expected: ';')");
+        EXPECT_EQ(r.detail.split('\n'),
+                  (QStringList{JudgeTexts::kCompileErrorDetail, kUndeclaredY, kHelperReturnsText}));
     }
     EXPECT_EQ(pupil.contents(), before) << "class files went into the pupil's folder";
+}
+
+// The compile checker cannot be used: every test says why, in the checker's own words.
+TEST(TestRunnerTest, CompilerThatCannotStartIsSaidForEveryTest) {
+    PupilFolder pupil("sum/Main.java");
+    pupil.addTest("01", "1 1", "2");
+    pupil.addTest("02", "2 2", "4");
+    const QString noJava = pupil.folder.file("no-jdk/bin/java");
+    const struct {
+        const char* what;
+        QString java;
+        QString jar;
+        QString detail;
+    } cases[] = {
+        {"no java", noJava, OMBREL_CHECKER_JAR,
+         "Не удалось скомпилировать программу: не найдена Java (" + noJava +
+             ") — укажите папку JDK в окне «Настройка» → «Параметры»."},
+        {"no checker", JobFor(pupil, "Main").java, pupil.folder.file("ombrel-checker.jar"),
+         "Не удалось скомпилировать программу: нет файла ombrel-checker.jar рядом с "
+         "редактором."},
+    };
+    TestRunner runner;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JudgeJob job = JobFor(pupil, "Main");
+        job.java = c.java;
+        job.checkerJar = c.jar;
+        const QList<TestResult> results = RunToEnd(runner, job);
+        ASSERT_EQ(results.size(), 2);
+        for (const TestResult& r : results) {
+            EXPECT_EQ(r.verdict, Verdict::CannotStart);
+            EXPECT_EQ(r.detail, c.detail);
+        }
+    }
+
+    // A java that cannot run the program says so at that test.
+    RunOutcome outcome;
+    outcome.started = false;
+    JudgeJob job = JobFor(pupil, "Main");
+    job.java = noJava;
+    const TestResult r = JudgeRun(outcome, job, job.tests[0], "2");
+    EXPECT_EQ(r.verdict, Verdict::CannotStart);
+    EXPECT_TRUE(r.detail.contains(noJava)) << r.detail.toStdString();
+}
+
+// The compiler is a JVM kept warm between presses of "Проверить"; stopping a compilation
+// ends it at once with its whole process group, and release leaves nothing running.
+TEST(TestRunnerTest, CompilerStaysWarmBetweenRunsAndGoesWithAStop) {
+    PupilFolder pupil("sum/Main.java");
+    pupil.addTest("01", "1 1", "2");
+    const JudgeJob job = JobFor(pupil, "Main");
+    TestRunner runner;
+    ASSERT_EQ(RunToEnd(runner, job).value(0).verdict, Verdict::Ok);
+    const qint64 checker = runner.compiler().checker().processId();
+    ASSERT_GT(checker, 0);
+    ASSERT_EQ(RunToEnd(runner, job).value(0).verdict, Verdict::Ok);
+    EXPECT_EQ(runner.compiler().checker().processId(), checker);
+    EXPECT_EQ(runner.compiler().checker().starts(), 1);
+
+    QSignalSpy finished(&runner, &TestRunner::finished);
+    QSignalSpy started(&runner, &TestRunner::testStarted);
+    runner.start(job);
+    ASSERT_TRUE(runner.compiler().isRunning());
+    QElapsedTimer clock;
+    clock.start();
+    runner.stop();
+    EXPECT_LT(clock.elapsed(), 1000) << "stop waited";
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_FALSE(runner.compiler().checker().running());
+    EXPECT_TRUE(processGone(checker));
+    QTest::qWait(200);
+    EXPECT_EQ(started.size(), 0) << "a stopped compilation went on to the tests";
+
+    // Started again by the next run, and gone with release.
+    ASSERT_EQ(RunToEnd(runner, job).value(0).verdict, Verdict::Ok);
+    const qint64 again = runner.compiler().checker().processId();
+    runner.release();
+    EXPECT_TRUE(processGone(again));
 }
 
 TEST(TestRunnerTest, RunsTestsInOrderEachInAFreshFolder) {
@@ -146,47 +266,6 @@ TEST(TestRunnerTest, RunsTestsInOrderEachInAFreshFolder) {
     EXPECT_EQ(results[1].verdict, Verdict::WrongAnswer);
     EXPECT_EQ(results[2].verdict, Verdict::Ok);
     EXPECT_GT(results[2].timeMs, 0);
-}
-
-TEST(TestRunnerTest, MissingJavaIsSaidForEveryTest) {
-    PupilFolder pupil("sum/Main.java");
-    pupil.addTest("01", "1 1", "2");
-    JudgeJob job = JobFor(pupil, "Main");
-    job.javac = pupil.folder.file("no-jdk/bin/javac");
-    TestRunner runner;
-    const QList<TestResult> results = RunToEnd(runner, job);
-    ASSERT_EQ(results.size(), 1);
-    EXPECT_EQ(results[0].verdict, Verdict::CannotStart);
-    EXPECT_TRUE(results[0].detail.contains(job.javac)) << results[0].detail.toStdString();
-
-    // A JDK folder without java: the program compiles, and every run says java is missing.
-    job = JobFor(pupil, "Main");
-    job.java = pupil.folder.file("no-jdk/bin/java");
-    pupil.addTest("02", "2 2", "4");
-    job.tests = TestDiscovery::discover(TestDiscovery::testsFolderOf(pupil.folder.path()));
-    const QList<TestResult> runs = RunToEnd(runner, job);
-    ASSERT_EQ(runs.size(), 2);
-    for (const TestResult& r : runs) {
-        EXPECT_EQ(r.verdict, Verdict::CannotStart);
-        EXPECT_TRUE(r.detail.contains(job.java)) << r.detail.toStdString();
-    }
-}
-
-bool processGone(qint64 pid) {
-    // A killed child of ours that nobody reaped yet would show as a zombie; there is none, as
-    // the sleep is adopted and reaped by init, so "gone" means no entry or a zombie.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-        QFile stat(QString("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return true;
-        const QByteArray fields = stat.readAll();
-        if (fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z")
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
 }
 
 // What a program started goes with it, whether it ended by itself or was stopped.

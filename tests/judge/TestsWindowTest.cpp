@@ -19,6 +19,8 @@ namespace {
 class TestsWindowTest : public ::testing::Test {
 protected:
     void open(const char* fixture) {
+        // The compile checker beside the editor, as in the portable folder.
+        QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), f.ide.file("ombrel-checker.jar"));
         pupil = std::make_unique<PupilFolder>(fixture);
         f.start({pupil->sourceFile});
     }
@@ -116,10 +118,14 @@ TEST_F(TestsWindowTest, StopEndsAnEndlessProgramAtOnceAndTheEditorStaysUsable) {
     EXPECT_TRUE(f.window->editor()->bytes().startsWith("// typed while the tests run"));
 }
 
-TEST_F(TestsWindowTest, ClosingTheWindowStopsTheRun) {
+TEST_F(TestsWindowTest, ClosingTheWindowStopsTheRunAndTheCompiler) {
     ASSERT_NO_FATAL_FAILURE(startEndlessRun());
+    const qint64 checker = window()->runner().compiler().checker().processId();
+    EXPECT_GT(checker, 0) << "the program was compiled by the warm checker";
     window()->close();
     EXPECT_FALSE(window()->runner().isRunning());
+    // The warm compiler goes with the window.
+    EXPECT_FALSE(window()->runner().compiler().checker().running());
 }
 
 // The processes this test program has started that still exist, zombies included.
@@ -191,7 +197,8 @@ TEST_F(TestsWindowTest, CompileErrorShowsTheRowsInTheDetail) {
     ASSERT_TRUE(window());
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(column(1), QStringList{"Ошибка компиляции"});
-    EXPECT_TRUE(window()->detail()->toPlainText().contains("Строка 3: "))
+    EXPECT_TRUE(window()->detail()->toPlainText().contains(
+        "Строка 3: после этого места нужна точка с запятой «;»"))
         << window()->detail()->toPlainText().toStdString();
     EXPECT_TRUE(window()->summary()->text().startsWith("Пройдено 0 из 1"));
 }
