@@ -3,6 +3,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -88,8 +89,11 @@ TEST(JavaEditorTest, ModifiedMeansDifferentFromWhatWasLastLoadedOrSaved) {
         s.act();
         EXPECT_EQ(editor.isTextModified(), s.modified) << s.step;
         // Announced once on every change of state, never without one.
-        EXPECT_EQ(announced, before == s.modified ? QList<bool>() : QList<bool>{s.modified})
-            << s.step;
+        // As std::vector: Qt's == of two empty QList<bool> hands memcmp a null pointer, which
+        // the sanitizer build rightly rejects.
+        const std::vector<bool> expected =
+            before == s.modified ? std::vector<bool>() : std::vector<bool>{s.modified};
+        EXPECT_EQ(std::vector<bool>(announced.begin(), announced.end()), expected) << s.step;
     }
 }
 
