@@ -178,6 +178,24 @@ TEST_F(TestsWindowTest, AddTestWritesTheNextPairFromTheIoPanelAndRemoveTestDelet
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 }
 
+TEST_F(TestsWindowTest, AddTestFromAPageShownCutTakesTheWholeDataFile) {
+    open("sum/Main.java");
+    QByteArray input;
+    while (input.size() <= 3 * 1024 * 1024)
+        input += "1 1\n";
+    pupil->folder.write("input.txt", input);
+    pupil->folder.write("output.txt", "2\n");
+    f.trigger("cmd.io_reload");
+    ASSERT_GE(f.window->ioPanel()->cutFileSize(f.window->ioPanel()->input()), 0);
+    f.trigger("cmd.run_tests");
+    ASSERT_TRUE(window());
+
+    window()->addButton()->click();
+    EXPECT_EQ(pupil->folder.read("tests/01"), input);
+    EXPECT_EQ(pupil->folder.read("tests/01.a"), "2\n");
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+}
+
 TEST_F(TestsWindowTest, NoTestsSaysHowToMakeOne) {
     open("sum/Main.java");
     f.trigger("cmd.run_tests");
