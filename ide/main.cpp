@@ -5,12 +5,12 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ombrel-mini"));
-    QApplication::setWindowIcon(Icons::application());
 
     // Qt's own dialogs and buttons speak Russian like the rest of the editor.
     QTranslator qtRussian;
@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     MainWindow window(session, dialogs, QCoreApplication::applicationFilePath(),
                       QCoreApplication::arguments());
     window.showMaximized();
+    // Decoding and converting the large logo cost more than anything else before the window
+    // shows, so it waits for the event loop; the window manager takes the icon up whenever it
+    // is set, which is a moment after the window maps.
+    QTimer::singleShot(0, [] { QApplication::setWindowIcon(Icons::application()); });
     // Returning from main destroys the application normally on every way out, which is when
     // Qt hands the clipboard to the desktop's clipboard manager.
     return app.exec();
