@@ -139,7 +139,12 @@ TEST_F(LargeDataFileTest, PanelShowsTheBeginningQuicklyAndSaysSo) {
     QCoreApplication::processEvents();
     const qint64 spent = cpuMs() - before;
     RecordProperty("gui_thread_cpu_ms", int(spent));
-    EXPECT_LT(spent, 1000);
+#ifdef __SANITIZE_ADDRESS__
+    const qint64 limit = 3000; // the sanitizer build runs the same code several times slower
+#else
+    const qint64 limit = 1000;
+#endif
+    EXPECT_LT(spent, limit);
     EXPECT_TRUE(panel().isVisible());
     EXPECT_TRUE(output().startsWith("строка 0\nстрока 1\n"));
     EXPECT_LE(output().toUtf8().size(), 2 * 1024 * 1024 + notice.toUtf8().size());
