@@ -43,8 +43,8 @@ void ConsolePanel::append(const QString& text) {
     if (m_cut)
         return;
     QString piece = text;
-    if (m_shown + piece.size() > kOutputLimit) {
-        piece.truncate(kOutputLimit - m_shown);
+    if (m_shown + piece.size() > m_limit) {
+        piece.truncate(m_limit - m_shown);
         m_cut = true;
     }
     m_shown += piece.size();

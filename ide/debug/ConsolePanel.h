@@ -11,11 +11,11 @@ class QPushButton;
 class ConsolePanel : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kOutputLimit = 1024 * 1024; // characters
-
     explicit ConsolePanel(QWidget* parent = nullptr);
 
     void append(const QString& text);
+    // Characters shown at most; 1 MB by default.
+    void setOutputLimit(qsizetype characters) { m_limit = characters; }
     // A new run: empty output, input open.
     void reset();
     // The program ended: nothing more can be typed.
@@ -33,6 +33,7 @@ private:
     QPlainTextEdit* m_output;
     QLineEdit* m_input;
     QPushButton* m_end;
+    qsizetype m_limit = 1024 * 1024;
     qsizetype m_shown = 0;
     bool m_cut = false;
 };

@@ -106,7 +106,7 @@ TEST(DebugPanelsTest, ConsoleSendsTypedLinesClosesInputAndCutsAFlood) {
     QSignalSpy lines(&console, &ConsolePanel::lineEntered);
     QSignalSpy ended(&console, &ConsolePanel::inputEnded);
     console.append("Как тебя зовут? ");
-    QTest::keyClicks(console.input(), "Вася");
+    console.input()->setText("Вася");
     QTest::keyClick(console.input(), Qt::Key_Return);
     ASSERT_EQ(lines.count(), 1);
     EXPECT_EQ(lines[0][0].toByteArray(), QString("Вася\n").toUtf8());
@@ -120,12 +120,14 @@ TEST(DebugPanelsTest, ConsoleSendsTypedLinesClosesInputAndCutsAFlood) {
 
     console.reset();
     EXPECT_TRUE(console.input()->isEnabled());
-    const QString chunk(1000, 'x');
-    for (int i = 0; i < ConsolePanel::kOutputLimit / 1000 + 5; ++i)
-        console.append(chunk);
+    console.setOutputLimit(5000);
+    const QString line = QString(99, 'x') + '\n';
+    for (int i = 0; i < 60; ++i)
+        console.append(line);
     const QString shown = console.output()->toPlainText();
     EXPECT_TRUE(shown.endsWith(QString::fromUtf8(DebugTexts::kOutputCut)));
-    EXPECT_EQ(shown.count('x'), ConsolePanel::kOutputLimit);
+    EXPECT_EQ(shown.size() - shown.count('\n'),
+              4950 + QString::fromUtf8(DebugTexts::kOutputCut).size());
 }
 
 } // namespace
