@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTcpServer>
 #include <QTest>
 #include <QTextBlock>
@@ -24,9 +25,15 @@ QMap<QString, bool> pictures(StatementView& view) {
             if (!format.isImageFormat())
                 continue;
             const QString name = format.toImageFormat().name();
+            // Once laid out, a loaded picture is kept as an image; before, as its bytes.
+            const QVariant resource = doc->resource(QTextDocument::ImageResource, QUrl(name));
             QImage image;
-            image.loadFromData(
-                doc->resource(QTextDocument::ImageResource, QUrl(name)).toByteArray());
+            if (resource.metaType().id() == QMetaType::QImage)
+                image = resource.value<QImage>();
+            else if (resource.metaType().id() == QMetaType::QPixmap)
+                image = resource.value<QPixmap>().toImage();
+            else
+                image.loadFromData(resource.toByteArray());
             found[name] = !image.isNull();
         }
     return found;
@@ -65,18 +72,21 @@ TEST(StatementViewTest, ScriptsAndResourcesFromOutsideTheFolderAreNeitherShownNo
     const QByteArray png = copy.read("рисунок.png");
     copy.parent.write("чужой.png", png);
     const QString dataUrl = "data:image/png;base64," + QString::fromLatin1(png.toBase64());
+    const QString scripts = "<script>document.write('СКРИПТ')</script>\n"
+                            "<SCRIPT type=\"text/javascript\">alert('ТРЕВОГА')</SCRIPT>\n";
+    // The same pictures as HTML and in Markdown's own syntax.
+    const QString html = QString("<p>Текст условия.</p>\n%1<iframe src=\"%2\">РАМКА</iframe>\n"
+                                 "<p><img src=\"%2\"><img src=\"../чужой.png\">"
+                                 "<img src=\"%3\"><img src=\"рисунок.png\"></p>\n")
+                             .arg(scripts, remote, dataUrl);
+    const QString markdown = QString("Текст условия.\n\n%1\n![a](%2)\n\n![b](../чужой.png)\n\n"
+                                     "![c](%3)\n\n![d](рисунок.png)\n")
+                                 .arg(scripts, remote, dataUrl);
     for (const char* name : {"условие.html", "условие.md"}) {
         QFile::remove(copy.file("условие.md"));
         QFile::remove(copy.file("условие.html"));
         copy.parent.write(QString("sum/") + name,
-                          QString("<p>Текст условия.</p>\n"
-                                  "<script>document.write('СКРИПТ')</script>\n"
-                                  "<SCRIPT type=\"text/javascript\">alert('ТРЕВОГА')</SCRIPT>\n"
-                                  "<iframe src=\"%1\">РАМКА</iframe>\n"
-                                  "<p><img src=\"%1\"><img src=\"../чужой.png\">"
-                                  "<img src=\"%2\"><img src=\"рисунок.png\"></p>\n")
-                              .arg(remote, dataUrl)
-                              .toUtf8());
+                          (QByteArray(name).endsWith(".md") ? markdown : html).toUtf8());
         StatementPanel panel;
         panel.showTask(TaskFolders::Read(copy.folder));
         panel.resize(400, 500);
@@ -87,6 +97,7 @@ TEST(StatementViewTest, ScriptsAndResourcesFromOutsideTheFolderAreNeitherShownNo
         for (const char* hidden : {"СКРИПТ", "ТРЕВОГА", "document", "alert", "РАМКА"})
             EXPECT_FALSE(seen.contains(hidden)) << name << ": " << hidden;
         const QMap<QString, bool> shown = pictures(*panel.view());
+        EXPECT_EQ(shown.size(), 4) << name;
         EXPECT_EQ(shown.value("рисунок.png"), true) << name;
         EXPECT_EQ(shown.value(remote, true), false) << name;
         EXPECT_EQ(shown.value("../чужой.png", true), false) << name;

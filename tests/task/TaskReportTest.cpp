@@ -3,6 +3,8 @@
 
 #include <QProcess>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +18,29 @@ QString sha256sum(const QByteArray& bytes) {
     if (!p.waitForFinished(10000))
         return {};
     return QString::fromLatin1(p.readAllStandardOutput()).section(' ', 0, 0);
+}
+
+// The rows of the page's tables as a browser lays them out, cells joined by " | ".
+QStringList tableRows(const QString& html) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    QStringList rows;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        for (int r = 0; r < table->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextCursor cursor = table->cellAt(r, c).firstCursorPosition();
+                cursor.setPosition(table->cellAt(r, c).lastCursorPosition().position(),
+                                   QTextCursor::KeepAnchor);
+                cells << cursor.selectedText();
+            }
+            rows << cells.join(" | ");
+        }
+    }
+    return rows;
 }
 
 ReportData everyVerdict() {
@@ -54,16 +79,19 @@ TEST(TaskReportTest, HoldsTheTaskEveryVerdictAndTheCount) {
     EXPECT_TRUE(seen.contains("petya"));
     EXPECT_TRUE(seen.contains("Sum.java"));
     EXPECT_TRUE(seen.contains(d.limits));
-    for (int i = 0; i < d.tests.size(); ++i) {
-        const QString row =
-            QString("%1\t%2\t").arg(d.tests[i].name, VerdictText(d.results[i].verdict));
-        EXPECT_TRUE(seen.contains(row)) << row.toStdString();
-    }
+    const QStringList rows = tableRows(html);
+    QStringList verdictRows;
+    for (const QString& row : rows)
+        if (rows.indexOf(row) >= rows.indexOf("Тест | Вердикт | Время"))
+            verdictRows << row;
     // Times only of runs that ended by themselves or at a limit.
-    EXPECT_TRUE(seen.contains("01\tOK\t1,01 с"));
-    EXPECT_TRUE(seen.contains("03\tПревышено время\t1,03 с"));
-    EXPECT_FALSE(seen.contains("1,06 с")) << "a compile error has no time";
-    EXPECT_FALSE(seen.contains("1,08 с")) << "a stopped test has no time";
+    EXPECT_EQ(verdictRows,
+              (QStringList{"Тест | Вердикт | Время", "01 | OK | 1,01 с",
+                           "02 | Неправильный ответ | 1,02 с", "03 | Превышено время | 1,03 с",
+                           "04 | Ошибка выполнения | 1,04 с", "05 | Превышен лимит вывода | 1,05 с",
+                           "06 | Ошибка компиляции | ", "07 | Нет ответа для сравнения | 1,07 с",
+                           "08 | Остановлен | ", "09 | Не удалось запустить | ",
+                           "10 | Не проверен | ", "11 | OK | 1,11 с"}));
     EXPECT_TRUE(seen.contains("Пройдено 2 из 11"));
     EXPECT_EQ(TaskReport::Passed(d.results), 2);
 }
