@@ -5,6 +5,7 @@
 #include "task/TaskTexts.h"
 
 #include <QLabel>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 StatementPanel::StatementPanel(QWidget* parent)
@@ -31,4 +32,24 @@ void StatementPanel::showTask(const TaskFolder& task) {
     else
         m_view->showStatement(task.folder, task.statementPath,
                               task.statementKind == StatementKind::Html);
+}
+
+void StatementPanel::reveal() {
+    show();
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    if (!splitter)
+        return;
+    const int index = splitter->indexOf(this);
+    QList<int> sizes = splitter->sizes();
+    if (index < 0 || sizes.value(index) > 0)
+        return;
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    // The statement takes two fifths, taken from the widget before it (the editor).
+    const int width = total * 2 / 5;
+    sizes[index] = width;
+    if (index > 0)
+        sizes[index - 1] = qMax(0, sizes[index - 1] - width);
+    splitter->setSizes(sizes);
 }

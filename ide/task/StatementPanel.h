@@ -13,6 +13,9 @@ public:
     explicit StatementPanel(QWidget* parent = nullptr);
 
     void showTask(const TaskFolder& task);
+    // Shows the panel with room to read: a splitter gives a panel that was hidden while the
+    // window appeared no width at all.
+    void reveal();
 
     QLabel* title() const { return m_title; }
     StatementView* view() const { return m_view; }

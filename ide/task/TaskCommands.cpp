@@ -34,8 +34,12 @@ TaskCommands::TaskCommands(CommandMap& commands, CommandContext& context, Statem
     commands.bind("cmd.open_task", [this] { openTask(); });
     commands.bind("cmd.new_task", [this] { newTask(); });
     QAction* toggle = commands.action("cmd.toggle_statement");
-    commands.bind("cmd.toggle_statement",
-                  [this, toggle] { m_panel.setVisible(m_task && toggle->isChecked()); });
+    commands.bind("cmd.toggle_statement", [this, toggle] {
+        if (m_task && toggle->isChecked())
+            m_panel.reveal();
+        else
+            m_panel.hide();
+    });
     // Nothing to show until a task is open.
     toggle->setEnabled(false);
     m_panel.hide();
@@ -155,7 +159,7 @@ void TaskCommands::enter(const TaskFolder& task) {
     QAction* toggle = m_commands.action("cmd.toggle_statement");
     toggle->setEnabled(true);
     toggle->setChecked(true);
-    m_panel.show();
+    m_panel.reveal();
     refreshTestsWindow();
     if (!task.messages.isEmpty())
         m_context.dialogs.message(task.messages.join(QLatin1Char('\n')));

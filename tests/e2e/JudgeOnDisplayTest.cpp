@@ -108,7 +108,12 @@ TEST(JudgeOnDisplayTest, ATaskIsOpenedCheckedWithF5AndItsReportWritten) {
     StatementPanel* panel = f.window->statementPanel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 5000));
     EXPECT_EQ(panel->accessibleName(), "Условие");
-    EXPECT_GT(panel->width(), 100);
+    // Shown after the window appeared, the panel still gets room to read in.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() > 300; }, 2000)) << panel->width();
+    f.trigger("cmd.toggle_statement");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 2000));
+    f.trigger("cmd.toggle_statement");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() > 300; }, 2000)) << panel->width();
     EXPECT_TRUE(panel->view()->toPlainText().contains("Выведите их сумму."));
     // The pupil's solution: right for two tests of three.
     f.window->editor()->setBytes("import java.util.Scanner;\n"
