@@ -240,6 +240,9 @@ void MainWindow::buildMainMenu() {
             const QString text = QString::fromUtf8(title);
             open[entry.depth] =
                 entry.depth == 0 ? menuBar()->addMenu(text) : parentOf(entry.depth)->addMenu(text);
+            // Our own features' menu shows their hints; the Parts' menus stay as pupils know them.
+            if (text == QString::fromUtf8(MainWindowTexts::kOwnMenu))
+                open[entry.depth]->setToolTipsVisible(true);
         }
     }
 }

@@ -188,6 +188,9 @@ QString TaskFolderOf(const QString& file) {
 bool StaysInside(const QString& folder, const QString& path) {
     const QString root = QFileInfo(folder).canonicalFilePath();
     const QFileInfo info(path);
+    // A link to nothing would be written through to wherever it points.
+    if (info.isSymLink() && !info.exists())
+        return false;
     // A file not made yet is judged by its folder, which must exist.
     const QString real = info.exists() ? info.canonicalFilePath()
                                        : QFileInfo(info.absolutePath()).canonicalFilePath() +

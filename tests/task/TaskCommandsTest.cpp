@@ -80,7 +80,11 @@ TEST_F(TaskCommandsTest, OpeningATaskMakesTheSolutionFromTheStarterAndShowsTheSt
     EXPECT_TRUE(menu("Проверка").contains("Открыть задачу…"));
     EXPECT_TRUE(menu("Проверка").contains("Новая задача…"));
     EXPECT_EQ(menu("Вид"), (QStringList{"Окно вывода", "Input Output", "Условие задачи"}));
-    EXPECT_FALSE(f.action("cmd.open_task")->toolTip().isEmpty());
+    EXPECT_EQ(f.action("cmd.open_task")->toolTip(),
+              "Открыть папку с задачей от учителя: условие, тесты и файл решения");
+    for (QAction* top : f.window->menuBar()->actions())
+        EXPECT_EQ(top->menu()->toolTipsVisible(), top->text() == "Проверка")
+            << top->text().toStdString();
 
     openTask(task.folder);
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();

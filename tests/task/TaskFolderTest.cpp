@@ -193,6 +193,9 @@ TEST(TaskFolderTest, LinksLeadingOutOfTheFolderDoNotCount) {
     ASSERT_TRUE(QFile::link(task.file("рисунок.png"), task.file("ссылка.png")));
     EXPECT_TRUE(TaskFolders::StaysInside(task.path(), task.file("ссылка.png")));
     EXPECT_TRUE(TaskFolders::StaysInside(task.path(), task.file("ещё нет.java")));
+    ASSERT_TRUE(QFile::link(outside.file("будет.java"), task.file("Main.java")));
+    EXPECT_FALSE(TaskFolders::StaysInside(task.path(), task.file("Main.java")))
+        << "a save through a link to nothing would land outside";
     EXPECT_FALSE(TaskFolders::StaysInside(task.path(), task.file("../x.java")));
     EXPECT_FALSE(TaskFolders::StaysInside(task.path(), task.path()));
     EXPECT_FALSE(TaskFolders::StaysInside(task.path() + "-2", task.path() + "-2/a.java"));
