@@ -140,7 +140,7 @@ TEST(JudgeOnDisplayTest, ATaskIsOpenedCheckedWithF5AndItsReportWritten) {
         << tests->summary()->text().toStdString();
     EXPECT_TRUE(tests->summary()->text().startsWith("Пройдено 2 из 3"))
         << tests->summary()->text().toStdString();
-    EXPECT_EQ(tests->runner().job().limits.timeMs, 1500);
+    EXPECT_EQ(tests->runner().job().limits.timeMs, 7500);
     ASSERT_TRUE(tests->reportButton()->isVisible());
     ASSERT_TRUE(tests->reportButton()->isEnabled());
     QTest::mouseClick(tests->reportButton(), Qt::LeftButton);

@@ -211,14 +211,14 @@ TEST_F(TaskCommandsTest, ACheckUsesTheTasksLimitsAndItsReportHoldsWhatWasChecked
     ASSERT_TRUE(checkAndWait());
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
     EXPECT_EQ(verdicts(), (QStringList{"OK", "OK", "Неправильный ответ"}));
-    EXPECT_EQ(tests()->runner().job().limits.timeMs, 1500);
+    EXPECT_EQ(tests()->runner().job().limits.timeMs, 7500);
     EXPECT_TRUE(tests()->runner().job().exact);
-    EXPECT_DOUBLE_EQ(tests()->timeLimit()->value(), 1.5);
+    EXPECT_DOUBLE_EQ(tests()->timeLimit()->value(), 7.5);
     EXPECT_FALSE(tests()->timeLimit()->isEnabled());
     EXPECT_TRUE(tests()->exact()->isChecked());
     EXPECT_FALSE(tests()->exact()->isEnabled());
     EXPECT_EQ(tests()->taskLabel()->text(),
-              "Задача «Сумма двух чисел»: время 1,5 с, сравнение точное");
+              "Задача «Сумма двух чисел»: время 7,5 с, сравнение точное");
     EXPECT_TRUE(tests()->answersButton()->isEnabled());
     ASSERT_TRUE(tests()->reportButton()->isEnabled());
 

@@ -99,7 +99,7 @@ TEST(TaskFolderTest, TheFixtureTaskIsReadWithItsLimitsAndStatement) {
     EXPECT_EQ(task.solutionPath(), copy.file("Sum.java"));
     EXPECT_EQ(task.starterPath(), copy.file("заготовка.java"));
     EXPECT_EQ(task.reportPath(), copy.file("отчёт.html"));
-    EXPECT_EQ(task.settings.timeMs, 1500);
+    EXPECT_EQ(task.settings.timeMs, 7500);
     EXPECT_EQ(task.settings.memoryMb, 128);
     EXPECT_TRUE(task.settings.exact);
     EXPECT_EQ(task.statementPath, copy.file("условие.md"));
