@@ -59,6 +59,11 @@ const std::vector<CommandSpec>& commands() {
         {"cmd.insert_stop", "Остановить программу при закрытии", nullptr, nullptr},
         {"cmd.check_errors", "Проверить ошибки", nullptr, "Ctrl+F9"},
         {"cmd.run_tests", "Проверить на тестах", nullptr, "F5"},
+        {"cmd.open_task", "Открыть задачу…",
+         "Открыть папку с задачей от учителя: условие, тесты и файл решения", nullptr},
+        {"cmd.new_task", "Новая задача…",
+         "Сделать из этой программы папку задачи: условие, тесты и задача.ini", nullptr},
+        {"cmd.toggle_statement", "Условие задачи", nullptr, nullptr, true, false, false},
     };
     return table;
 }
@@ -92,6 +97,7 @@ const std::vector<MenuEntry>& mainMenu() {
         {0, "Вид", nullptr},
         {1, nullptr, "cmd.toggle_messages"},
         {1, nullptr, "cmd.toggle_io"},
+        {1, nullptr, "cmd.toggle_statement"},
         {0, "Cкрипт", nullptr}, // Latin capital C
         {1, nullptr, "cmd.script_compile_run"},
         {0, "Запуск", nullptr},
@@ -120,6 +126,9 @@ const std::vector<MenuEntry>& mainMenu() {
         {0, "Проверка", nullptr},
         {1, nullptr, "cmd.check_errors"},
         {1, nullptr, "cmd.run_tests"},
+        {1, "-", nullptr},
+        {1, nullptr, "cmd.open_task"},
+        {1, nullptr, "cmd.new_task"},
         {0, "О программе", nullptr},
         {1, nullptr, "cmd.cheat_sheet"},
         {1, "-", nullptr},

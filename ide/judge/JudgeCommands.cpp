@@ -3,11 +3,14 @@
 #include "app/ClassNames.h"
 #include "app/Environment.h"
 #include "app/JdkTool.h"
+#include "app/TextFiles.h"
 #include "check/CheckInput.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
+#include "commands/Dialogs.h"
 #include "editor/JavaEditor.h"
 #include "io/IoCommands.h"
+#include "judge/JudgeTexts.h"
 #include "judge/TestsWindow.h"
 
 #include <QAction>
@@ -24,19 +27,12 @@ QString programFolder(const CommandContext& c) {
     return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
 }
 
-TestsWindow* makeWindow(CommandMap& commands, CommandContext& c) {
-    TestsWindow::Hooks hooks;
-    QAction* check = commands.action("cmd.run_tests");
-    hooks.check = [check] { check->trigger(); };
-    hooks.programFolder = [&c] { return programFolder(c); };
-    hooks.ioPages = [&c] { return IoCommands::TestData(c); };
-    hooks.guard = [&commands](const std::function<void()>& body) { commands.run(body); };
-    return new TestsWindow(std::move(hooks), &c.window);
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
 }
 
-void runTests(CommandContext& c, TestsWindow& window) {
-    if (c.editor.bytes().isEmpty())
-        return;
+// Saves the program and makes the job that checks it; the tests are the caller's to fill.
+JudgeJob savedJob(CommandContext& c) {
     c.editor.saveTo(c.session.editing.ActiveFile);
     const ProgramNames names =
         DeriveProgramNames(c.session.editing.ActiveFile, QString::fromUtf8(c.editor.bytes()));
@@ -45,21 +41,95 @@ void runTests(CommandContext& c, TestsWindow& window) {
     job.checkerJar = CheckerJar(c.session.env);
     job.sourceFile = QFileInfo(c.session.editing.ActiveFile).absoluteFilePath();
     job.runTarget = names.RunTarget();
+    return job;
+}
+
+// The teacher's reference program answers the tests that have no answer yet; an answer file
+// that exists, or appears while the program runs, is never overwritten.
+void makeAnswers(CommandMap& commands, CommandContext& c, TestsWindow& window) {
+    if (c.editor.bytes().isEmpty() || programFolder(c).isEmpty())
+        return;
+    QList<TestCase> missing;
+    for (const TestCase& test :
+         TestDiscovery::discover(TestDiscovery::testsFolderOf(programFolder(c))))
+        if (test.answerPath.isEmpty())
+            missing << test;
+    if (missing.isEmpty()) {
+        c.dialogs.message(text(JudgeTexts::kAllAnswered));
+        return;
+    }
+    if (!c.dialogs.ask(text(JudgeTexts::kAnswersQuestion).arg(missing.size()),
+                       text(JudgeTexts::kAnswersYes), text(JudgeTexts::kAnswersNo)))
+        return;
+    JudgeJob job = savedJob(c);
+    job.tests = missing;
+    QPointer<TestsWindow> shown(&window);
+    window.runGiven(job, [&commands, &c, shown, missing] {
+        if (!shown)
+            return;
+        commands.run([&c, &shown, &missing] {
+            int written = 0;
+            const QList<TestResult>& results = shown->results();
+            for (int i = 0; i < missing.size() && i < results.size(); ++i) {
+                const QString path = TestDiscovery::answerPathFor(missing[i]);
+                if (results[i].verdict != Verdict::NoAnswer || QFileInfo::exists(path))
+                    continue;
+                TextFiles::writeBytes(path, results[i].received);
+                ++written;
+            }
+            QString done = text(JudgeTexts::kAnswersWritten).arg(written).arg(missing.size());
+            if (written < missing.size())
+                done += text(JudgeTexts::kAnswersNotWritten);
+            c.dialogs.message(done);
+        });
+    });
+}
+
+TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink& link) {
+    TestsWindow::Hooks hooks;
+    QAction* check = commands.action("cmd.run_tests");
+    hooks.check = [check] { check->trigger(); };
+    hooks.programFolder = [&c] { return programFolder(c); };
+    hooks.ioPages = [&c] { return IoCommands::TestData(c); };
+    hooks.guard = [&commands](const std::function<void()>& body) { commands.run(body); };
+    if (link.task) {
+        hooks.task = link.task;
+        hooks.makeAnswers = [&commands, &c] {
+            if (TestsWindow* window = existingWindow(c))
+                makeAnswers(commands, c, *window);
+        };
+    }
+    if (link.saveReport)
+        hooks.saveReport = [&c, save = link.saveReport] {
+            if (TestsWindow* window = existingWindow(c))
+                save(*window);
+        };
+    return new TestsWindow(std::move(hooks), &c.window);
+}
+
+void runTests(CommandContext& c, TestsWindow& window) {
+    if (c.editor.bytes().isEmpty())
+        return;
+    const JudgeJob job = savedJob(c);
     window.present();
     window.run(job);
 }
 
 } // namespace
 
-void bind(CommandMap& commands, CommandContext& context) {
+TestsWindow* existingWindow(CommandContext& context) {
+    return context.window.findChild<TestsWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void bind(CommandMap& commands, CommandContext& context, TaskLink link) {
     CommandContext* c = &context;
     CommandMap* map = &commands;
     // Made on first use, so the editor starts no slower; it lives as long as the main window.
-    auto window = std::make_shared<QPointer<TestsWindow>>();
-    commands.bind("cmd.run_tests", [c, map, window] {
-        if (!*window)
-            *window = makeWindow(*map, *c);
-        runTests(*c, **window);
+    commands.bind("cmd.run_tests", [c, map, link] {
+        TestsWindow* window = existingWindow(*c);
+        if (!window)
+            window = makeWindow(*map, *c, link);
+        runTests(*c, *window);
     });
 }
 

@@ -106,5 +106,19 @@ inline constexpr char kCannotCreateFolder[] = "Не удалось создат�
 inline constexpr char kCannotRemove[] = "Не удалось удалить файл «%1»";
 inline constexpr char kNoFile[] = "Сначала откройте или сохраните программу.";
 inline constexpr char kSeconds[] = "%1 с";
+inline constexpr char kSaveReport[] = "Сохранить отчёт";
+inline constexpr char kMakeAnswers[] = "Создать ответы по эталону";
+inline constexpr char kTaskLabelName[] = "Задача";
+
+// Answers written by the teacher's own program.
+inline constexpr char kAllAnswered[] = "У всех тестов уже есть ответы: записывать нечего.";
+inline constexpr char kAnswersQuestion[] =
+    "Программа из редактора будет запущена на тестах без ответа, и её ответы запишутся в "
+    "файлы.\nБудет записано файлов: %1.\nПродолжить?";
+inline constexpr char kAnswersYes[] = "Записать";
+inline constexpr char kAnswersNo[] = "Отмена";
+inline constexpr char kAnswersWritten[] = "Записано ответов: %1 из %2.";
+inline constexpr char kAnswersNotWritten[] =
+    " Для остальных тестов программа не дала ответа: посмотрите вердикты в списке.";
 
 } // namespace JudgeTexts

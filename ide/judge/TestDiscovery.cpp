@@ -67,4 +67,10 @@ TestCase nextTest(const QString& folder, const QList<TestCase>& existing) {
             dir.filePath(name + (inOut ? ".out" : ".a"))};
 }
 
+QString answerPathFor(const TestCase& test) {
+    if (test.inputPath.endsWith(QLatin1String(".in")))
+        return test.inputPath.chopped(3) + QLatin1String(".out");
+    return test.inputPath + QLatin1String(".a");
+}
+
 } // namespace TestDiscovery

@@ -28,4 +28,7 @@ QList<TestCase> discover(const QString& folder);
 // the existing names use (two at least), in the layout the last test uses.
 TestCase nextTest(const QString& folder, const QList<TestCase>& existing);
 
+// Where the answer of a test belongs in its layout: NN.a beside NN, NN.out beside NN.in.
+QString answerPathFor(const TestCase& test);
+
 } // namespace TestDiscovery

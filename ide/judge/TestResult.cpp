@@ -41,3 +41,9 @@ QString VerdictText(Verdict verdict) {
     }
     return QString::fromUtf8(text);
 }
+
+bool ProgramRan(Verdict verdict) {
+    return verdict != Verdict::NotChecked && verdict != Verdict::Running &&
+           verdict != Verdict::CompileError && verdict != Verdict::CannotStart &&
+           verdict != Verdict::Stopped;
+}

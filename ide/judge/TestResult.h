@@ -22,6 +22,10 @@ enum class Verdict {
 // The verdict as the list shows it.
 QString VerdictText(Verdict verdict);
 
+// True when the verdict comes from a run of the program that ended by itself or at a limit,
+// so its time means something.
+bool ProgramRan(Verdict verdict);
+
 // What checking one test gave.
 struct TestResult {
     Verdict verdict = Verdict::NotChecked;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -94,7 +95,9 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
       m_stopButton(new QPushButton(text(JudgeTexts::kStop))),
       m_addButton(new QPushButton(text(JudgeTexts::kAddTest))),
       m_removeButton(new QPushButton(text(JudgeTexts::kRemoveTest))),
-      m_timeLimit(new QDoubleSpinBox), m_exact(new QCheckBox(text(JudgeTexts::kExact))) {
+      m_timeLimit(new QDoubleSpinBox), m_exact(new QCheckBox(text(JudgeTexts::kExact))),
+      m_reportButton(new QPushButton(text(JudgeTexts::kSaveReport))),
+      m_answersButton(new QPushButton(text(JudgeTexts::kMakeAnswers))), m_taskLabel(new QLabel) {
     setWindowTitle(text(JudgeTexts::kWindowTitle));
     setAccessibleName(text(JudgeTexts::kWindowTitle));
     resize(1000, 600);
@@ -114,6 +117,12 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     buttons->addWidget(m_timeLimit);
     buttons->addSpacing(12);
     buttons->addWidget(m_exact);
+    auto* taskRow = new QHBoxLayout;
+    m_taskLabel->setAccessibleName(text(JudgeTexts::kTaskLabelName));
+    m_taskLabel->setWordWrap(true);
+    taskRow->addWidget(m_taskLabel, 1);
+    taskRow->addWidget(m_answersButton);
+    taskRow->addWidget(m_reportButton);
 
     m_list->setAccessibleName(text(JudgeTexts::kListName));
     m_list->setRootIsDecorated(false);
@@ -143,6 +152,7 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
+    layout->addLayout(taskRow);
     layout->addWidget(main, 1);
     layout->addWidget(m_summary);
     m_summary->setAccessibleName(text(JudgeTexts::kSummaryName));
@@ -153,16 +163,60 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
             [this] { m_hooks.guard([this] { addTest(); }); });
     connect(m_removeButton, &QPushButton::clicked, this,
             [this] { m_hooks.guard([this] { removeTest(); }); });
+    connect(m_reportButton, &QPushButton::clicked, this, [this] {
+        if (m_hooks.saveReport)
+            m_hooks.guard(m_hooks.saveReport);
+    });
+    connect(m_answersButton, &QPushButton::clicked, this, [this] {
+        if (m_hooks.makeAnswers)
+            m_hooks.guard(m_hooks.makeAnswers);
+    });
     connect(m_list, &QTreeWidget::currentItemChanged, this, &TestsWindow::showSelected);
     connect(&m_runner, &TestRunner::compileStarted, this,
             [this] { m_summary->setText(text(JudgeTexts::kCompiling)); });
     connect(&m_runner, &TestRunner::testStarted, this, &TestsWindow::onTestStarted);
     connect(&m_runner, &TestRunner::testFinished, this, &TestsWindow::onTestFinished);
     connect(&m_runner, &TestRunner::finished, this, [this] {
+        m_checkEnded = true;
         setRunning(false);
         showSummary();
+        if (auto whenDone = std::exchange(m_whenDone, nullptr))
+            whenDone();
     });
     setRunning(false);
+    refreshTask();
+}
+
+std::optional<TestsWindow::Task> TestsWindow::currentTask() const {
+    return m_hooks.task ? m_hooks.task() : std::nullopt;
+}
+
+void TestsWindow::refreshTask() {
+    const std::optional<Task> task = currentTask();
+    m_taskLabel->setVisible(task.has_value());
+    m_reportButton->setVisible(task.has_value());
+    m_answersButton->setVisible(task.has_value());
+    // The task's limits are shown where the pupil would change them, and locked there.
+    m_timeLimit->setEnabled(!task);
+    m_exact->setEnabled(!task);
+    if (task) {
+        m_taskLabel->setText(task->description);
+        m_timeLimit->setValue(task->timeMs / 1000.0);
+        m_exact->setChecked(task->exact);
+    }
+    updateTaskButtons();
+}
+
+bool TestsWindow::taskCheckDone() const {
+    const std::optional<Task> task = currentTask();
+    return task && m_checkEnded && !m_tests.isEmpty() &&
+           QFileInfo(m_checkedFile).absolutePath() == task->folder;
+}
+
+void TestsWindow::updateTaskButtons() {
+    const bool running = m_runner.isRunning();
+    m_reportButton->setEnabled(!running && taskCheckDone() && m_hooks.saveReport);
+    m_answersButton->setEnabled(!running && currentTask() && m_hooks.makeAnswers);
 }
 
 QString TestsWindow::testsFolder() const {
@@ -179,14 +233,41 @@ void TestsWindow::present() {
 }
 
 void TestsWindow::run(JudgeJob job) {
-    stop();
     const QString folder = TestDiscovery::testsFolderOf(QFileInfo(job.sourceFile).absolutePath());
     job.tests = TestDiscovery::discover(folder);
-    job.limits.timeMs = int(m_timeLimit->value() * 1000 + 0.5);
-    job.exact = m_exact->isChecked();
+    m_whenDone = nullptr;
+    start(job);
+    if (job.tests.isEmpty())
+        m_summary->setText(text(JudgeTexts::kNoTests).arg(QDir::toNativeSeparators(folder)));
+}
+
+void TestsWindow::runGiven(JudgeJob job, std::function<void()> whenDone) {
+    start(job);
+    if (job.tests.isEmpty())
+        whenDone();
+    else
+        m_whenDone = std::move(whenDone);
+}
+
+void TestsWindow::start(JudgeJob job) {
+    stop();
+    refreshTask();
+    const std::optional<Task> task = currentTask();
+    // A task's own program is checked with the task's limits, exactly as the teacher set them.
+    if (task && QFileInfo(job.sourceFile).absolutePath() == task->folder) {
+        job.limits.timeMs = task->timeMs;
+        job.exact = task->exact;
+    } else {
+        job.limits.timeMs = int(m_timeLimit->value() * 1000 + 0.5);
+        job.exact = m_exact->isChecked();
+    }
+    QFile source(job.sourceFile);
+    m_checkedFile = job.sourceFile;
+    m_checkedSource = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    m_checkEnded = false;
     showTests(job.tests);
     if (job.tests.isEmpty()) {
-        m_summary->setText(text(JudgeTexts::kNoTests).arg(QDir::toNativeSeparators(folder)));
+        updateTaskButtons();
         return;
     }
     setRunning(true);
@@ -207,6 +288,7 @@ void TestsWindow::setRunning(bool running) {
     m_stopButton->setEnabled(running);
     m_addButton->setEnabled(!running);
     m_removeButton->setEnabled(!running);
+    updateTaskButtons();
 }
 
 void TestsWindow::showTests(const QList<TestCase>& tests) {
@@ -232,9 +314,7 @@ void TestsWindow::setRow(int index) {
     QTreeWidgetItem* item = m_list->topLevelItem(index);
     const TestResult& r = m_results[index];
     item->setText(1, VerdictText(r.verdict));
-    const bool ran = r.verdict != Verdict::NotChecked && r.verdict != Verdict::Running &&
-                     r.verdict != Verdict::CompileError && r.verdict != Verdict::CannotStart &&
-                     r.verdict != Verdict::Stopped;
+    const bool ran = ProgramRan(r.verdict);
     item->setText(2, ran ? seconds(r.timeMs) : QString());
     QColor colour = palette().color(QPalette::Text);
     if (r.verdict == Verdict::Ok)

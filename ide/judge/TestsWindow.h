@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QCheckBox;
@@ -20,11 +21,24 @@ class QTreeWidget;
 class TestsWindow : public QWidget {
     Q_OBJECT
 public:
+    // What a task from the teacher fixes for the checks of its solution: they run with the
+    // task's limits, which the pupil cannot change here by a slip of the mouse.
+    struct Task {
+        QString folder;      // absolute; a check of a program in it is a check of the task
+        QString description; // the task and its limits, shown above the list
+        int timeMs = 2000;
+        int memoryMb = 256;
+        bool exact = false;
+    };
+
     struct Hooks {
         std::function<void()> check;            // "Проверить": save the source and run
         std::function<QString()> programFolder; // '' while no file is open
         std::function<std::pair<QString, QString>()> ioPages;    // input and output pages
         std::function<void(const std::function<void()>&)> guard; // shows a failure to the pupil
+        std::function<std::optional<Task>()> task; // the open task; unset or nullopt: none
+        std::function<void()> saveReport;          // "Сохранить отчёт"
+        std::function<void()> makeAnswers; // "Создать ответы по эталону"
     };
 
     TestsWindow(Hooks hooks, QWidget* parent);
@@ -32,7 +46,11 @@ public:
     // Runs every test in the tests folder on the job's program, with the window's time limit
     // and comparison.
     void run(JudgeJob job);
+    // Runs the job's own tests, not the folder's, then calls whenDone once the run has ended.
+    void runGiven(JudgeJob job, std::function<void()> whenDone);
     void stop();
+    // Asks the hooks again which task is open and shows its limits.
+    void refreshTask();
     // Shows the window in front, where the pupil sees it.
     void present();
 
@@ -49,12 +67,27 @@ public:
     QPushButton* removeButton() const { return m_removeButton; }
     QDoubleSpinBox* timeLimit() const { return m_timeLimit; }
     QCheckBox* exact() const { return m_exact; }
+    QPushButton* reportButton() const { return m_reportButton; }
+    QPushButton* answersButton() const { return m_answersButton; }
+    QLabel* taskLabel() const { return m_taskLabel; }
+
+    // The last check: its tests, their results, and the file with its bytes as they were
+    // when the check began.
+    const QList<TestCase>& tests() const { return m_tests; }
+    const QList<TestResult>& results() const { return m_results; }
+    const QString& checkedFile() const { return m_checkedFile; }
+    const QByteArray& checkedSource() const { return m_checkedSource; }
+    // True once a check of the open task's solution has run to its end.
+    bool taskCheckDone() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QString testsFolder() const;
+    void start(JudgeJob job);
+    std::optional<Task> currentTask() const;
+    void updateTaskButtons();
     void showTests(const QList<TestCase>& tests);
     void reloadTests();
     void addTest();
@@ -70,6 +103,10 @@ private:
     TestRunner m_runner;
     QList<TestCase> m_tests;
     QList<TestResult> m_results;
+    QString m_checkedFile;
+    QByteArray m_checkedSource;
+    bool m_checkEnded = false;
+    std::function<void()> m_whenDone;
 
     QTreeWidget* m_list;
     QLabel* m_summary;
@@ -83,4 +120,7 @@ private:
     QPushButton* m_removeButton;
     QDoubleSpinBox* m_timeLimit;
     QCheckBox* m_exact;
+    QPushButton* m_reportButton;
+    QPushButton* m_answersButton;
+    QLabel* m_taskLabel;
 };

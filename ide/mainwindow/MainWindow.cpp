@@ -26,6 +26,8 @@
 #include "run/ScriptCommands.h"
 #include "run/ToolCommands.h"
 #include "settings/SettingsCommands.h"
+#include "task/StatementPanel.h"
+#include "task/TaskCommands.h"
 #include "templates/TemplateCommands.h"
 
 #include <QAction>
@@ -67,7 +69,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     : m_session(session), m_dialogs(dialogs), m_processes(std::make_unique<Processes>()),
       m_commands(new CommandMap(this, dialogs)), m_editor(new JavaEditor),
       m_messages(new QPlainTextEdit), m_ioPanel(new IoPanel(*m_commands)),
-      m_diagnostics(new DiagnosticsPanel) {
+      m_diagnostics(new DiagnosticsPanel), m_statement(new StatementPanel) {
     setWindowTitle(QString::fromUtf8(AppTexts::kApplicationTitle));
     resize(974, 625);
 
@@ -81,7 +83,16 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(kSplitterWidth);
-    splitter->addWidget(m_editor);
+    // A task's statement stands beside the code, so the pupil reads both at once.
+    auto* beside = new QSplitter(Qt::Horizontal);
+    beside->setChildrenCollapsible(false);
+    beside->setHandleWidth(kSplitterWidth);
+    beside->addWidget(m_editor);
+    beside->addWidget(m_statement);
+    beside->setStretchFactor(0, 3);
+    beside->setStretchFactor(1, 2);
+    beside->setSizes({574, 400});
+    splitter->addWidget(beside);
     // The error list sits right under the text it speaks about; hidden while there is none.
     splitter->addWidget(m_diagnostics);
     splitter->addWidget(m_ioPanel);
@@ -115,13 +126,20 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     SettingsCommands::bind(*m_commands, *m_context);
     SnippetCommands::bind(*m_commands, *m_context);
     TemplateCommands::bind(*m_commands, *m_context);
-    JudgeCommands::bind(*m_commands, *m_context);
+    m_tasks = new TaskCommands(*m_commands, *m_context, *m_statement,
+                               [this] { return FileCommands::mayDiscardText(*m_context); });
+    JudgeCommands::bind(*m_commands, *m_context, m_tasks->link());
+    // However a file comes into the editor, a file in a task folder opens as its task.
+    for (const char* id : {"cmd.open", "cmd.save", "cmd.save_as", "cmd.starter"})
+        connect(m_commands->action(id), &QAction::triggered, this,
+                [this] { m_commands->run([this] { m_tasks->follow(); }); });
     bindWindowCommands();
     m_errorCheck = new ErrorCheck(m_session, *m_editor, *m_diagnostics, this);
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
     startUp(exePath, arguments);
+    m_commands->run([this] { m_tasks->follow(); });
     connect(m_editor, &QsciScintilla::textChanged, this, [this] { m_sessionEndAnswered = false; });
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -222,6 +240,9 @@ void MainWindow::buildMainMenu() {
             const QString text = QString::fromUtf8(title);
             open[entry.depth] =
                 entry.depth == 0 ? menuBar()->addMenu(text) : parentOf(entry.depth)->addMenu(text);
+            // Our own features' menu shows their hints; the Parts' menus stay as pupils know them.
+            if (text == QString::fromUtf8(MainWindowTexts::kOwnMenu))
+                open[entry.depth]->setToolTipsVisible(true);
         }
     }
 }

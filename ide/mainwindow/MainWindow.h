@@ -17,6 +17,8 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class RecoveryKeeper;
+class StatementPanel;
+class TaskCommands;
 struct Session;
 
 // The pupil's whole working surface: toolbar, source editor, input/output panel (hidden at
@@ -41,6 +43,8 @@ public:
     DiagnosticsPanel* diagnosticsPanel() const { return m_diagnostics; }
     ErrorCheck& errorCheck() const { return *m_errorCheck; }
     RecoveryKeeper& recovery() const { return *m_recovery; }
+    StatementPanel* statementPanel() const { return m_statement; }
+    TaskCommands& tasks() const { return *m_tasks; }
 
     // The desktop's session is ending: true when it may, false to ask the session manager to
     // cancel. mayAsk is false when the session manager allows no question; then the unsaved
@@ -66,6 +70,8 @@ private:
     QPlainTextEdit* m_messages;
     IoPanel* m_ioPanel;
     DiagnosticsPanel* m_diagnostics;
+    StatementPanel* m_statement;
+    TaskCommands* m_tasks = nullptr;
     ErrorCheck* m_errorCheck = nullptr;
     QWidget* m_toolbar;
     QLabel* m_version;

@@ -3,12 +3,17 @@
 // application has to be created on that X server, which must therefore run first.
 
 #include "../judge/JudgeFixture.h"
+#include "../task/TaskFixture.h"
 #include "WindowFixture.h"
+#include "editor/JavaEditor.h"
 #include "judge/TestsWindow.h"
+#include "task/StatementPanel.h"
+#include "task/StatementView.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <csignal>
@@ -84,6 +89,63 @@ TEST(JudgeOnDisplayTest, F5ChecksTheProgramOnItsThreeTests) {
         << tests->summary()->text().toStdString();
     EXPECT_TRUE(tests->isVisible());
     EXPECT_EQ(tests->list()->topLevelItem(1)->text(1), "Неправильный ответ");
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+}
+
+// A task from the teacher as a pupil meets it: opened from the menu, the statement beside the
+// code, F5 on the keyboard, and the report handed in.
+TEST(JudgeOnDisplayTest, ATaskIsOpenedCheckedWithF5AndItsReportWritten) {
+    if (!g_display)
+        GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed: no run on a real X server";
+    TaskCopy task("sum");
+    WindowFixture f;
+    QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), f.ide.file("ombrel-checker.jar"));
+    f.start();
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get(), 10000));
+    f.dialogs.folderToChoose = task.folder;
+    f.trigger("cmd.open_task");
+    StatementPanel* panel = f.window->statementPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 5000));
+    EXPECT_EQ(panel->accessibleName(), "Условие");
+    // Shown after the window appeared, the panel still gets room to read in.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() > 300; }, 2000)) << panel->width();
+    f.trigger("cmd.toggle_statement");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 2000));
+    f.trigger("cmd.toggle_statement");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() > 300; }, 2000)) << panel->width();
+    EXPECT_TRUE(panel->view()->toPlainText().contains("Выведите их сумму."));
+    // The pupil's solution: right for two tests of three.
+    f.window->editor()->setBytes("import java.util.Scanner;\n"
+                                 "public class Sum {\n"
+                                 "    public static void main(String[] args) {\n"
+                                 "        Scanner in = new Scanner(System.in);\n"
+                                 "        int s = in.nextInt() + in.nextInt();\n"
+                                 "        System.out.println(s == 14 ? 15 : s);\n"
+                                 "    }\n"
+                                 "}\n");
+    QApplication::processEvents();
+    TestsWindow* tests = nullptr;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        f.window->activateWindow();
+        QTest::qWaitForWindowActive(f.window.get(), 2000);
+        ASSERT_EQ(QProcess::execute("xdotool", {"key", "F5"}), 0);
+        if (QTest::qWaitFor(
+                [&] { return (tests = f.window->findChild<TestsWindow*>()) != nullptr; }, 2000))
+            break;
+    }
+    ASSERT_TRUE(tests) << "F5 did not open the tests window";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tests->summary()->text().startsWith("Пройдено"); }, 120000))
+        << tests->summary()->text().toStdString();
+    EXPECT_TRUE(tests->summary()->text().startsWith("Пройдено 2 из 3"))
+        << tests->summary()->text().toStdString();
+    EXPECT_EQ(tests->runner().job().limits.timeMs, 7500);
+    ASSERT_TRUE(tests->reportButton()->isVisible());
+    ASSERT_TRUE(tests->reportButton()->isEnabled());
+    QTest::mouseClick(tests->reportButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(task.file("отчёт.html")); }, 5000));
+    EXPECT_TRUE(task.read("отчёт.html").contains("Пройдено 2 из 3"));
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 }
 

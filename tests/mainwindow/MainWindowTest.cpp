@@ -101,6 +101,7 @@ const char* const kMainMenu = R"(Файл
 Вид
   Окно вывода = cmd.toggle_messages [x] *
   Input Output = cmd.toggle_io [ ]
+  Условие задачи = cmd.toggle_statement [ ]
 Cкрипт
   Компилировать с помощью скриптового файла = cmd.script_compile_run
 Запуск
@@ -129,6 +130,9 @@ Cкрипт
 Проверка
   Проверить ошибки = cmd.check_errors
   Проверить на тестах = cmd.run_tests
+  -
+  Открыть задачу… = cmd.open_task
+  Новая задача… = cmd.new_task
 О программе
   Шпаргалка по базовой Java-технологии = cmd.cheat_sheet
   -
@@ -252,7 +256,9 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.run_tests",
                                "cmd.new_applet",
                                "cmd.templates",
-                               "cmd.check_errors"};
+                               "cmd.check_errors",
+                               "cmd.open_task",
+                               "cmd.new_task"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {
@@ -262,7 +268,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 49 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 52 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;

@@ -1,0 +1,225 @@
+#include "task/TaskCommands.h"
+
+#include "app/CommandError.h"
+#include "app/Environment.h"
+#include "app/Paths.h"
+#include "app/TextFiles.h"
+#include "editor/JavaEditor.h"
+#include "judge/TestsWindow.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
+#include "commands/Dialogs.h"
+#include "task/StatementPanel.h"
+#include "task/TaskReport.h"
+#include "task/TaskTexts.h"
+#include "templates/Skeletons.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+TaskCommands::TaskCommands(CommandMap& commands, CommandContext& context, StatementPanel& panel,
+                           std::function<bool()> mayDiscardText)
+    : QObject(&context.window), m_commands(commands), m_context(context), m_panel(panel),
+      m_mayDiscardText(std::move(mayDiscardText)) {
+    commands.bind("cmd.open_task", [this] { openTask(); });
+    commands.bind("cmd.new_task", [this] { newTask(); });
+    QAction* toggle = commands.action("cmd.toggle_statement");
+    commands.bind("cmd.toggle_statement", [this, toggle] {
+        if (m_task && toggle->isChecked())
+            m_panel.reveal();
+        else
+            m_panel.hide();
+    });
+    // Nothing to show until a task is open.
+    toggle->setEnabled(false);
+    m_panel.hide();
+}
+
+QStringList TaskCommands::SolutionSkeleton(const QString& className) {
+    QStringList lines;
+    for (QString line : Skeletons::ConsoleSkeleton()) {
+        if (line.contains(QLatin1String("sc_stop")) ||
+            line.trimmed() == QLatin1String("//Остановка закрытия окна"))
+            continue;
+        if (line.startsWith(QLatin1String("public class Shablon")))
+            line.replace(QLatin1String("Shablon"), className);
+        lines << line;
+    }
+    return lines;
+}
+
+void TaskCommands::openTask() {
+    const EditingState& editing = m_context.session.editing;
+    const QString start = m_task ? QFileInfo(m_task->folder).absolutePath() : editing.ActiveDir;
+    const QString chosen = m_context.dialogs.chooseFolder(start);
+    if (chosen.isEmpty())
+        return;
+    if (!TaskFolders::IsTaskFolder(chosen)) {
+        m_context.dialogs.message(text(TaskTexts::kNotATask).arg(QDir::toNativeSeparators(chosen)));
+        return;
+    }
+    const TaskFolder task = TaskFolders::Read(chosen);
+    const QString solution = task.solutionPath();
+    if (!TaskFolders::StaysInside(task.folder, solution))
+        throw CommandError(text(TaskTexts::kSolutionOutside).arg(solution));
+    if (!m_mayDiscardText())
+        return;
+    if (!QFileInfo::exists(solution)) {
+        const QString starter = task.starterPath();
+        const bool hasStarter =
+            QFileInfo(starter).isFile() && TaskFolders::StaysInside(task.folder, starter);
+        const QString className = task.settings.solution.chopped(5);
+        if (hasStarter)
+            TextFiles::writeBytes(solution, TextFiles::readBytes(starter));
+        else
+            TextFiles::writeLines(solution, SolutionSkeleton(className));
+    }
+    // Read first: a file that cannot be read must not become the file the next save overwrites.
+    const QByteArray bytes = TextFiles::readBytes(solution);
+    EditingState& state = m_context.session.editing;
+    state.ActiveFile = solution;
+    state.ActiveDir = task.folder + m_context.session.env.DirSep;
+    m_context.window.setWindowTitle(solution);
+    m_context.editor.setBytes(bytes);
+    enter(task);
+}
+
+void TaskCommands::newTask() {
+    EditingState& editing = m_context.session.editing;
+    if (editing.ActiveFile.isEmpty() || m_context.editor.bytes().isEmpty()) {
+        m_context.dialogs.message(text(TaskTexts::kNewTaskNeedsFile));
+        return;
+    }
+    const QString chosen = m_context.dialogs.chooseFolder(editing.ActiveDir);
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+    if (TaskFolders::IsTaskFolder(folder)) {
+        StatementKind kind = StatementKind::None;
+        QString what = TaskFolders::FindStatement(folder, &kind);
+        if (what.isEmpty())
+            what = text(TaskTexts::kSettingsFile);
+        m_context.dialogs.message(
+            text(TaskTexts::kNewTaskExists)
+                .arg(QDir::toNativeSeparators(folder), QFileInfo(what).fileName()));
+        return;
+    }
+    TaskSettings settings;
+    settings.title = QFileInfo(folder).fileName();
+    settings.solution = Paths::fileNameOf(editing.ActiveFile);
+    const QString solution = folder + QLatin1Char('/') + settings.solution;
+    if (QFileInfo::exists(solution) && QFileInfo(solution).canonicalFilePath() !=
+                                           QFileInfo(editing.ActiveFile).canonicalFilePath()) {
+        m_context.dialogs.message(text(TaskTexts::kNewTaskFileExists)
+                                      .arg(QDir::toNativeSeparators(folder), settings.solution));
+        return;
+    }
+    const QString statement = folder + QLatin1Char('/') + text(TaskTexts::kNewStatementFile);
+    const QString tests = folder + QStringLiteral("/tests");
+    if (!QDir().mkpath(tests))
+        throw CommandError(text(TaskTexts::kCannotCreateFolder).arg(tests));
+    TextFiles::writeBytes(statement,
+                          text(TaskTexts::kNewStatementLines).arg(settings.title).toUtf8());
+    TextFiles::writeBytes(folder + QLatin1Char('/') + text(TaskTexts::kSettingsFile),
+                          TaskFolders::SettingsText(settings));
+    // The teacher's program goes with the task, so that its answers can be made from the tests.
+    m_context.editor.saveTo(solution);
+    editing.ActiveFile = solution;
+    editing.ActiveDir = folder + m_context.session.env.DirSep;
+    m_context.window.setWindowTitle(solution);
+    enter(TaskFolders::Read(folder));
+    m_context.dialogs.message(
+        text(TaskTexts::kNewTaskMade).arg(QDir::toNativeSeparators(folder), settings.solution));
+}
+
+void TaskCommands::follow() {
+    const QString folder = TaskFolders::TaskFolderOf(m_context.session.editing.ActiveFile);
+    if (folder.isEmpty()) {
+        leave();
+        return;
+    }
+    if (m_task && m_task->folder == folder)
+        return;
+    enter(TaskFolders::Read(folder));
+}
+
+void TaskCommands::enter(const TaskFolder& task) {
+    m_task = task;
+    m_panel.showTask(task);
+    QAction* toggle = m_commands.action("cmd.toggle_statement");
+    toggle->setEnabled(true);
+    toggle->setChecked(true);
+    m_panel.reveal();
+    refreshTestsWindow();
+    if (!task.messages.isEmpty())
+        m_context.dialogs.message(task.messages.join(QLatin1Char('\n')));
+}
+
+void TaskCommands::leave() {
+    if (!m_task)
+        return;
+    m_task.reset();
+    QAction* toggle = m_commands.action("cmd.toggle_statement");
+    toggle->setChecked(false);
+    toggle->setEnabled(false);
+    m_panel.hide();
+    refreshTestsWindow();
+}
+
+void TaskCommands::refreshTestsWindow() {
+    if (TestsWindow* window = JudgeCommands::existingWindow(m_context))
+        window->refreshTask();
+}
+
+QString TaskCommands::limitsText() const {
+    return text(TaskTexts::kTaskLimits)
+        .arg(m_task->title(), TaskFolders::SecondsText(m_task->settings.timeMs),
+             text(m_task->settings.exact ? TaskTexts::kComparisonExact
+                                         : TaskTexts::kComparisonWords));
+}
+
+JudgeCommands::TaskLink TaskCommands::link() {
+    JudgeCommands::TaskLink link;
+    link.task = [this]() -> std::optional<TestsWindow::Task> {
+        if (!m_task)
+            return std::nullopt;
+        TestsWindow::Task task;
+        task.folder = m_task->folder;
+        task.description = limitsText();
+        task.timeMs = m_task->settings.timeMs;
+        task.memoryMb = m_task->settings.memoryMb;
+        task.exact = m_task->settings.exact;
+        return task;
+    };
+    link.saveReport = [this](const TestsWindow& window) { saveReport(window); };
+    return link;
+}
+
+void TaskCommands::saveReport(const TestsWindow& window) {
+    if (!m_task || !window.taskCheckDone())
+        return;
+    const QString path = m_task->reportPath();
+    if (!TaskFolders::StaysInside(m_task->folder, path))
+        throw CommandError(text(TaskTexts::kReportOutside).arg(path));
+    ReportData data;
+    data.title = m_task->title();
+    data.when = QDateTime::currentDateTime();
+    data.user = TaskReport::UserName();
+    data.solutionName = QFileInfo(window.checkedFile()).fileName();
+    data.limits = limitsText();
+    data.tests = window.tests();
+    data.results = window.results();
+    data.source = window.checkedSource();
+    TextFiles::writeBytes(path, TaskReport::Html(data));
+    m_context.dialogs.message(text(TaskTexts::kReportSaved).arg(QDir::toNativeSeparators(path)));
+}

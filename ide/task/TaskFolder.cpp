@@ -1,0 +1,220 @@
+#include "task/TaskFolder.h"
+
+#include "app/CommandError.h"
+#include "task/TaskTexts.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+constexpr int kMinTimeMs = 100, kMaxTimeMs = 60000;
+constexpr int kMinMemoryMb = 16, kMaxMemoryMb = 4096;
+
+bool isPlainFileName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(0));
+}
+
+// Files that count as a statement, found under "statements" of a package: HTML only, Russian
+// versions first, then problem.html, then by path.
+QString packageStatement(const QString& folder) {
+    const QString root = folder + QStringLiteral("/statements");
+    if (!QFileInfo(root).isDir())
+        return {};
+    QStringList found;
+    QDirIterator it(root, {QStringLiteral("*.html"), QStringLiteral("*.htm")},
+                    QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext() && found.size() < 200)
+        found << it.next();
+    auto rank = [](const QString& path) {
+        const QString lower = path.toLower();
+        return (lower.contains(QLatin1String("russian")) ? 0 : 2) +
+               (QFileInfo(lower).fileName() == QLatin1String("problem.html") ? 0 : 1);
+    };
+    std::sort(found.begin(), found.end(), [&rank](const QString& a, const QString& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
+    });
+    for (const QString& path : found)
+        if (TaskFolders::StaysInside(folder, path))
+            return path;
+    return {};
+}
+
+} // namespace
+
+QString TaskFolder::title() const {
+    return settings.title.isEmpty() ? QFileInfo(folder).fileName() : settings.title;
+}
+
+QString TaskFolder::solutionPath() const {
+    return folder + QLatin1Char('/') + settings.solution;
+}
+
+QString TaskFolder::starterPath() const {
+    return folder + QLatin1Char('/') + text(TaskTexts::kStarterFile);
+}
+
+QString TaskFolder::reportPath() const {
+    return folder + QLatin1Char('/') + text(TaskTexts::kReportFile);
+}
+
+namespace TaskFolders {
+
+TaskSettings ParseSettings(const QByteArray& bytes, const QString& fileName,
+                           QStringList* messages) {
+    TaskSettings settings;
+    const TaskSettings defaults;
+    QString content = QString::fromUtf8(bytes);
+    if (content.startsWith(QChar(0xFEFF)))
+        content.remove(0, 1); // Windows editors put a byte-order mark in front
+    content.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = content.split(QLatin1Char('\n'));
+    auto complain = [&](int line, const QString& what) {
+        if (messages)
+            *messages << text(TaskTexts::kIniLine).arg(fileName, QString::number(line), what);
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const int number = i + 1;
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char('[')))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            complain(number, text(TaskTexts::kIniNoEquals));
+            continue;
+        }
+        const QString key = line.left(equals).trimmed().toLower();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == text(TaskTexts::kKeyTitle)) {
+            settings.title = value;
+        } else if (key == text(TaskTexts::kKeySolution)) {
+            if (!isPlainFileName(value))
+                complain(number, text(TaskTexts::kIniLeavesFolder).arg(value, defaults.solution));
+            else if (!value.endsWith(QLatin1String(".java")) || value.size() <= 5)
+                complain(number, text(TaskTexts::kIniNotJava).arg(value, defaults.solution));
+            else
+                settings.solution = value;
+        } else if (key == text(TaskTexts::kKeyTime)) {
+            bool ok = false;
+            const double seconds =
+                QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            const double ms = seconds * 1000;
+            if (ok && ms >= kMinTimeMs - 0.5 && ms <= kMaxTimeMs + 0.5)
+                settings.timeMs = int(ms + 0.5);
+            else
+                complain(number,
+                         text(TaskTexts::kIniBadTime).arg(value, SecondsText(defaults.timeMs)));
+        } else if (key == text(TaskTexts::kKeyMemory)) {
+            bool ok = false;
+            const int mb = value.toInt(&ok);
+            if (ok && mb >= kMinMemoryMb && mb <= kMaxMemoryMb)
+                settings.memoryMb = mb;
+            else
+                complain(
+                    number,
+                    text(TaskTexts::kIniBadMemory).arg(value, QString::number(defaults.memoryMb)));
+        } else if (key == text(TaskTexts::kKeyComparison)) {
+            const QString word = value.toLower().simplified();
+            if (word == text(TaskTexts::kExactValue))
+                settings.exact = true;
+            else if (word == text(TaskTexts::kWordsValue))
+                settings.exact = false;
+            else
+                complain(number, text(TaskTexts::kIniBadComparison).arg(value));
+        }
+    }
+    return settings;
+}
+
+QString FindStatement(const QString& folder, StatementKind* kind) {
+    static const char* const names[] = {"условие.md", "условие.html", "statement.md",
+                                        "statement.html"};
+    for (const char* name : names) {
+        const QString path = folder + QLatin1Char('/') + text(name);
+        if (QFileInfo(path).isFile() && StaysInside(folder, path)) {
+            if (kind)
+                *kind = path.endsWith(QLatin1String(".md")) ? StatementKind::Markdown
+                                                            : StatementKind::Html;
+            return path;
+        }
+    }
+    const QString package = packageStatement(folder);
+    if (kind)
+        *kind = package.isEmpty() ? StatementKind::None : StatementKind::Html;
+    return package;
+}
+
+bool IsTaskFolder(const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    return QFileInfo(folder + QLatin1Char('/') + text(TaskTexts::kSettingsFile)).isFile() ||
+           !FindStatement(folder, nullptr).isEmpty();
+}
+
+TaskFolder Read(const QString& folder) {
+    TaskFolder task;
+    task.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString ini = task.folder + QLatin1Char('/') + text(TaskTexts::kSettingsFile);
+    if (QFileInfo::exists(ini)) {
+        QFile file(ini);
+        if (!StaysInside(task.folder, ini) || !file.open(QIODevice::ReadOnly))
+            throw CommandError(text(TaskTexts::kCannotReadIni).arg(ini));
+        // A settings file is a few lines; a huge one is not read whole.
+        task.settings = ParseSettings(file.read(64 * 1024), ini, &task.messages);
+    }
+    task.statementPath = FindStatement(task.folder, &task.statementKind);
+    return task;
+}
+
+QString TaskFolderOf(const QString& file) {
+    if (file.isEmpty())
+        return {};
+    const QString folder = QFileInfo(file).absolutePath();
+    return IsTaskFolder(folder) ? QDir::cleanPath(folder) : QString();
+}
+
+bool StaysInside(const QString& folder, const QString& path) {
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo info(path);
+    // A link to nothing would be written through to wherever it points.
+    if (info.isSymLink() && !info.exists())
+        return false;
+    // A file not made yet is judged by its folder, which must exist.
+    const QString real = info.exists() ? info.canonicalFilePath()
+                                       : QFileInfo(info.absolutePath()).canonicalFilePath() +
+                                             QLatin1Char('/') + info.fileName();
+    if (root.isEmpty() || real.isEmpty() || info.fileName() == QLatin1String(".."))
+        return false;
+    return real.startsWith(root + QLatin1Char('/'));
+}
+
+QString SecondsText(int ms) {
+    QString s = QString::number(ms / 1000.0, 'f', 3);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QByteArray SettingsText(const TaskSettings& settings) {
+    return text(TaskTexts::kNewSettingsLines)
+        .arg(settings.title, settings.solution, SecondsText(settings.timeMs),
+             QString::number(settings.memoryMb),
+             text(settings.exact ? TaskTexts::kExactValue : TaskTexts::kWordsValue))
+        .toUtf8();
+}
+
+} // namespace TaskFolders

@@ -1,0 +1,96 @@
+#include "task/TaskReport.h"
+
+#include "task/TaskTexts.h"
+
+#include <QCryptographicHash>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QString escaped(const QString& s) {
+    return s.toHtmlEscaped();
+}
+
+QString secondsText(qint64 ms) {
+    return QString::number(ms / 1000.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QStringLiteral(" с");
+}
+
+QString row(const char* label, const QString& value) {
+    return QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n").arg(text(label), escaped(value));
+}
+
+} // namespace
+
+namespace TaskReport {
+
+QString Sha256Hex(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QString UserName() {
+    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name && *entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? QStringLiteral("?") : user;
+}
+
+int Passed(const QList<TestResult>& results) {
+    int passed = 0;
+    for (const TestResult& r : results)
+        passed += r.verdict == Verdict::Ok;
+    return passed;
+}
+
+QByteArray Html(const ReportData& data) {
+    QString html;
+    html +=
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<title>%1 — %2</title>\n"
+            "<style>\n"
+            "body { font-family: sans-serif; font-size: 11pt; margin: 1.5em; }\n"
+            "h1 { font-size: 15pt; margin: 0 0 .5em 0; }\n"
+            "table { border-collapse: collapse; margin-bottom: .8em; }\n"
+            "th, td { border: 1px solid #999; padding: 2px 8px; text-align: left; }\n"
+            ".ok { color: #070; } .bad { color: #b00; }\n"
+            ".passed { font-size: 13pt; font-weight: bold; margin: .5em 0; }\n"
+            "pre { font-size: 9pt; border: 1px solid #999; padding: 4px; white-space: pre-wrap; }\n"
+            ".hash { font-family: monospace; font-size: 9pt; word-break: break-all; }\n"
+            "@page { margin: 12mm; }\n"
+            "@media print { body { margin: 0; font-size: 10pt; } }\n"
+            "</style>\n</head>\n<body>\n<h1>%1</h1>\n<table>\n")
+            .arg(text(TaskTexts::kReportHeading), escaped(data.title));
+    html += row(TaskTexts::kReportTask, data.title);
+    html += row(TaskTexts::kReportWhen, data.when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    html += row(TaskTexts::kReportUser, data.user);
+    html += row(TaskTexts::kReportFileLabel, data.solutionName);
+    if (!data.limits.isEmpty())
+        html += row(TaskTexts::kReportLimits, data.limits);
+    html += QStringLiteral("</table>\n<table>\n<tr><th>%1</th><th>%2</th><th>%3</th></tr>\n")
+                .arg(text(TaskTexts::kReportTest), text(TaskTexts::kReportVerdict),
+                     text(TaskTexts::kReportTime));
+    for (int i = 0; i < data.tests.size(); ++i) {
+        const TestResult r = i < data.results.size() ? data.results[i] : TestResult();
+        html += QStringLiteral("<tr><td>%1</td><td class=\"%2\">%3</td><td>%4</td></tr>\n")
+                    .arg(escaped(data.tests[i].name),
+                         r.verdict == Verdict::Ok ? QStringLiteral("ok") : QStringLiteral("bad"),
+                         escaped(VerdictText(r.verdict)),
+                         ProgramRan(r.verdict) ? secondsText(r.timeMs) : QString());
+    }
+    html +=
+        QStringLiteral("</table>\n<p class=\"passed\">%1</p>\n")
+            .arg(text(TaskTexts::kReportPassed).arg(Passed(data.results)).arg(data.tests.size()));
+    html += QStringLiteral("<h2 style=\"font-size: 12pt\">%1</h2>\n<pre>%2</pre>\n")
+                .arg(text(TaskTexts::kReportSource), escaped(QString::fromUtf8(data.source)));
+    html += QStringLiteral("<p>%1: <span class=\"hash\">%2</span></p>\n</body>\n</html>\n")
+                .arg(text(TaskTexts::kReportHash), Sha256Hex(data.source));
+    return html.toUtf8();
+}
+
+} // namespace TaskReport

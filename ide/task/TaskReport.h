@@ -1,0 +1,38 @@
+#pragma once
+
+#include "judge/TestDiscovery.h"
+#include "judge/TestResult.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// What a report of one check of a task holds.
+struct ReportData {
+    QString title;
+    QDateTime when;
+    QString user;
+    QString solutionName;
+    QString limits; // the limits the check ran with, as the tests window shows them
+    QList<TestCase> tests;
+    QList<TestResult> results; // one per test
+    QByteArray source;         // the program's bytes exactly as they were checked
+};
+
+// The report a pupil hands in: one HTML page that any browser shows and prints on one sheet
+// for a short program. Widget-free, so it is built and tested without a window.
+namespace TaskReport {
+
+// Lowercase hexadecimal SHA-256 of the bytes.
+QString Sha256Hex(const QByteArray& bytes);
+
+// Who is logged in: the account's name from the system, else $USER, else "?".
+QString UserName();
+
+// How many tests ended with "OK".
+int Passed(const QList<TestResult>& results);
+
+QByteArray Html(const ReportData& data);
+
+} // namespace TaskReport

@@ -1,0 +1,102 @@
+#pragma once
+
+// Every text of tasks from the teacher that a pupil or a teacher may see.
+namespace TaskTexts {
+
+// The files of a task folder.
+inline constexpr char kSettingsFile[] = "задача.ini";
+inline constexpr char kStarterFile[] = "заготовка.java";
+inline constexpr char kReportFile[] = "отчёт.html";
+inline constexpr char kDefaultSolution[] = "Main.java";
+inline constexpr char kNewStatementFile[] = "условие.md";
+
+// The keys of задача.ini and the words of its values.
+inline constexpr char kKeyTitle[] = "название";
+inline constexpr char kKeySolution[] = "решение";
+inline constexpr char kKeyTime[] = "время";
+inline constexpr char kKeyMemory[] = "память";
+inline constexpr char kKeyComparison[] = "сравнение";
+inline constexpr char kExactValue[] = "точное";
+inline constexpr char kWordsValue[] = "по словам";
+
+// A wrong line of задача.ini: %1 is the file, %2 the line number, %3 what is wrong.
+inline constexpr char kIniLine[] = "Файл «%1», строка %2: %3";
+inline constexpr char kIniNoEquals[] = "нет знака «=»; строка пропущена.";
+inline constexpr char kIniBadTime[] = "время «%1» — нужно число секунд от 0,1 до 60, например "
+                                      "«1» или «0,5». Взято %2 с.";
+inline constexpr char kIniBadMemory[] = "память «%1» — нужно число мегабайт от 16 до 4096, "
+                                        "например «256». Взято %2 МБ.";
+inline constexpr char kIniBadComparison[] =
+    "сравнение «%1» — можно «точное» или «по словам». Взято «по словам».";
+inline constexpr char kIniLeavesFolder[] =
+    "решение «%1» — файл должен лежать прямо в папке задачи, без «..», «/» и полного пути. "
+    "Взято «%2».";
+inline constexpr char kIniNotJava[] =
+    "решение «%1» — имя файла должно кончаться на «.java». Взято «%2».";
+inline constexpr char kCannotReadIni[] = "Не удалось прочитать файл «%1».";
+inline constexpr char kSolutionOutside[] =
+    "Файл решения «%1» ведёт за пределы папки задачи, поэтому его нельзя открыть.";
+
+// The commands and the panel.
+inline constexpr char kPanelName[] = "Условие";
+inline constexpr char kNoStatement[] = "В папке задачи нет условия.";
+inline constexpr char kNotATask[] =
+    "В папке «%1» нет задачи: в ней нет ни условия (условие.md, условие.html, statement.md, "
+    "statement.html, statements/), ни файла задача.ini.";
+inline constexpr char kPanelCommand[] = "Условие задачи";
+
+// The tests window.
+inline constexpr char kTaskLimits[] = "Задача «%1»: время %2 с, сравнение %3";
+inline constexpr char kTaskLimitsMemory[] = "Задача «%1»: время %2 с, память %3 МБ, сравнение %4";
+inline constexpr char kComparisonExact[] = "точное";
+inline constexpr char kComparisonWords[] = "по словам";
+inline constexpr char kCannotCreateFolder[] = "Не удалось создать папку «%1».";
+inline constexpr char kReportSaved[] = "Отчёт записан в файл «%1».";
+// A new task.
+inline constexpr char kNewTaskNeedsFile[] = "Сначала сохраните программу: задача делается из неё.";
+inline constexpr char kNewTaskExists[] =
+    "В папке «%1» уже есть задача (%2). Выберите пустую папку для новой задачи.";
+inline constexpr char kNewTaskFileExists[] =
+    "В папке «%1» уже есть другой файл «%2». Выберите пустую папку для новой задачи.";
+inline constexpr char kNewTaskMade[] =
+    "Папка задачи готова: «%1». Напишите условие в файле условие.md, положите входные данные "
+    "тестов в папку tests и нажмите в окне «Тесты» «Создать ответы по эталону». Перед тем как "
+    "раздать задачу, удалите из папки своё решение «%2».";
+inline constexpr char kReportOutside[] =
+    "Файл «%1» ведёт за пределы папки задачи, поэтому отчёт в него не записан.";
+inline constexpr char kNewStatementLines[] = "# %1\n"
+                                             "\n"
+                                             "Напишите здесь, что должна делать программа.\n"
+                                             "\n"
+                                             "## Входные данные\n"
+                                             "\n"
+                                             "## Выходные данные\n"
+                                             "\n"
+                                             "## Пример\n";
+inline constexpr char kNewSettingsLines[] =
+    "; Задача для Ombrel-mini. Строки, которые начинаются с «;», — комментарии.\n"
+    "название = %1\n"
+    "; файл, в котором ученик пишет решение\n"
+    "решение = %2\n"
+    "; лимит времени на один тест, в секундах\n"
+    "время = %3\n"
+    "; лимит памяти, в мегабайтах\n"
+    "память = %4\n"
+    "; «точное» — ответ сравнивается побайтно, «по словам» — пробелы и переводы строк не важны\n"
+    "сравнение = %5\n";
+
+// The report.
+inline constexpr char kReportHeading[] = "Отчёт о проверке";
+inline constexpr char kReportTask[] = "Задача";
+inline constexpr char kReportWhen[] = "Дата и время";
+inline constexpr char kReportUser[] = "Пользователь";
+inline constexpr char kReportFileLabel[] = "Файл решения";
+inline constexpr char kReportLimits[] = "Лимиты";
+inline constexpr char kReportTest[] = "Тест";
+inline constexpr char kReportVerdict[] = "Вердикт";
+inline constexpr char kReportTime[] = "Время";
+inline constexpr char kReportPassed[] = "Пройдено %1 из %2";
+inline constexpr char kReportSource[] = "Текст программы";
+inline constexpr char kReportHash[] = "SHA-256 текста программы";
+
+} // namespace TaskTexts

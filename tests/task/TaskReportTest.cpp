@@ -1,0 +1,125 @@
+#include "task/TaskReport.h"
+#include "TempIdeFolder.h"
+
+#include <QProcess>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The hash as sha256sum computes it from the same bytes in a file.
+QString sha256sum(const QByteArray& bytes) {
+    TempIdeFolder folder;
+    const QString path = folder.write("source", bytes);
+    QProcess p;
+    p.start("sha256sum", {path});
+    if (!p.waitForFinished(10000))
+        return {};
+    return QString::fromLatin1(p.readAllStandardOutput()).section(' ', 0, 0);
+}
+
+// The rows of the page's tables as a browser lays them out, cells joined by " | ".
+QStringList tableRows(const QString& html) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    QStringList rows;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        for (int r = 0; r < table->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextCursor cursor = table->cellAt(r, c).firstCursorPosition();
+                cursor.setPosition(table->cellAt(r, c).lastCursorPosition().position(),
+                                   QTextCursor::KeepAnchor);
+                cells << cursor.selectedText();
+            }
+            rows << cells.join(" | ");
+        }
+    }
+    return rows;
+}
+
+ReportData everyVerdict() {
+    ReportData d;
+    d.title = "Сумма <двух> чисел";
+    d.when = QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7));
+    d.user = "petya";
+    d.solutionName = "Sum.java";
+    d.limits = "Задача «Сумма»: время 1,5 с, сравнение точное";
+    const Verdict verdicts[] = {Verdict::Ok,           Verdict::WrongAnswer, Verdict::TimeLimit,
+                                Verdict::RuntimeError, Verdict::OutputLimit, Verdict::CompileError,
+                                Verdict::NoAnswer,     Verdict::Stopped,     Verdict::CannotStart,
+                                Verdict::NotChecked,   Verdict::Ok};
+    int n = 0;
+    for (Verdict v : verdicts) {
+        ++n;
+        d.tests << TestCase{QString::number(n).rightJustified(2, '0'), {}, {}};
+        TestResult r;
+        r.verdict = v;
+        r.timeMs = 1000 + n * 10;
+        d.results << r;
+    }
+    d.source = "public class Sum {\n    // a < b && c > d; \"кавычки\" & 'апостроф' %1 %2\n}\n";
+    return d;
+}
+
+TEST(TaskReportTest, HoldsTheTaskEveryVerdictAndTheCount) {
+    const ReportData d = everyVerdict();
+    const QString html = QString::fromUtf8(TaskReport::Html(d));
+    QTextDocument shown;
+    shown.setHtml(html);
+    const QString seen = shown.toPlainText();
+    EXPECT_TRUE(seen.contains("Сумма <двух> чисел"));
+    EXPECT_FALSE(html.contains("<двух>")) << "the title is not escaped";
+    EXPECT_TRUE(seen.contains("16.12.2026 09:05:07"));
+    EXPECT_TRUE(seen.contains("petya"));
+    EXPECT_TRUE(seen.contains("Sum.java"));
+    EXPECT_TRUE(seen.contains(d.limits));
+    const QStringList rows = tableRows(html);
+    QStringList verdictRows;
+    for (const QString& row : rows)
+        if (rows.indexOf(row) >= rows.indexOf("Тест | Вердикт | Время"))
+            verdictRows << row;
+    // Times only of runs that ended by themselves or at a limit.
+    EXPECT_EQ(verdictRows,
+              (QStringList{"Тест | Вердикт | Время", "01 | OK | 1,01 с",
+                           "02 | Неправильный ответ | 1,02 с", "03 | Превышено время | 1,03 с",
+                           "04 | Ошибка выполнения | 1,04 с", "05 | Превышен лимит вывода | 1,05 с",
+                           "06 | Ошибка компиляции | ", "07 | Нет ответа для сравнения | 1,07 с",
+                           "08 | Остановлен | ", "09 | Не удалось запустить | ",
+                           "10 | Не проверен | ", "11 | OK | 1,11 с"}));
+    EXPECT_TRUE(seen.contains("Пройдено 2 из 11"));
+    EXPECT_EQ(TaskReport::Passed(d.results), 2);
+}
+
+TEST(TaskReportTest, HoldsTheSourceExactlyAndItsHash) {
+    const ReportData d = everyVerdict();
+    const QString html = QString::fromUtf8(TaskReport::Html(d));
+    EXPECT_TRUE(html.contains("// a &lt; b &amp;&amp; c &gt; d;")) << html.toStdString();
+    QTextDocument shown;
+    shown.setHtml(html);
+    EXPECT_TRUE(shown.toPlainText().contains(QString::fromUtf8(d.source).trimmed()));
+    const QString hash = sha256sum(d.source);
+    ASSERT_EQ(hash.size(), 64);
+    EXPECT_EQ(TaskReport::Sha256Hex(d.source), hash);
+    EXPECT_TRUE(html.contains(hash));
+    // One changed byte changes the hash the report shows.
+    ReportData changed = d;
+    changed.source[0] = 'P';
+    EXPECT_FALSE(QString::fromUtf8(TaskReport::Html(changed)).contains(hash));
+}
+
+TEST(TaskReportTest, ThePageIsUtf8HtmlThatPrints) {
+    const QByteArray html = TaskReport::Html(everyVerdict());
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">"));
+    EXPECT_TRUE(html.contains("@media print"));
+    EXPECT_FALSE(html.contains("<script"));
+    EXPECT_FALSE(TaskReport::UserName().isEmpty());
+}
+
+} // namespace
