@@ -47,6 +47,11 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c) {
                               pageText(c, *c.ioPanel.output(), MainWindowTexts::kOutputFile));
     };
     hooks.guard = [&commands](const std::function<void()>& body) { commands.run(body); };
+    hooks.showLine = [&c](int line) {
+        c.window.activateWindow();
+        c.window.raise();
+        c.editor.showLine(line - 1);
+    };
     return new TestsWindow(std::move(hooks), &c.window);
 }
 

@@ -94,7 +94,6 @@ inline constexpr char kExpectedTitle[] = "Ожидаемый ответ";
 inline constexpr char kReceivedTitle[] = "Ответ программы";
 inline constexpr char kListName[] = "Список тестов";
 inline constexpr char kDetailName[] = "Подробности";
-inline constexpr char kSummaryName[] = "Итог проверки";
 inline constexpr char kSummary[] = "Пройдено %1 из %2";
 inline constexpr char kSummaryTime[] = "Пройдено %1 из %2, время %3 с";
 inline constexpr char kCompiling[] = "Компиляция…";
