@@ -325,9 +325,11 @@ TEST(ErrorCheckWindowTest, AnAnswerMarksWhereItsFindingsMovedMeanwhile) {
             EXPECT_EQ(w.editor().problemTipAt(y - 1), QString());
         }
         EXPECT_TRUE(w.editor().lineHasProblemMark(c.zLine, false));
-        for (int line = 0; line < w.editor().lines(); ++line)
-            if (line != c.yLine && line != c.zLine)
+        for (int line = 0; line < w.editor().lines(); ++line) {
+            if (line != c.yLine && line != c.zLine) {
                 EXPECT_FALSE(w.editor().lineHasProblemMark(line, false)) << line;
+            }
+        }
     }
 }
 

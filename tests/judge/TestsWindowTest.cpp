@@ -252,6 +252,8 @@ TEST_F(TestsWindowTest, ACrashedTestLeadsToItsLineByEnterAndByDoubleClick) {
 
     editor.setCursorPosition(2, 0);
     const QPoint row = list.visualItemRect(list.topLevelItem(1)).center();
+    // The first click of a double-click selects the row, the second one opens it.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
     editor.getCursorPosition(&line, &index);
     EXPECT_EQ(line, 14);
