@@ -11,6 +11,7 @@ install(FILES
   ${CMAKE_SOURCE_DIR}/ide/resources/key_java.ini
   ${CMAKE_SOURCE_DIR}/ide/resources/README.txt
   ${OMBREL_CHECKER_JAR}
+  ${OMBREL_STEPPER_JAR}
   DESTINATION ${OMBREL_ARCHIVE_TOP})
 
 set(CPACK_GENERATOR TGZ)

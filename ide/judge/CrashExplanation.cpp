@@ -141,13 +141,19 @@ CrashExplanation ExplainCrash(const QByteArray& standardError, const QString& so
                 result.line = m.captured(1).toInt();
         }
     }
-    result.exception = simpleName(root.className);
-    QString why = explain(result.exception, root.message);
+    return ExplainException(root.className, root.message, result.line);
+}
+
+CrashExplanation ExplainException(const QString& className, const QString& message, int line) {
+    CrashExplanation result;
+    result.line = line;
+    result.exception = simpleName(className);
+    QString why = explain(result.exception, message);
     if (why.isEmpty())
-        why = root.message.isEmpty() ? text(JudgeTexts::kUnknownException)
-                                     : text(JudgeTexts::kUnknownExceptionMessage).arg(root.message);
-    if (result.line)
-        why = text(JudgeTexts::kLinePrefix).arg(result.line) + why;
+        why = message.isEmpty() ? text(JudgeTexts::kUnknownException)
+                                : text(JudgeTexts::kUnknownExceptionMessage).arg(message);
+    if (line)
+        why = text(JudgeTexts::kLinePrefix).arg(line) + why;
     else
         why[0] = why[0].toUpper();
     result.text = why + " (" + result.exception + ")";

@@ -16,3 +16,7 @@ struct CrashExplanation {
 // exception it names the exit code.
 CrashExplanation ExplainCrash(const QByteArray& standardError, const QString& sourceFileName,
                               int exitCode);
+
+// The same explanation for an exception seen in the running program: its class name
+// ("java.lang.ArithmeticException"), the JDK's message and the pupil's line (0: unknown).
+CrashExplanation ExplainException(const QString& className, const QString& message, int line);

@@ -69,7 +69,8 @@ TEST(ArchiveTest, HoldsThePortableFolderUnderOneTopFolder) {
     EXPECT_EQ(entries, (QStringList{"Ombrel-mini/", "Ombrel-mini/Ombrel-mini",
                                     "Ombrel-mini/Ombrel.png", "Ombrel-mini/README.txt",
                                     "Ombrel-mini/key_java.ini", "Ombrel-mini/launcher",
-                                    "Ombrel-mini/ombrel-checker.jar"}));
+                                    "Ombrel-mini/ombrel-checker.jar",
+                                    "Ombrel-mini/ombrel-stepper.jar"}));
 }
 
 TEST(ArchiveTest, UnpackedEditorStartsAndKeepsItsFilesBesideItself) {

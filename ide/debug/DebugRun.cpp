@@ -1,0 +1,70 @@
+#include "debug/DebugRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+DebugRun::DebugRun(QObject* parent) : QObject(parent) {
+    connect(&m_compiler, &SolutionCompiler::finished, this, &DebugRun::onCompiled);
+    connect(&m_stepper, &StepperClient::received, this, &DebugRun::onReceived);
+    connect(&m_stepper, &StepperClient::unavailable, this, [this](const QString& reason) {
+        if (!m_active)
+            return;
+        emit unavailable(reason);
+        finish(-1);
+    });
+}
+
+DebugRun::~DebugRun() {
+    m_compiler.stop();
+    m_stepper.stop();
+}
+
+void DebugRun::start(const DebugJob& job) {
+    stop();
+    m_job = job;
+    m_active = true;
+    m_startId = 0;
+    m_classes = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/ombrel-classes-XXXXXX");
+    m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
+}
+
+void DebugRun::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure) {
+    if (!m_active)
+        return;
+    if (!ok) {
+        emit compileFailed(diagnostics, failure);
+        finish(-1);
+        return;
+    }
+    // The compiler stays for the next run; the stepper runs on the same Java.
+    m_stepper.setCommand(m_job.java, StepperArguments(m_job.stepperJar));
+    const QString source = QFileInfo(m_job.sourceFile).fileName();
+    QList<QPair<QString, int>> marks;
+    for (int line : m_job.marks)
+        marks << qMakePair(source, line);
+    const QString classes = m_classes->path();
+    m_startId = m_stepper.start(
+        {classes, m_job.runTarget, QFileInfo(m_job.sourceFile).absolutePath(), classes}, marks);
+}
+
+void DebugRun::onReceived(const StepperMessage& message) {
+    if (!m_active)
+        return;
+    emit received(message);
+    if (message.kind == StepperMessage::Kind::Exit && message.id == m_startId)
+        finish(message.exitCode);
+}
+
+void DebugRun::stop() {
+    if (m_active)
+        finish(-1);
+}
+
+void DebugRun::finish(int exitCode) {
+    m_active = false;
+    m_startId = 0;
+    m_compiler.stop();
+    m_stepper.stop();
+    m_classes.reset();
+    emit ended(exitCode);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "check/Diagnostic.h"
+#include "debug/StepperClient.h"
+#include "judge/SolutionCompiler.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <memory>
+
+struct DebugJob {
+    QString java;       // the pupil's Java
+    QString checkerJar; // compiles the program, with -g
+    QString stepperJar;
+    QString sourceFile; // saved, absolute
+    QString runTarget;  // the main class with its package
+    QList<int> marks;   // stop marks in the source file
+};
+
+// One step-by-step run: the saved source is compiled by the warm checker into a temporary
+// folder of ours (never beside the source), then run by the stepper in the source's folder.
+// The folder goes when the run ends, however it ends.
+class DebugRun : public QObject {
+    Q_OBJECT
+public:
+    explicit DebugRun(QObject* parent = nullptr);
+    ~DebugRun() override;
+
+    void start(const DebugJob& job);
+    // Ends the run at once: compile, stepper and program; ended() follows.
+    void stop();
+    bool active() const { return m_active; }
+    StepperClient& stepper() { return m_stepper; }
+    // The folder of the class files while a run lasts; '' otherwise.
+    QString classFolder() const { return m_classes ? m_classes->path() : QString(); }
+
+signals:
+    void compileFailed(const QList<Diagnostic>& diagnostics, const QString& failure);
+    void received(const StepperMessage& message);
+    void unavailable(const QString& reason);
+    // The run is over and nothing of it is left; exitCode is -1 when it did not end by itself.
+    void ended(int exitCode);
+
+private:
+    void onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure);
+    void onReceived(const StepperMessage& message);
+    void finish(int exitCode);
+
+    SolutionCompiler m_compiler;
+    StepperClient m_stepper;
+    std::unique_ptr<QTemporaryDir> m_classes;
+    DebugJob m_job;
+    int m_startId = 0;
+    bool m_active = false;
+};

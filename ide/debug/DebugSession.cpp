@@ -1,0 +1,198 @@
+#include "debug/DebugSession.h"
+
+#include "debug/ConsolePanel.h"
+#include "debug/DebugTexts.h"
+#include "debug/EditorMarks.h"
+#include "debug/VariablesPanel.h"
+#include "editor/JavaEditor.h"
+#include "judge/CrashExplanation.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+
+namespace {
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+} // namespace
+
+DebugSession::DebugSession(JavaEditor& editor, QPlainTextEdit& messages, const Actions& actions,
+                           std::function<std::optional<DebugJob>()> job,
+                           std::function<void()> compileFailed, QObject* parent)
+    : QObject(parent), m_editor(editor), m_messages(messages), m_actions(actions),
+      m_job(std::move(job)), m_compileFailed(std::move(compileFailed)),
+      m_marks(new EditorMarks(editor)), m_panels(new QWidget), m_variables(new VariablesPanel),
+      m_console(new ConsolePanel) {
+    auto* layout = new QHBoxLayout(m_panels);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_variables, 3);
+    layout->addWidget(m_console, 2);
+    m_panels->hide();
+
+    connect(&m_run, &DebugRun::received, this, &DebugSession::onMessage);
+    connect(&m_run, &DebugRun::ended, this, &DebugSession::onEnded);
+    connect(&m_run, &DebugRun::unavailable, this, &DebugSession::say);
+    connect(&m_run, &DebugRun::compileFailed, this,
+            [this](const QList<Diagnostic>& diagnostics, const QString& failure) {
+                if (failure.isEmpty() || !diagnostics.isEmpty()) {
+                    say(text(DebugTexts::kCompileFailed));
+                    if (m_compileFailed)
+                        m_compileFailed();
+                } else {
+                    say(failure);
+                }
+            });
+
+    const auto caretLine = [this] {
+        int line = 0, index = 0;
+        m_editor.getCursorPosition(&line, &index);
+        return line + 1;
+    };
+    connect(actions.start, &QAction::triggered, this, [this] { begin({}); });
+    connect(actions.into, &QAction::triggered, this,
+            [this] { m_state == State::Idle ? begin({}) : go("into"); });
+    connect(actions.over, &QAction::triggered, this,
+            [this] { m_state == State::Idle ? begin({}) : go("over"); });
+    connect(actions.out, &QAction::triggered, this, [this] { go("out"); });
+    connect(actions.cursor, &QAction::triggered, this, [this, caretLine] {
+        m_cursorLine = caretLine();
+        if (m_state == State::Idle)
+            begin("cursor");
+        else
+            go("cursor", {m_source.toUtf8(), QByteArray::number(m_cursorLine)});
+    });
+    connect(actions.resume, &QAction::triggered, this, [this] { go("continue"); });
+    connect(actions.pause, &QAction::triggered, this, [this] { m_run.stepper().send("pause"); });
+    connect(actions.stop, &QAction::triggered, this, [this] { m_run.stop(); });
+    connect(actions.toggle, &QAction::triggered, this,
+            [this, caretLine] { m_marks->toggle(caretLine()); });
+
+    // A stop mark set or cleared during the run reaches the running program at once.
+    connect(m_marks, &EditorMarks::stopsChanged, this, [this] {
+        const QList<int> now = m_marks->stopLines();
+        if (m_state != State::Idle && m_state != State::Compiling) {
+            for (int line : now)
+                if (!m_shownMarks.contains(line))
+                    m_run.stepper().send("break", {m_source.toUtf8(), QByteArray::number(line)});
+            for (int line : m_shownMarks)
+                if (!now.contains(line))
+                    m_run.stepper().send("clear", {m_source.toUtf8(), QByteArray::number(line)});
+        }
+        m_shownMarks = now;
+    });
+    connect(m_console, &ConsolePanel::lineEntered, this,
+            [this](const QByteArray& bytes) { m_run.stepper().send("input", {bytes}); });
+    connect(m_console, &ConsolePanel::inputEnded, this, [this] { m_run.stepper().send("eof"); });
+    connect(m_variables, &VariablesPanel::frameChosen, this, [this](int index) {
+        if (m_state != State::Suspended || index < 0 || index >= m_frames.size())
+            return;
+        m_frameRequest = m_run.stepper().send("frame", {QByteArray::number(index)});
+        const StepperFrame& frame = m_frames[index];
+        m_marks->showCurrentLine(frame.source == m_source ? frame.line : 0);
+    });
+    setState(State::Idle);
+}
+
+DebugSession::~DebugSession() {
+    m_run.stop();
+    delete m_panels;
+}
+
+void DebugSession::begin(const QByteArray& firstVerb) {
+    if (m_state != State::Idle)
+        return;
+    std::optional<DebugJob> job = m_job();
+    if (!job)
+        return;
+    job->marks = m_marks->stopLines();
+    m_shownMarks = job->marks;
+    m_source = QFileInfo(job->sourceFile).fileName();
+    m_afterStart = firstVerb;
+    m_wasReadOnly = m_editor.isReadOnly();
+    m_editor.setReadOnly(true);
+    m_console->reset();
+    m_variables->clear();
+    m_panels->show();
+    say(text(DebugTexts::kReadOnly));
+    setState(State::Compiling);
+    m_run.start(*job);
+}
+
+void DebugSession::go(const QByteArray& verb, const QList<QByteArray>& fields) {
+    if (m_state != State::Suspended)
+        return;
+    m_run.stepper().send(verb, fields);
+    setState(State::Running);
+}
+
+void DebugSession::onMessage(const StepperMessage& message) {
+    switch (message.kind) {
+    case StepperMessage::Kind::Output:
+    case StepperMessage::Kind::ErrorOutput:
+        m_console->append(message.text);
+        return;
+    case StepperMessage::Kind::Fail:
+        if (message.reason == "no-code") {
+            say(text(DebugTexts::kNoCodeAtLine).arg(m_cursorLine));
+            setState(State::Suspended);
+        }
+        return;
+    case StepperMessage::Kind::Done:
+        if (message.id == m_frameRequest)
+            m_variables->showRows(message.rows);
+        else if (m_state == State::Compiling)
+            setState(State::Running); // the program started
+        return;
+    case StepperMessage::Kind::Stop:
+        break;
+    case StepperMessage::Kind::Exit:
+        return;
+    }
+    m_frames = message.frames;
+    m_marks->showCurrentLine(message.source == m_source ? message.line : 0);
+    m_variables->showStop(message);
+    if (message.reason == "exception")
+        say(ExplainException(message.exceptionClass, message.exceptionMessage, message.line).text);
+    setState(State::Suspended);
+    emit stopShown();
+    if (message.reason == "start" && m_afterStart == "cursor") {
+        m_afterStart.clear();
+        go("cursor", {m_source.toUtf8(), QByteArray::number(m_cursorLine)});
+    }
+}
+
+void DebugSession::onEnded(int exitCode) {
+    m_editor.setReadOnly(m_wasReadOnly);
+    m_marks->showCurrentLine(0);
+    m_variables->clear();
+    m_frames.clear();
+    m_console->closeInput();
+    const bool ran = m_state != State::Compiling;
+    setState(State::Idle);
+    if (exitCode >= 0)
+        say(text(DebugTexts::kFinished).arg(exitCode));
+    else if (ran)
+        say(text(DebugTexts::kStoppedByPupil));
+}
+
+void DebugSession::setState(State state) {
+    m_state = state;
+    const bool idle = state == State::Idle;
+    const bool suspended = state == State::Suspended;
+    m_actions.start->setEnabled(idle);
+    m_actions.into->setEnabled(idle || suspended);
+    m_actions.over->setEnabled(idle || suspended);
+    m_actions.cursor->setEnabled(idle || suspended);
+    m_actions.out->setEnabled(suspended);
+    m_actions.resume->setEnabled(suspended);
+    m_actions.pause->setEnabled(state == State::Running);
+    m_actions.stop->setEnabled(!idle);
+    m_actions.toggle->setEnabled(true);
+    emit stateChanged(state);
+}
+
+void DebugSession::say(const QString& line) {
+    m_messages.appendPlainText(line);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "debug/DebugRun.h"
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+class ConsolePanel;
+class EditorMarks;
+class JavaEditor;
+class QAction;
+class QPlainTextEdit;
+class VariablesPanel;
+class QWidget;
+
+// The step-by-step run in the window: the commands' handlers and when each can act, the
+// arrow and stop marks in the text, the panels, the read-only text while it runs and the
+// message pane's lines. The actions are the command table's; this only binds and enables.
+class DebugSession : public QObject {
+    Q_OBJECT
+public:
+    struct Actions {
+        QAction* start;  // "Запустить по шагам"
+        QAction* into;   // F7
+        QAction* over;   // F8
+        QAction* out;    // Shift+F8
+        QAction* cursor; // F4
+        QAction* resume; // F9
+        QAction* pause;
+        QAction* stop;   // Ctrl+F2
+        QAction* toggle; // Ctrl+F8
+    };
+    enum class State { Idle, Compiling, Running, Suspended };
+
+    // job gives what to run (the source saved first), or nothing when there is nothing to run;
+    // compileFailed is told when the program did not compile, so the error list shows why.
+    DebugSession(JavaEditor& editor, QPlainTextEdit& messages, const Actions& actions,
+                 std::function<std::optional<DebugJob>()> job, std::function<void()> compileFailed,
+                 QObject* parent = nullptr);
+    ~DebugSession() override;
+
+    // The panels "Переменные"/"Стек вызовов" and "Консоль" in one widget, for the window to
+    // place under the editor; shown while a run lasts.
+    QWidget* panels() const { return m_panels; }
+    VariablesPanel& variables() const { return *m_variables; }
+    ConsolePanel& console() const { return *m_console; }
+    EditorMarks& marks() const { return *m_marks; }
+    DebugRun& run() { return m_run; }
+    State state() const { return m_state; }
+
+signals:
+    void stateChanged(State state);
+    // A stop is shown: arrow, variables and call stack are up to date.
+    void stopShown();
+
+private:
+    void begin(const QByteArray& firstVerb);
+    void go(const QByteArray& verb, const QList<QByteArray>& fields = {});
+    void onMessage(const StepperMessage& message);
+    void onEnded(int exitCode);
+    void setState(State state);
+    void say(const QString& line);
+
+    JavaEditor& m_editor;
+    QPlainTextEdit& m_messages;
+    Actions m_actions;
+    std::function<std::optional<DebugJob>()> m_job;
+    std::function<void()> m_compileFailed;
+    DebugRun m_run;
+    EditorMarks* m_marks;
+    QWidget* m_panels;
+    VariablesPanel* m_variables;
+    ConsolePanel* m_console;
+    State m_state = State::Idle;
+    QString m_source;             // the file name the stops speak of
+    QByteArray m_afterStart;      // what the command that started the run does at the first stop
+    int m_cursorLine = 0;         // F4's line when it started the run
+    QList<StepperFrame> m_frames; // of the stop shown
+    QList<int> m_shownMarks;      // the stop marks the stepper knows
+    int m_frameRequest = 0;
+    bool m_wasReadOnly = false;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "debug/StepperProtocol.h"
+
+#include <QString>
+
+// Every text of the step-by-step run that a pupil may see. Written for a pupil of 12: what
+// happens, and what to do next.
+namespace DebugTexts {
+
+inline constexpr char kMenu[] = "Отладка";
+
+// Panels.
+inline constexpr char kVariables[] = "Переменные";
+inline constexpr char kCallStack[] = "Стек вызовов";
+inline constexpr char kConsole[] = "Консоль";
+inline constexpr char kEndOfInput[] = "Конец ввода";
+
+// Rows: "a[0] = 3", "list = ArrayList, элементов: 3", "… ещё 900", "fact(n = 3), строка 5".
+inline constexpr char kMoreElements[] = "… ещё %1";
+inline constexpr char kElements[] = ", элементов: %1";
+inline constexpr char kFrame[] = "%1, строка %2";
+
+// The message pane.
+inline constexpr char kReadOnly[] =
+    "Программа выполняется по шагам, поэтому текст сейчас менять нельзя. Чтобы снова "
+    "править, нажмите «Остановить» (Ctrl+F2).";
+inline constexpr char kCompiling[] = "Компилирую программу для запуска по шагам…";
+inline constexpr char kStoppedAt[] = "Остановка на строке %1.";
+inline constexpr char kRunning[] = "Программа работает. Чтобы увидеть, какая строка сейчас "
+                                   "выполняется, нажмите «Пауза».";
+inline constexpr char kFinished[] = "Программа завершилась, код %1";
+inline constexpr char kStoppedByPupil[] = "Программу остановили.";
+inline constexpr char kNoJava[] =
+    "Не удалось запустить Java («%1»), поэтому запуск по шагам невозможен. Проверьте в "
+    "«Настройка» → «Параметры», где установлена Java.";
+inline constexpr char kNoJdi[] =
+    "В этой Java нет отладчика (модуля jdk.jdi), поэтому запуск по шагам невозможен. "
+    "Установите полный JDK и укажите его в «Настройка» → «Параметры».";
+inline constexpr char kStepperDied[] = "Запуск по шагам прервался: помощник отладки завершился "
+                                       "(%1). Попробуйте запустить ещё раз.";
+inline constexpr char kCannotLaunch[] = "Не удалось запустить программу по шагам: %1";
+inline constexpr char kCompileFailed[] =
+    "Программа не скомпилировалась, поэтому запуск по шагам не начался. Исправьте ошибки "
+    "из списка.";
+inline constexpr char kNoCodeAtLine[] =
+    "На строке %1 нет команд, которые можно выполнить. Поставьте курсор на строку с командой.";
+inline constexpr char kOutputCut[] =
+    "Программа вывела слишком много, дальше вывод не показывается.";
+
+} // namespace DebugTexts
+
+// The row as the panel shows it and a screen reader reads it: "sum = 15".
+QString RowText(const StepperRow& row);
+// "main, строка 12", "fact(n = 3), строка 5".
+QString FrameText(const StepperFrame& frame);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class QsciScintilla;
+
+// The step-by-step run in the text: a margin of its own for stop marks (a click there sets or
+// clears one), and the line about to run shown with an arrow there and a highlighted
+// background, scrolled into view. The marks move with the text as it is edited.
+class EditorMarks : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorMarks(QsciScintilla& editor);
+
+    // Lines from 1.
+    void toggle(int line);
+    bool hasStop(int line) const;
+    QList<int> stopLines() const;
+    void clearStops();
+
+    void showCurrentLine(int line); // 0: none
+    int currentLine() const;        // 0: none
+    int margin() const { return m_margin; }
+
+signals:
+    void stopsChanged();
+
+private:
+    QsciScintilla& m_editor;
+    int m_margin;
+};

@@ -1,0 +1,139 @@
+#include "debug/StepperClient.h"
+
+#include "debug/DebugTexts.h"
+
+#include <csignal>
+#include <langinfo.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+} // namespace
+
+QStringList StepperArguments(const QString& jarPath) {
+    return {
+        QStringLiteral("-Xshare:auto"),
+        // The stepper mostly waits for the pupil; the client compiler and one GC thread keep
+        // it small, and the cap keeps it from growing toward a quarter of the machine.
+        QStringLiteral("-XX:TieredStopAtLevel=1"),
+        QStringLiteral("-XX:+UseSerialGC"),
+        QStringLiteral("-Xms16m"),
+        QStringLiteral("-Xmx128m"),
+        QStringLiteral("-Dfile.encoding=UTF-8"),
+        QStringLiteral("-Dstdout.encoding=UTF-8"),
+        QStringLiteral("-Dstderr.encoding=UTF-8"),
+        QStringLiteral("-jar"),
+        jarPath,
+    };
+}
+
+QProcessEnvironment StepperEnvironment(QProcessEnvironment base, bool localeIsUtf8) {
+    if (!localeIsUtf8) {
+        base.remove(QStringLiteral("LANG"));
+        base.remove(QStringLiteral("LC_CTYPE"));
+        base.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    }
+    return base;
+}
+
+StepperClient::StepperClient(QObject* parent) : QObject(parent) {
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // The JVM's own complaints are not part of the protocol; nobody reads them.
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.setChildProcessModifier([] {
+        // A process group of its own, so that stopping it takes the pupil's program along;
+        // and death with the editor, even when the editor is killed outright.
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+    connect(&m_process, &QProcess::readyReadStandardOutput, this, &StepperClient::onOutput);
+    connect(&m_process, &QProcess::finished, this, &StepperClient::onFinished);
+    connect(&m_process, &QProcess::errorOccurred, this, &StepperClient::onError);
+}
+
+StepperClient::~StepperClient() {
+    stop();
+}
+
+void StepperClient::setCommand(const QString& program, const QStringList& arguments) {
+    m_program = program;
+    m_arguments = arguments;
+}
+
+int StepperClient::start(const StepperLaunch& launch, const QList<QPair<QString, int>>& marks) {
+    stop();
+    m_reader.reset();
+    m_process.setProcessEnvironment(StepperEnvironment(
+        QProcessEnvironment::systemEnvironment(), QByteArray(nl_langinfo(CODESET)) == "UTF-8"));
+    m_process.start(m_program, m_arguments);
+    // Only the fork is waited for, never the JVM's start-up; a missing program fails here.
+    if (!m_process.waitForStarted(-1))
+        return 0;
+    for (const auto& [source, line] : marks)
+        send("break", {source.toUtf8(), QByteArray::number(line)});
+    m_startId = send("start", {launch.classPath.toUtf8(), launch.mainClass.toUtf8(),
+                               launch.workDir.toUtf8(), launch.classDir.toUtf8()});
+    return m_startId;
+}
+
+int StepperClient::send(const QByteArray& verb, const QList<QByteArray>& fields) {
+    const int id = ++m_lastId;
+    if (running())
+        m_process.write(EncodeStepperRequest(verb, id, fields));
+    return id;
+}
+
+void StepperClient::stop() {
+    m_startId = 0;
+    if (!running())
+        return;
+    m_stopping = true;
+    if (const qint64 pid = m_process.processId(); pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+    m_process.waitForFinished(2000);
+    m_stopping = false;
+}
+
+void StepperClient::onOutput() {
+    for (const StepperMessage& m : m_reader.feed(m_process.readAllStandardOutput())) {
+        if (m.kind == StepperMessage::Kind::Fail && m.id == 0) {
+            // Said at start instead of answering: this Java has no debugging interface.
+            fail(text(DebugTexts::kNoJdi));
+            return;
+        }
+        if (m.kind == StepperMessage::Kind::Fail && m.id == m_startId) {
+            fail(text(DebugTexts::kCannotLaunch).arg(m.detail.isEmpty() ? m.reason : m.detail));
+            return;
+        }
+        emit received(m);
+        if (m.kind == StepperMessage::Kind::Exit && m.id == m_startId) {
+            // The program is over: the stepper goes too, so nothing of the run stays.
+            stop();
+            return;
+        }
+    }
+}
+
+void StepperClient::onFinished() {
+    if (m_stopping)
+        return;
+    const QString how = m_process.exitStatus() == QProcess::CrashExit
+                            ? QStringLiteral("сигнал")
+                            : QStringLiteral("код %1").arg(m_process.exitCode());
+    fail(text(DebugTexts::kStepperDied).arg(how));
+}
+
+void StepperClient::onError(QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart)
+        fail(text(DebugTexts::kNoJava).arg(m_program));
+}
+
+void StepperClient::fail(const QString& reason) {
+    if (running() && !m_stopping)
+        stop();
+    m_startId = 0;
+    emit unavailable(reason);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "debug/StepperProtocol.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+// What the stepper needs to run a compiled program.
+struct StepperLaunch {
+    QString classPath;
+    QString mainClass; // with its package: "school.Main"
+    QString workDir;   // the source file's folder, so input.txt and output.txt are found
+    QString classDir;  // the classes compiled from the pupil's sources: the code stepped through
+};
+
+// The stepper's JVM options and jar: a small client-compiler JVM with a capped heap.
+QStringList StepperArguments(const QString& jarPath);
+// The environment the stepper and the pupil's program run in: a UTF-8 locale whatever the
+// editor's own, so that file names with Cyrillic letters reach the JVMs intact.
+QProcessEnvironment StepperEnvironment(QProcessEnvironment base, bool localeIsUtf8);
+
+// Talks to one stepper for one step-by-step run. Sending never waits: answers and stops come
+// back as signals. The stepper and the pupil's program live in a process group of their own
+// that stop() kills as a whole; the stepper also dies with the editor (parent-death signal),
+// and the program with the stepper.
+class StepperClient : public QObject {
+    Q_OBJECT
+public:
+    explicit StepperClient(QObject* parent = nullptr);
+    ~StepperClient() override;
+
+    void setCommand(const QString& program, const QStringList& arguments);
+    // Starts the stepper and the program with these stop marks ("Main.java", line) set;
+    // returns the start request's number, 0 when the stepper could not be started.
+    int start(const StepperLaunch& launch, const QList<QPair<QString, int>>& marks = {});
+    // A request to the running stepper; returns its number.
+    int send(const QByteArray& verb, const QList<QByteArray>& fields = {});
+    // Kills the stepper and the program; nothing of the run is left.
+    void stop();
+
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 processId() const { return m_process.processId(); }
+
+signals:
+    void received(const StepperMessage& message);
+    // The stepper could not start or run, or ended on its own: a text for the pupil.
+    void unavailable(const QString& reason);
+
+private:
+    void onOutput();
+    void onFinished();
+    void onError(QProcess::ProcessError error);
+    void fail(const QString& reason);
+
+    QProcess m_process;
+    StepperReader m_reader;
+    QString m_program;
+    QStringList m_arguments;
+    int m_lastId = 0;
+    int m_startId = 0;
+    bool m_stopping = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "debug/StepperProtocol.h"
+
+#include <QWidget>
+
+class QListWidget;
+class QTreeWidget;
+
+// "Переменные" beside "Стек вызовов" while a step-by-step run lasts: the rows of the shown
+// frame, nested rows under their array, collection or object, a row changed at the last step
+// highlighted; one row per method of the pupil's on the call stack. Every row's accessible
+// name is its text, so a screen reader reads "sum = 15".
+class VariablesPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit VariablesPanel(QWidget* parent = nullptr);
+
+    void showStop(const StepperMessage& stop);
+    // The rows of another frame, chosen in the call stack.
+    void showRows(const QList<StepperRow>& rows);
+    void clear();
+
+    QTreeWidget* variables() const { return m_variables; }
+    QListWidget* callStack() const { return m_stack; }
+
+signals:
+    void frameChosen(int index);
+
+private:
+    QTreeWidget* m_variables;
+    QListWidget* m_stack;
+};

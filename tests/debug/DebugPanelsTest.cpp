@@ -1,0 +1,133 @@
+#include "debug/ConsolePanel.h"
+#include "debug/DebugTexts.h"
+#include "debug/EditorMarks.h"
+#include "debug/VariablesPanel.h"
+#include "editor/JavaEditor.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A click in the stop margin beside a line (from 1), where a pupil's mouse would be.
+void clickStopMargin(JavaEditor& editor, const EditorMarks& marks, int line) {
+    int x = 0;
+    for (int m = 0; m < marks.margin(); ++m)
+        x += editor.marginWidth(m);
+    const long position = editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line - 1);
+    const int y = int(editor.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, position));
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
+                      QPoint(x + editor.marginWidth(marks.margin()) / 2, y + 3));
+}
+
+TEST(DebugPanelsTest, MarginClickSetsAndClearsAStopThatMovesWithTheText) {
+    JavaEditor editor;
+    editor.setBytes("class A {\n    void f() {\n        int x = 1;\n    }\n}\n");
+    EditorMarks marks(editor);
+    editor.resize(600, 400);
+    editor.show();
+    QSignalSpy changed(&marks, &EditorMarks::stopsChanged);
+
+    clickStopMargin(editor, marks, 3);
+    EXPECT_EQ(marks.stopLines(), QList<int>{3});
+    EXPECT_EQ(changed.count(), 1);
+    // A click in the editor's own bookmark margin is not a stop.
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(marks.stopLines(), QList<int>{3});
+
+    editor.insertAt("// top\n", 0, 0);
+    EXPECT_EQ(marks.stopLines(), QList<int>{4});
+    clickStopMargin(editor, marks, 4);
+    EXPECT_TRUE(marks.stopLines().isEmpty());
+
+    marks.toggle(2);
+    marks.showCurrentLine(5);
+    EXPECT_EQ(marks.currentLine(), 5);
+    EXPECT_EQ(marks.stopLines(), QList<int>{2});
+    marks.showCurrentLine(0);
+    EXPECT_EQ(marks.currentLine(), 0);
+    EXPECT_EQ(marks.stopLines(), QList<int>{2});
+}
+
+StepperRow row(int depth, const QString& name, const QString& value, bool changed = false) {
+    StepperRow r;
+    r.depth = depth;
+    r.name = name;
+    r.value = value;
+    r.changed = changed;
+    return r;
+}
+
+TEST(DebugPanelsTest, VariablesOpenByRowsReadAsShownAndChangedOnesStandOut) {
+    VariablesPanel panel;
+    StepperMessage stop;
+    stop.frames = {{0, "fact(n = 1)", 5, "Main.java"}, {1, "main", 12, "Main.java"}};
+    StepperRow more;
+    more.depth = 1;
+    more.more = 900;
+    stop.rows = {row(0, "sum", "15", true), row(0, "a", "int[1000]"), row(1, "a[0]", "3"), more,
+                 row(0, "name", "\"Вася\"")};
+    panel.showStop(stop);
+
+    QTreeWidget* tree = panel.variables();
+    EXPECT_EQ(tree->accessibleName(), "Переменные");
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(), "sum = 15");
+    EXPECT_TRUE(tree->topLevelItem(0)->font(0).bold());
+    EXPECT_FALSE(tree->topLevelItem(2)->font(0).bold());
+    QTreeWidgetItem* array = tree->topLevelItem(1);
+    ASSERT_EQ(array->childCount(), 2);
+    EXPECT_EQ(array->child(0)->text(0), "a[0] = 3");
+    EXPECT_EQ(array->child(1)->data(0, Qt::AccessibleTextRole).toString(), "… ещё 900");
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), "name = \"Вася\"");
+
+    QListWidget* stack = panel.callStack();
+    EXPECT_EQ(stack->accessibleName(), "Стек вызовов");
+    ASSERT_EQ(stack->count(), 2);
+    EXPECT_EQ(stack->item(0)->text(), "fact(n = 1), строка 5");
+    EXPECT_EQ(stack->item(1)->data(Qt::AccessibleTextRole).toString(), "main, строка 12");
+    QSignalSpy chosen(&panel, &VariablesPanel::frameChosen);
+    panel.show();
+    QTest::mouseClick(stack->viewport(), Qt::LeftButton, {},
+                      stack->visualItemRect(stack->item(1)).center());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen[0][0].toInt(), 1);
+}
+
+TEST(DebugPanelsTest, ConsoleSendsTypedLinesClosesInputAndCutsAFlood) {
+    ConsolePanel console;
+    EXPECT_EQ(console.accessibleName(), "Консоль");
+    QSignalSpy lines(&console, &ConsolePanel::lineEntered);
+    QSignalSpy ended(&console, &ConsolePanel::inputEnded);
+    console.append("Как тебя зовут? ");
+    console.input()->setText("Вася");
+    QTest::keyClick(console.input(), Qt::Key_Return);
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_EQ(lines[0][0].toByteArray(), QString("Вася\n").toUtf8());
+    EXPECT_EQ(console.output()->toPlainText(), "Как тебя зовут? Вася\n");
+    EXPECT_TRUE(console.input()->text().isEmpty());
+
+    EXPECT_EQ(console.endOfInput()->text(), "Конец ввода");
+    console.endOfInput()->click();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(console.input()->isEnabled());
+
+    console.reset();
+    EXPECT_TRUE(console.input()->isEnabled());
+    console.setOutputLimit(5000);
+    const QString line = QString(99, 'x') + '\n';
+    for (int i = 0; i < 60; ++i)
+        console.append(line);
+    const QString shown = console.output()->toPlainText();
+    EXPECT_TRUE(shown.endsWith(QString::fromUtf8(DebugTexts::kOutputCut)));
+    EXPECT_EQ(shown.size() - shown.count('\n'),
+              4950 + QString::fromUtf8(DebugTexts::kOutputCut).size());
+}
+
+} // namespace

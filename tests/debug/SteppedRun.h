@@ -1,0 +1,137 @@
+#pragma once
+
+#include "TempIdeFolder.h"
+#include "debug/DebugTexts.h"
+#include "debug/StepperClient.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// A fixture program from tests/fixtures/stepper compiled with real javac -g into a folder of
+// its own, run by the real stepper from the portable folder on the Java of the PATH.
+class SteppedRun {
+public:
+    explicit SteppedRun(const QString& program) : m_program(program) {
+        m_source = m_folder.write(program + ".java", fixture(program));
+        m_classes = m_folder.makeDir("classes");
+        QProcess javac;
+        javac.start("javac", {"-g", "-encoding", "UTF-8", "-d", m_classes, m_source});
+        javac.waitForFinished(120000);
+        m_compiled = javac.exitCode() == 0;
+        EXPECT_TRUE(m_compiled) << javac.readAllStandardError().toStdString();
+        client.setCommand("java", StepperArguments(QStringLiteral(OMBREL_STEPPER_JAR)));
+        QObject::connect(&client, &StepperClient::received,
+                         [this](const StepperMessage& m) { messages << m; });
+        QObject::connect(&client, &StepperClient::unavailable,
+                         [this](const QString& reason) { failure = reason; });
+    }
+
+    static QByteArray fixture(const QString& program) {
+        QFile file(QStringLiteral(OMBREL_FIXTURES_DIR "/stepper/") + program + ".java");
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << program.toStdString();
+        return file.readAll();
+    }
+
+    // The line of the fixture that carries the comment "// @marker".
+    int line(const char* marker) const {
+        const QList<QByteArray> lines = fixture(m_program).split('\n');
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].endsWith(QByteArray("// @") + marker))
+                return i + 1;
+        ADD_FAILURE() << "no marker " << marker;
+        return -1;
+    }
+
+    // A call stack row at the marked line: "main, строка 14".
+    QString at(const QString& call, const char* marker) const {
+        return FrameText({0, call, line(marker), {}});
+    }
+
+    QString file() const { return m_program + ".java"; }
+    TempIdeFolder& folder() { return m_folder; }
+
+    // Starts the run and waits for the stop at main's first line.
+    StepperMessage start(const QList<int>& marks = {}) {
+        QList<QPair<QString, int>> at;
+        for (int l : marks)
+            at << qMakePair(file(), l);
+        startId = client.start({m_classes, m_program, m_folder.path(), m_classes}, at);
+        EXPECT_NE(startId, 0);
+        return waitFor(StepperMessage::Kind::Stop, startId);
+    }
+
+    // Sends a request that resumes the program and waits for the stop it ends in.
+    StepperMessage go(const QByteArray& verb, const QList<QByteArray>& fields = {}) {
+        return waitFor(StepperMessage::Kind::Stop, client.send(verb, fields));
+    }
+
+    StepperMessage waitFor(StepperMessage::Kind kind, int id, int timeoutMs = 90000) {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            for (const StepperMessage& m : messages)
+                if (m.kind == kind && m.id == id)
+                    return m;
+            if (clock.elapsed() > timeoutMs || !failure.isEmpty()) {
+                ADD_FAILURE() << "no answer to request " << id << "; " << failure.toStdString();
+                return {};
+            }
+            QTest::qWait(10);
+        }
+    }
+
+    // Waits until the program's standard output holds text.
+    QString outputHolding(const QString& text, int timeoutMs = 30000) {
+        QElapsedTimer clock;
+        clock.start();
+        QString all;
+        do {
+            all.clear();
+            for (const StepperMessage& m : messages)
+                if (m.kind == StepperMessage::Kind::Output)
+                    all += m.text;
+            if (all.contains(text))
+                break;
+            QTest::qWait(10);
+        } while (clock.elapsed() < timeoutMs);
+        return all;
+    }
+
+    StepperClient client;
+    int startId = 0; // the program's output and end carry this number
+    QList<StepperMessage> messages;
+    QString failure;
+
+private:
+    QString m_program;
+    TempIdeFolder m_folder;
+    QString m_source;
+    QString m_classes;
+    bool m_compiled = false;
+};
+
+// The rows of one section as the panel shows them, nested rows indented by two blanks.
+inline QStringList Rows(const StepperMessage& stop, const QString& section) {
+    QStringList rows;
+    for (const StepperRow& row : stop.rows)
+        if (row.section == section)
+            rows << QString(row.depth * 2, ' ') + RowText(row);
+    return rows;
+}
+
+inline QStringList Frames(const StepperMessage& stop) {
+    QStringList frames;
+    for (const StepperFrame& f : stop.frames)
+        frames << FrameText(f);
+    return frames;
+}
+
+inline const StepperRow* FindRow(const StepperMessage& stop, const QString& name) {
+    for (const StepperRow& row : stop.rows)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}

@@ -1,0 +1,254 @@
+#include "SteppedRun.h"
+#include "judge/CrashExplanation.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = StepperMessage::Kind;
+
+bool groupGone(qint64 group, int timeoutMs = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (::kill(-pid_t(group), 0) == 0 && clock.elapsed() < timeoutMs)
+        QTest::qWait(50);
+    return ::kill(-pid_t(group), 0) != 0 && errno == ESRCH;
+}
+
+TEST(StepperTest, StepsThroughALoopMarkingWhatChanged) {
+    SteppedRun run("Loops");
+    const StepperMessage first = run.start();
+    EXPECT_EQ(first.reason, "start");
+    EXPECT_EQ(first.line, run.line("main-first"));
+    EXPECT_EQ(first.source, "Loops.java");
+    EXPECT_EQ(Frames(first), QStringList{run.at("main", "main-first")});
+    // Nothing is assigned yet: only the parameter is there.
+    EXPECT_EQ(Rows(first, "local"), QStringList{"args = String[0]"});
+
+    EXPECT_EQ(run.go("over").line, run.line("main-first") + 1); // the loop's head
+    StepperMessage s = run.go("over");
+    EXPECT_EQ(s.line, run.line("loop-body"));
+    EXPECT_EQ(Rows(s, "local"), (QStringList{"args = String[0]", "sum = 0", "i = 1"}));
+    s = run.go("over");
+    EXPECT_EQ(s.line, run.line("loop-body") - 1);
+    ASSERT_TRUE(FindRow(s, "sum"));
+    EXPECT_EQ(FindRow(s, "sum")->value, "1");
+    EXPECT_TRUE(FindRow(s, "sum")->changed);
+    EXPECT_FALSE(FindRow(s, "i")->changed);
+    s = run.go("over");
+    EXPECT_EQ(s.line, run.line("loop-body"));
+    EXPECT_EQ(FindRow(s, "i")->value, "2");
+    EXPECT_TRUE(FindRow(s, "i")->changed);
+    EXPECT_FALSE(FindRow(s, "sum")->changed);
+}
+
+TEST(StepperTest, StepIntoEntersThePupilsMethodsButNeverTheLibrary) {
+    SteppedRun run("Loops");
+    run.start({run.line("library-call")});
+    StepperMessage s = run.go("continue");
+    EXPECT_EQ(s.reason, "break");
+    EXPECT_EQ(s.line, run.line("library-call"));
+
+    // Math.max and println are the JDK's: the step goes on to the next line of ours.
+    s = run.go("into");
+    EXPECT_EQ(s.line, run.line("call"));
+    EXPECT_EQ(run.outputHolding("6\n"), "6\n");
+    s = run.go("into");
+    EXPECT_EQ(s.line, run.line("twice-body"));
+    EXPECT_EQ(Frames(s),
+              (QStringList{run.at("twice(x = 6)", "twice-body"), run.at("main", "call")}));
+    EXPECT_EQ(Rows(s, "local"), QStringList{"x = 6"});
+
+    s = run.go("out");
+    EXPECT_EQ(s.line, run.line("call"));
+    EXPECT_EQ(Frames(s), QStringList{run.at("main", "call")});
+    s = run.go("over");
+    EXPECT_EQ(s.line, run.line("fact-call"));
+    EXPECT_EQ(FindRow(s, "d")->value, "12");
+}
+
+TEST(StepperTest, RecursionShowsOneFramePerCallAndAStopMarkCanBeCleared) {
+    SteppedRun run("Loops");
+    run.start({run.line("fact-test")});
+    StepperMessage s = run.go("continue");
+    EXPECT_EQ(Frames(s),
+              (QStringList{run.at("fact(n = 3)", "fact-test"), run.at("main", "fact-call")}));
+    run.go("continue");
+    s = run.go("continue");
+    EXPECT_EQ(s.reason, "break");
+    EXPECT_EQ(
+        Frames(s),
+        (QStringList{run.at("fact(n = 1)", "fact-test"), run.at("fact(n = 2)", "fact-recurse"),
+                     run.at("fact(n = 3)", "fact-recurse"), run.at("main", "fact-call")}));
+    // Another frame's variables on request.
+    const int id = run.client.send("frame", {"2"});
+    const StepperMessage outer = run.waitFor(Kind::Done, id);
+    EXPECT_EQ(Rows(outer, "local"), QStringList{"n = 3"});
+
+    const int cleared =
+        run.client.send("clear", {run.file().toUtf8(), QByteArray::number(run.line("fact-test"))});
+    run.waitFor(Kind::Done, cleared);
+    const int to =
+        run.client.send("cursor", {run.file().toUtf8(), QByteArray::number(run.line("after"))});
+    s = run.waitFor(Kind::Stop, to);
+    EXPECT_EQ(s.reason, "cursor");
+    EXPECT_EQ(s.line, run.line("after"));
+    EXPECT_EQ(FindRow(s, "f")->value, "6");
+
+    const int end = run.client.send("continue");
+    run.waitFor(Kind::Done, end);
+    EXPECT_EQ(run.waitFor(Kind::Exit, run.startId).exitCode, 0);
+    EXPECT_EQ(run.outputHolding("18\n"), "6\n18\n");
+}
+
+TEST(StepperTest, ShowsEveryKindOfValueAsThePupilWritesIt) {
+    SteppedRun run("Values");
+    run.start({run.line("all-set"), run.line("in-object")});
+    StepperMessage s = run.go("continue");
+    ASSERT_EQ(s.line, run.line("all-set"));
+    QStringList expected = {"args = String[0]",
+                            "b = -5",
+                            "s = 300",
+                            "i = 123456",
+                            "l = 9000000000",
+                            "fl = 1.5",
+                            "db = 0.1",
+                            "flag = true",
+                            "c = 'A' (65)",
+                            "name = \"Вася\"",
+                            "quoted = \"a\\\"b\\tc\"",
+                            "big = int[150]"};
+    for (int k = 0; k < 100; ++k)
+        expected << QString("  big[%1] = %2").arg(k).arg(k * k);
+    expected << "  … ещё 50"
+             << "grid = int[2][]"
+             << "  grid[0] = int[2]"
+             << "    grid[0][0] = 1"
+             << "    grid[0][1] = 2"
+             << "  grid[1] = int[3]"
+             << "    grid[1][0] = 3"
+             << "    grid[1][1] = 4"
+             << "    grid[1][2] = 5"
+             << "list = ArrayList, элементов: 2"
+             << "  list.get(0) = \"раз\""
+             << "  list.get(1) = \"два\""
+             << "ages = HashMap, элементов: 1"
+             << "  ages.get(\"Вася\") = 12"
+             << "set = LinkedHashSet, элементов: 2"
+             << "  3"
+             << "  1"
+             << "p = Point"
+             << "  p.x = 3"
+             << "  p.y = 4"
+             << "none = null"
+             << "boxed = 17";
+    // The loop's counter k is out of scope there and not shown.
+    EXPECT_EQ(Rows(s, "local"), expected);
+    EXPECT_EQ(Rows(s, "this"), QStringList{});
+    // Another class's statics are named with their class.
+    EXPECT_EQ(Rows(s, "static"), (QStringList{"counter = 7", "origin = null", "Point.made = 1"}));
+
+    s = run.go("continue");
+    ASSERT_EQ(s.line, run.line("in-object"));
+    EXPECT_EQ(Frames(s), (QStringList{run.at("look()", "in-object"), run.at("main", "all-set")}));
+    EXPECT_EQ(Rows(s, "local"), QStringList{"local = 43"});
+    EXPECT_EQ(Rows(s, "this"), (QStringList{"own = 42", "label = \"мой\""}));
+}
+
+TEST(StepperTest, UncaughtExceptionStopsAtThePupilsLineWithItsExplanation) {
+    SteppedRun run("Crash");
+    run.start();
+    const StepperMessage s = run.go("continue");
+    EXPECT_EQ(s.reason, "exception");
+    // Thrown inside Integer.parseInt: the stop is at the nearest line of the pupil's.
+    EXPECT_EQ(s.line, run.line("throws"));
+    EXPECT_EQ(s.exceptionClass, "java.lang.NumberFormatException");
+    EXPECT_EQ(s.exceptionMessage, "For input string: \"пять\"");
+    EXPECT_EQ(Frames(s),
+              (QStringList{run.at("parse(text = \"пять\")", "throws"), run.at("main", "caller")}));
+    EXPECT_EQ(Rows(s, "local"), QStringList{"text = \"пять\""});
+    const CrashExplanation why = ExplainException(s.exceptionClass, s.exceptionMessage, s.line);
+    EXPECT_TRUE(why.text.startsWith(QString("Строка %1: ").arg(run.line("throws"))))
+        << why.text.toStdString();
+    EXPECT_TRUE(why.text.endsWith("(NumberFormatException)")) << why.text.toStdString();
+
+    const StepperMessage frame = [&] {
+        const int id = run.client.send("frame", {"1"});
+        return run.waitFor(Kind::Done, id);
+    }();
+    EXPECT_EQ(Rows(frame, "local"), (QStringList{"args = String[0]", "before = 5"}));
+
+    run.client.send("continue");
+    EXPECT_EQ(run.waitFor(Kind::Exit, run.startId).exitCode, 1);
+}
+
+TEST(StepperTest, ProgramReadsWhatIsTypedRunsInItsFolderAndEndsWithItsExitCode) {
+    SteppedRun run("Echo");
+    run.folder().write("рядом.txt", "");
+    run.start();
+    const qint64 group = run.client.processId();
+    const int resumed = run.client.send("continue");
+    run.waitFor(Kind::Done, resumed);
+    run.client.send("input", {"Мир\n"});
+    EXPECT_EQ(run.waitFor(Kind::Exit, run.startId).exitCode, 3);
+    EXPECT_EQ(run.outputHolding("true"), "Привет, Мир! true\n");
+    // The run is over: the stepper went with the program.
+    EXPECT_TRUE(groupGone(group));
+    EXPECT_FALSE(run.client.running());
+    EXPECT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+}
+
+TEST(StepperTest, EndlessLoopIsPausedAtItsLineAndStoppedWithNothingLeft) {
+    SteppedRun run("Forever");
+    run.start();
+    const int resumed = run.client.send("continue");
+    run.waitFor(Kind::Done, resumed);
+    // While it runs there is nothing to step.
+    const StepperMessage refused = run.waitFor(Kind::Fail, run.client.send("over"));
+    EXPECT_EQ(refused.reason, "running");
+    QTest::qWait(300);
+    const StepperMessage s = run.go("pause");
+    EXPECT_EQ(s.reason, "pause");
+    // Either line of the loop's body: wherever the program happened to be.
+    const bool inLoop = s.line == run.line("spin") || s.line == run.line("wrap");
+    EXPECT_TRUE(inLoop) << s.line;
+    ASSERT_EQ(s.frames.size(), 1);
+    EXPECT_EQ(s.frames[0].call, "main");
+    ASSERT_TRUE(FindRow(s, "n"));
+    EXPECT_GT(FindRow(s, "n")->value.toLongLong(), 0);
+    // Stepping from the pause goes on along the loop.
+    const int next = s.line == run.line("spin") ? run.line("wrap") : run.line("spin");
+    EXPECT_EQ(run.go("over").line, next);
+
+    const qint64 group = run.client.processId();
+    ASSERT_GT(group, 0);
+    run.client.stop();
+    EXPECT_TRUE(groupGone(group));
+}
+
+TEST(StepperTest, ProgramDiesWithTheStepperKilledOutright) {
+    SteppedRun run("Forever");
+    run.start();
+    run.waitFor(Kind::Done, run.client.send("continue"));
+    const qint64 stepper = run.client.processId();
+    ASSERT_GT(stepper, 0);
+    ::kill(pid_t(stepper), SIGKILL);
+    EXPECT_TRUE(groupGone(stepper));
+    QElapsedTimer clock;
+    clock.start();
+    while (run.failure.isEmpty() && clock.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_EQ(run.failure, QString::fromUtf8(DebugTexts::kStepperDied).arg("сигнал"));
+}
+
+TEST(StepperTest, MissingJavaIsSaidInRussian) {
+    StepperClient client;
+    QString failure;
+    QObject::connect(&client, &StepperClient::unavailable, [&](const QString& r) { failure = r; });
+    client.setCommand("/nonexistent/java", StepperArguments(QStringLiteral(OMBREL_STEPPER_JAR)));
+    EXPECT_EQ(client.start({"/tmp", "Main", "/tmp", "/tmp"}), 0);
+    EXPECT_EQ(failure, QString::fromUtf8(DebugTexts::kNoJava).arg("/nonexistent/java"));
+}
+
+} // namespace
