@@ -1,4 +1,5 @@
 #include "app/Environment.h"
+#include "app/GtkBridgeBlock.h"
 #include "commands/Icons.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/QtDialogs.h"
@@ -9,7 +10,9 @@
 #include <QTranslator>
 
 int main(int argc, char** argv) {
+    GtkBridgeBlock gtkBridgeBlock;
     QApplication app(argc, argv);
+    gtkBridgeBlock.restore();
     QApplication::setApplicationName(QStringLiteral("Ombrel-mini"));
 
     // Qt's own dialogs and buttons speak Russian like the rest of the editor.

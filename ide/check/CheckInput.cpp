@@ -74,12 +74,15 @@ QStringList CheckerArguments(const QString& jarPath) {
 }
 
 int ByteOffsetOfColumn(const QByteArray& line, int column) {
-    int units = 0;
+    int reached = 0; // javac's column before byte i, from 0
     int i = 0;
-    while (i < line.size() && units < column - 1) {
+    while (i < line.size() && reached < column - 1) {
         const uchar b = uchar(line[i]);
         const int length = b < 0x80 ? 1 : b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
-        units += length == 4 ? 2 : 1; // a character beyond the BMP is two UTF-16 units
+        if (b == '\t')
+            reached = reached / kJavacTabStop * kJavacTabStop + kJavacTabStop;
+        else
+            reached += length == 4 ? 2 : 1; // a character beyond the BMP is two UTF-16 units
         i = qMin(int(line.size()), i + length);
     }
     return i;

@@ -40,5 +40,7 @@ struct ByteRange {
     int end = 0;
 };
 ByteRange MarkRange(const QByteArray& line, int column);
-// The byte offset of a javac column within a UTF-8 line.
+// The byte offset of a javac column within a UTF-8 line. javac counts UTF-16 units, and a
+// tab as reaching the next multiple of kJavacTabStop, whatever the editor's tab width.
+inline constexpr int kJavacTabStop = 8;
 int ByteOffsetOfColumn(const QByteArray& line, int column);

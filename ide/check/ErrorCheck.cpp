@@ -20,7 +20,13 @@ ErrorCheck::ErrorCheck(Session& session, JavaEditor& editor, DiagnosticsPanel& p
         if (m_shownWindow)
             m_quiet.start();
     });
+    connect(&m_editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length) {
+                onModified(position, type, length);
+            });
     connect(&m_editor, &JavaEditor::bytesLoaded, this, [this] {
+        // A new text: an answer still on its way was made for the old one.
+        m_awaiting = false;
         // Once the command that loaded the text is through: it may name the file afterwards.
         if (m_shownWindow)
             QTimer::singleShot(0, this, &ErrorCheck::checkNow);
@@ -44,9 +50,8 @@ void ErrorCheck::checkNow() {
     const QByteArray text = m_editor.bytes();
     if (text.trimmed().isEmpty()) {
         // Nothing to check: no JVM is started for an empty editor.
-        m_shown.clear();
-        m_editor.setProblemMarks({});
-        m_panel.showRows({});
+        m_awaiting = false;
+        dropShown();
         return;
     }
     const Environment& env = m_session.env;
@@ -62,26 +67,74 @@ void ErrorCheck::checkNow() {
 
     const CheckRequest request = CheckRequestFor(m_session.editing.ActiveFile, text);
     m_checkedText = text;
+    m_edits.clear();
+    m_awaiting = true;
     m_client->send(request);
 }
 
+void ErrorCheck::onModified(int position, int type, int length) {
+    if (!m_awaiting)
+        return;
+    if (type & QsciScintillaBase::SC_MOD_INSERTTEXT) {
+        m_edits.inserted(position, length);
+    } else if (type & QsciScintillaBase::SC_MOD_DELETETEXT) {
+        m_edits.removed(position, length);
+        // Emptied, or replaced as a whole: nothing of the checked text is left, and the rows
+        // shown belong to a text that is gone. Scintilla keeps the marks of removed lines on
+        // the first line; they go once Scintilla is through with this change.
+        if (m_editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) == 0) {
+            m_awaiting = false;
+            QMetaObject::invokeMethod(this, &ErrorCheck::dropShown, Qt::QueuedConnection);
+        }
+    }
+}
+
+void ErrorCheck::dropShown() {
+    m_shown.clear();
+    m_editor.setProblemMarks({});
+    m_panel.showRows({});
+}
+
 void ErrorCheck::onAnswer(const CheckAnswer& answer) {
-    // Findings belong to the text they were made for; a later edit is checked anew anyway,
-    // and until then the marks, which move with the text, stay right.
+    // Findings belong to the text they were made for: none when that text is gone, and
+    // where it was edited meanwhile they are carried along with it. A later edit is checked
+    // anew anyway; until then the marks move with the text.
+    if (!m_awaiting)
+        return;
+    m_awaiting = false;
     m_shown.clear();
     QStringList rows;
     QList<ProblemMark> marks;
     const QList<QByteArray> lines = m_checkedText.split('\n');
-    for (const Diagnostic& d : answer.diagnostics) {
+    QList<long> lineStarts;
+    long at = 0;
+    for (const QByteArray& line : lines) {
+        lineStarts << at;
+        at += line.size() + 1;
+    }
+    for (Diagnostic d : answer.diagnostics) {
         if (!d.file.isEmpty())
             continue; // another file's finding has no place in this text
+        const int checkedLine = qBound(0, d.line - 1, int(lines.size()) - 1);
+        const ByteRange range = MarkRange(lines.value(checkedLine), d.column);
+        bool removed = false;
+        const long start = m_edits.map(lineStarts[checkedLine] + range.start, &removed);
+        if (removed)
+            continue; // the text it was about is gone
+        const long end = qMax(start, m_edits.map(lineStarts[checkedLine] + range.end));
+        const int line =
+            int(m_editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
+        const long lineStart =
+            m_editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const long lineEnd =
+            m_editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+        d.line = line + 1; // the row names the line where the finding now is
         m_shown << d;
         rows << diagnosticRowText(d);
-        const ByteRange range = MarkRange(lines.value(d.line - 1), d.column);
         ProblemMark mark;
-        mark.line = d.line - 1;
-        mark.start = range.start;
-        mark.end = range.end;
+        mark.line = line;
+        mark.start = int(start - lineStart);
+        mark.end = int(qMin(end, lineEnd) - lineStart);
         mark.warning = !d.isError();
         mark.tip = rows.last();
         marks << mark;
@@ -89,7 +142,7 @@ void ErrorCheck::onAnswer(const CheckAnswer& answer) {
     // Another file's errors alone still keep the program from compiling: say so once.
     if (rows.isEmpty() && !answer.compiled)
         for (const Diagnostic& d : answer.diagnostics)
-            if (d.isError()) {
+            if (d.isError() && !d.file.isEmpty()) {
                 m_shown << d;
                 rows << diagnosticRowText(d);
                 break;
@@ -100,6 +153,7 @@ void ErrorCheck::onAnswer(const CheckAnswer& answer) {
 }
 
 void ErrorCheck::onUnavailable(const QString& reason) {
+    m_awaiting = false;
     m_shown.clear();
     m_editor.setProblemMarks({});
     m_panel.showUnavailable(reason);

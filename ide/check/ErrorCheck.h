@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/CheckProtocol.h"
+#include "check/EditTrail.h"
 
 #include <QObject>
 #include <QTimer>
@@ -29,6 +30,8 @@ public:
     CheckerClient& client() const { return *m_client; }
     const QList<Diagnostic>& diagnostics() const { return m_shown; }
     static constexpr int kQuietMs = 700;
+    // The pause after the last change before a check: kQuietMs unless changed.
+    void setQuietInterval(int milliseconds) { m_quiet.setInterval(milliseconds); }
 
 signals:
     // Every answer shown, and every failure: for tests and the benchmark.
@@ -38,6 +41,8 @@ private:
     void onAnswer(const CheckAnswer& answer);
     void onUnavailable(const QString& reason);
     void goTo(int index);
+    void onModified(int position, int type, int length);
+    void dropShown();
 
     Session& m_session;
     JavaEditor& m_editor;
@@ -45,6 +50,10 @@ private:
     CheckerClient* m_client;
     QTimer m_quiet;
     QByteArray m_checkedText; // what the newest request carried
+    // The newest request's answer still applies: the text was neither replaced nor emptied
+    // since, and m_edits carries its places to where they now are.
+    bool m_awaiting = false;
+    EditTrail m_edits;
     QList<Diagnostic> m_shown;
     bool m_shownWindow = false;
 };

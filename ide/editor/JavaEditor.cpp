@@ -261,6 +261,16 @@ bool JavaEditor::problemMarkPlace(int index, int* line, int* index0) const {
     return true;
 }
 
+void JavaEditor::showLine(int line) {
+    if (line < 0 || line >= lines())
+        return;
+    const long start = SendScintilla(SCI_GETLINEINDENTPOSITION, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    SendScintilla(SCI_SETSEL, end, start); // the caret at the line's first token
+    ensureLineVisible(line);
+    setFocus();
+}
+
 bool JavaEditor::lineHasProblemMark(int line, bool warning) const {
     return markersAtLine(line) & (1 << (warning ? WarningMarker : ErrorMarker));
 }

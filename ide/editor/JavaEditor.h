@@ -61,6 +61,11 @@ public:
     QString problemTipAt(long position) const;
     QString problemTipsOfLine(int line) const;
 
+    // Selects a line's text (line from 0) without its indentation and line end, scrolls to
+    // it and takes the focus: the place a message about that line points at. A line past
+    // the end does nothing.
+    void showLine(int line);
+
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
     void setCompletionWords(const QStringList& words) { m_completionWords = words; }
     const QStringList& completionWords() const { return m_completionWords; }

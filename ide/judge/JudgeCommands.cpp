@@ -92,6 +92,11 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink&
     hooks.programFolder = [&c] { return programFolder(c); };
     hooks.ioPages = [&c] { return IoCommands::TestData(c); };
     hooks.guard = [&commands](const std::function<void()>& body) { commands.run(body); };
+    hooks.showLine = [&c](int line) {
+        c.window.activateWindow();
+        c.window.raise();
+        c.editor.showLine(line - 1);
+    };
     if (link.task) {
         hooks.task = link.task;
         hooks.makeAnswers = [&commands, &c] {

@@ -94,7 +94,6 @@ inline constexpr char kExpectedTitle[] = "Ожидаемый ответ";
 inline constexpr char kReceivedTitle[] = "Ответ программы";
 inline constexpr char kListName[] = "Список тестов";
 inline constexpr char kDetailName[] = "Подробности";
-inline constexpr char kSummaryName[] = "Итог проверки";
 inline constexpr char kSummary[] = "Пройдено %1 из %2";
 inline constexpr char kSummaryTime[] = "Пройдено %1 из %2, время %3 с";
 inline constexpr char kCompiling[] = "Компиляция…";
@@ -108,7 +107,6 @@ inline constexpr char kNoFile[] = "Сначала откройте или сох
 inline constexpr char kSeconds[] = "%1 с";
 inline constexpr char kSaveReport[] = "Сохранить отчёт";
 inline constexpr char kMakeAnswers[] = "Создать ответы по эталону";
-inline constexpr char kTaskLabelName[] = "Задача";
 
 // Answers written by the teacher's own program.
 inline constexpr char kAllAnswered[] = "У всех тестов уже есть ответы: записывать нечего.";

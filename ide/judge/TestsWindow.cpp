@@ -5,7 +5,6 @@
 #include "judge/JudgeTexts.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -87,10 +86,9 @@ void showMarked(QPlainTextEdit& edit, const QByteArray& bytes, qsizetype start, 
 } // namespace
 
 TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_hooks(std::move(hooks)), m_list(new QTreeWidget),
-      m_summary(new QLabel), m_detail(pane(JudgeTexts::kDetailName)),
-      m_input(pane(JudgeTexts::kInputTitle)), m_expected(pane(JudgeTexts::kExpectedTitle)),
-      m_received(pane(JudgeTexts::kReceivedTitle)),
+    : QDialog(parent), m_hooks(std::move(hooks)), m_list(new QTreeWidget), m_summary(new QLabel),
+      m_detail(pane(JudgeTexts::kDetailName)), m_input(pane(JudgeTexts::kInputTitle)),
+      m_expected(pane(JudgeTexts::kExpectedTitle)), m_received(pane(JudgeTexts::kReceivedTitle)),
       m_checkButton(new QPushButton(text(JudgeTexts::kCheck))),
       m_stopButton(new QPushButton(text(JudgeTexts::kStop))),
       m_addButton(new QPushButton(text(JudgeTexts::kAddTest))),
@@ -98,13 +96,18 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
       m_timeLimit(new QDoubleSpinBox), m_exact(new QCheckBox(text(JudgeTexts::kExact))),
       m_reportButton(new QPushButton(text(JudgeTexts::kSaveReport))),
       m_answersButton(new QPushButton(text(JudgeTexts::kMakeAnswers))), m_taskLabel(new QLabel) {
+    setModal(false);
+    setSizeGripEnabled(true);
     setWindowTitle(text(JudgeTexts::kWindowTitle));
     setAccessibleName(text(JudgeTexts::kWindowTitle));
     resize(1000, 600);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {m_checkButton, m_stopButton, m_addButton, m_removeButton})
+    for (QPushButton* button : {m_checkButton, m_stopButton, m_addButton, m_removeButton}) {
+        // Enter belongs to the list (it shows a crash's line), never to a default button.
+        button->setAutoDefault(false);
         buttons->addWidget(button);
+    }
     buttons->addStretch(1);
     auto* limitLabel = new QLabel(text(JudgeTexts::kTimeLimitLabel));
     limitLabel->setBuddy(m_timeLimit);
@@ -118,11 +121,12 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     buttons->addSpacing(12);
     buttons->addWidget(m_exact);
     auto* taskRow = new QHBoxLayout;
-    m_taskLabel->setAccessibleName(text(JudgeTexts::kTaskLabelName));
     m_taskLabel->setWordWrap(true);
     taskRow->addWidget(m_taskLabel, 1);
-    taskRow->addWidget(m_answersButton);
-    taskRow->addWidget(m_reportButton);
+    for (QPushButton* button : {m_answersButton, m_reportButton}) {
+        button->setAutoDefault(false);
+        taskRow->addWidget(button);
+    }
 
     m_list->setAccessibleName(text(JudgeTexts::kListName));
     m_list->setRootIsDecorated(false);
@@ -155,7 +159,7 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     layout->addLayout(taskRow);
     layout->addWidget(main, 1);
     layout->addWidget(m_summary);
-    m_summary->setAccessibleName(text(JudgeTexts::kSummaryName));
+    // No name of its own: a screen reader hears the label by its text, "Пройдено 2 из 5".
 
     connect(m_checkButton, &QPushButton::clicked, this, [this] { m_hooks.check(); });
     connect(m_stopButton, &QPushButton::clicked, this, &TestsWindow::stop);
@@ -172,6 +176,7 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
             m_hooks.guard(m_hooks.makeAnswers);
     });
     connect(m_list, &QTreeWidget::currentItemChanged, this, &TestsWindow::showSelected);
+    connect(m_list, &QTreeWidget::itemActivated, this, &TestsWindow::showCrashLine);
     connect(&m_runner, &TestRunner::compileStarted, this,
             [this] { m_summary->setText(text(JudgeTexts::kCompiling)); });
     connect(&m_runner, &TestRunner::testStarted, this, &TestsWindow::onTestStarted);
@@ -278,10 +283,17 @@ void TestsWindow::stop() {
     m_runner.stop();
 }
 
-void TestsWindow::closeEvent(QCloseEvent* event) {
+void TestsWindow::done(int result) {
     // A closed window leaves no process behind, the warm compiler included.
     m_runner.release();
-    QWidget::closeEvent(event);
+    QDialog::done(result);
+}
+
+void TestsWindow::showCrashLine(QTreeWidgetItem* item) {
+    const int index = m_list->indexOfTopLevelItem(item);
+    if (index < 0 || index >= m_results.size() || m_results[index].crashLine <= 0)
+        return;
+    m_hooks.showLine(m_results[index].crashLine);
 }
 
 void TestsWindow::setRunning(bool running) {

@@ -2,7 +2,7 @@
 
 #include "judge/TestRunner.h"
 
-#include <QWidget>
+#include <QDialog>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -13,12 +13,15 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The window "Тесты": the program's tests with their verdicts, the selected test's input,
 // expected and received answers side by side with the first difference marked, and the
-// buttons that check, stop, add and remove tests. Modeless: the pupil edits on while the
-// tests run. Closing it stops the run, and so does destroying it with the main window.
-class TestsWindow : public QWidget {
+// buttons that check, stop, add and remove tests. A modeless dialog, so a screen reader
+// announces it as a window: the pupil edits on while the tests run. Closing it (Escape
+// too) stops the run, and so does destroying it with the main window. Double-click or Enter
+// on a test that crashed shows its line in the editor.
+class TestsWindow : public QDialog {
     Q_OBJECT
 public:
     // What a task from the teacher fixes for the checks of its solution: they run with the
@@ -39,6 +42,7 @@ public:
         std::function<std::optional<Task>()> task; // the open task; unset or nullopt: none
         std::function<void()> saveReport;          // "Сохранить отчёт"
         std::function<void()> makeAnswers; // "Создать ответы по эталону"
+        std::function<void(int line)> showLine; // a line of the program (from 1) in the editor
     };
 
     TestsWindow(Hooks hooks, QWidget* parent);
@@ -80,8 +84,8 @@ public:
     // True once a check of the open task's solution has run to its end.
     bool taskCheckDone() const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Every way the dialog closes (its close box, Escape) ends here.
+    void done(int result) override;
 
 private:
     QString testsFolder() const;
@@ -98,6 +102,7 @@ private:
     void setRunning(bool running);
     void onTestStarted(int index);
     void onTestFinished(int index, const TestResult& result);
+    void showCrashLine(QTreeWidgetItem* item);
 
     Hooks m_hooks;
     TestRunner m_runner;

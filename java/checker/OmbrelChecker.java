@@ -214,6 +214,8 @@ public final class OmbrelChecker {
                 if (b == '\n' || (b == '\r' && (i + 1 >= bytes.length || bytes[i + 1] != '\n'))) {
                     ++line;
                     column = 1;
+                } else if (b == '\t') {
+                    column = (column - 1) / 8 * 8 + 8 + 1; // as javac counts a tab
                 } else if (b != '\r') {
                     column += length == 4 ? 2 : 1;
                 }

@@ -65,6 +65,10 @@ TEST(CheckInputTest, MarkCoversTheTokenAtTheColumnOrTheOneBefore) {
         {"", 5, 0, 0},
         {"   ", 1, 0, 0},
         {"   }", 1, 3, 4}, // only blanks before: the next token
+        // javac counts a tab as reaching the next multiple of 8.
+        {"\tint x = y;", 17, 9, 10},   // "y" after one tab
+        {"\t\tx = count;", 21, 6, 11}, // two tabs
+        {"  \tint\tx = 1", 17, 7, 8},  // blanks before a tab do not move its stop
     };
     for (const Case& c : cases) {
         const ByteRange range = MarkRange(QByteArray(c.line), c.column);
@@ -83,6 +87,10 @@ TEST(CheckInputTest, ColumnsCountUtf16UnitsOfTheLine) {
     EXPECT_EQ(ByteOffsetOfColumn(line, 4), 4);
     EXPECT_EQ(ByteOffsetOfColumn(line, 6), 8); // the emoji is two units
     EXPECT_EQ(ByteOffsetOfColumn(line, 40), line.size());
+    const QByteArray tabbed = "\tб\tc"; // б reaches column 9, c column 17
+    EXPECT_EQ(ByteOffsetOfColumn(tabbed, 9), 1);
+    EXPECT_EQ(ByteOffsetOfColumn(tabbed, 10), 3);
+    EXPECT_EQ(ByteOffsetOfColumn(tabbed, 17), 4);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -197,3 +198,25 @@ TEST(CheckerClientTest, CheckWritesNoClassFileAndCompileWritesIntoTheGivenFolder
 }
 
 } // namespace
+
+// A byte that is not UTF-8 is reported by the checker itself, counting columns as javac
+// does: after a tab, its column still leads to that byte.
+TEST(CheckerClientTest, ABadByteAfterATabIsReportedAtJavacsColumn) {
+    TempIdeFolder program;
+    const QString file = program.write("Bad.java", "");
+    const QByteArray line = "\tString s = \"\xcf\";";
+    CheckerClient client;
+    useRealChecker(client);
+    const CheckOutcome outcome =
+        checkAndWait(client, requestFor(file, "class Bad {\n" + line + "\n}\n"));
+    ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
+    const auto& found = outcome.answer->diagnostics;
+    const auto it = std::find_if(found.begin(), found.end(), [](const Diagnostic& d) {
+        return d.key == "compiler.err.illegal.char.for.encoding";
+    });
+    ASSERT_NE(it, found.end());
+    const Diagnostic& bad = *it;
+    EXPECT_EQ(bad.line, 2);
+    EXPECT_EQ(bad.column, 21); // the tab reaches 8, then 12 characters
+    EXPECT_EQ(ByteOffsetOfColumn(line, bad.column), line.indexOf('\xcf'));
+}

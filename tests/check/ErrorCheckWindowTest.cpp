@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +18,14 @@ namespace {
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
+
+const QByteArray kTwoErrors = "public class Two {\n"
+                              "    public static void main(String[] args) {\n"
+                              "        int x = 1;\n"
+                              "        System.out.println(y);\n"
+                              "        int z = 3.5;\n"
+                              "    }\n"
+                              "}\n";
 
 // The real window with the real checker beside it, opened on a program of the pupil's.
 struct CheckedWindow : WindowFixture {
@@ -48,17 +57,26 @@ struct CheckedWindow : WindowFixture {
         return all;
     }
 
+    // Opens kTwoErrors; true once its two rows show.
+    bool openTwoErrors() {
+        open(program.write("Two.java", kTwoErrors));
+        return nextCheck() && rows().size() == 2;
+    }
+    // Sends a check of the text as it is and lets change() act before its answer comes;
+    // returns once the answer has been handled. No other check starts meanwhile.
+    bool answerAfter(const std::function<void()>& change) {
+        window->errorCheck().setQuietInterval(600000);
+        QSignalSpy answered(&window->errorCheck().client(), &CheckerClient::answered);
+        window->errorCheck().checkNow();
+        change();
+        const bool came = QTest::qWaitFor([&answered] { return answered.count() > 0; }, 60000);
+        QTest::qWait(50);
+        return came;
+    }
+
     TempIdeFolder program;
     std::unique_ptr<QSignalSpy> spy;
 };
-
-const QByteArray kTwoErrors = "public class Two {\n"
-                              "    public static void main(String[] args) {\n"
-                              "        int x = 1;\n"
-                              "        System.out.println(y);\n"
-                              "        int z = 3.5;\n"
-                              "    }\n"
-                              "}\n";
 
 TEST(ErrorCheckWindowTest, TwoErrorsGiveTwoMarksAndTwoRowsThatLeadToTheirPlaces) {
     CheckedWindow w;
@@ -232,6 +250,115 @@ TEST(ErrorCheckWindowTest, CheckerStopsWithTheWindow) {
     ASSERT_GT(pid, 0);
     w->window.reset();
     EXPECT_NE(::kill(pid_t(pid), 0), 0);
+}
+
+// An answer that comes after its text was replaced or emptied belongs to nothing shown: it
+// must not put the old file's rows up, nor its marks clamped onto line 1.
+TEST(ErrorCheckWindowTest, AnAnswerForATextThatIsGoneShowsNothing) {
+    const struct {
+        const char* what;
+        std::function<void(CheckedWindow&)> change;
+    } ways[] = {
+        {"a skeleton from the menu \"Создать\"",
+         [](CheckedWindow& w) { w.trigger("cmd.new_console"); }},
+        {"an empty file loaded", [](CheckedWindow& w) { w.editor().setBytes(""); }},
+        {"all text deleted",
+         [](CheckedWindow& w) { w.editor().SendScintilla(QsciScintillaBase::SCI_CLEARALL); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        CheckedWindow w;
+        ASSERT_TRUE(w.openTwoErrors());
+        ASSERT_TRUE(w.answerAfter([&] { way.change(w); }));
+        EXPECT_EQ(w.rows(), QStringList());
+        EXPECT_FALSE(w.panel().isVisible());
+        EXPECT_EQ(w.editor().problemMarkCount(), 0);
+        EXPECT_FALSE(w.editor().lineHasProblemMark(0, false));
+    }
+}
+
+// Lines inserted or removed while a check runs: its answer marks the places where the
+// findings are now, and the rows name their lines as they are now.
+TEST(ErrorCheckWindowTest, AnAnswerMarksWhereItsFindingsMovedMeanwhile) {
+    const char* const yRow = "переменная «y» не объявлена";
+    const char* const zRow = "значение типа double не помещается в int";
+    const struct {
+        const char* what;
+        std::function<void(JavaEditor&)> change;
+        int yLine; // from 0; -1 when its text is gone
+        int zLine;
+    } cases[] = {
+        {"Enter above the errors", [](JavaEditor& e) { e.insertAt("\n", 1, 44); }, 4, 5},
+        {"a line typed at the start of the error's line",
+         [](JavaEditor& e) { e.insertAt("        int w = 0;\n", 3, 0); }, 4, 5},
+        {"a line removed above",
+         [](JavaEditor& e) {
+             e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, e.positionFromLineIndex(2, 0),
+                             19L);
+         },
+         2, 3},
+        {"the first error's line removed",
+         [](JavaEditor& e) {
+             e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, e.positionFromLineIndex(3, 0),
+                             31L);
+         },
+         -1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckedWindow w;
+        ASSERT_TRUE(w.openTwoErrors());
+        ASSERT_TRUE(w.answerAfter([&] { c.change(w.editor()); }));
+        QStringList expected;
+        if (c.yLine >= 0)
+            expected << text("Строка %1: %2").arg(c.yLine + 1).arg(text(yRow));
+        expected << text("Строка %1: %2").arg(c.zLine + 1).arg(text(zRow));
+        ASSERT_EQ(w.rows().size(), expected.size()) << w.rows().join('\n').toStdString();
+        for (int i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(w.rows()[i].startsWith(expected[i])) << w.rows()[i].toStdString();
+        EXPECT_EQ(w.editor().problemMarkCount(), int(expected.size()));
+        if (c.yLine >= 0) {
+            EXPECT_TRUE(w.editor().lineHasProblemMark(c.yLine, false));
+            // The squiggle still lies under "y" itself.
+            const long y = w.editor().positionFromLineIndex(c.yLine, 27);
+            EXPECT_EQ(w.editor().problemTipAt(y), w.rows()[0]);
+            EXPECT_EQ(w.editor().problemTipAt(y - 1), QString());
+        }
+        EXPECT_TRUE(w.editor().lineHasProblemMark(c.zLine, false));
+        for (int line = 0; line < w.editor().lines(); ++line) {
+            if (line != c.yLine && line != c.zLine) {
+                EXPECT_FALSE(w.editor().lineHasProblemMark(line, false)) << line;
+            }
+        }
+    }
+}
+
+// javac counts a tab as reaching the next multiple of 8: in tab-indented code the squiggle
+// and the way from the row to the text land on the token itself.
+TEST(ErrorCheckWindowTest, TabIndentedCodeIsMarkedOnTheRightToken) {
+    CheckedWindow w;
+    w.open(w.program.write("Tabs.java", "public class Tabs {\n"
+                                        "\tpublic static void main(String[] args) {\n"
+                                        "\t\tint count = 1;\n"
+                                        "\t\tSystem.out.println(cuont);\n"
+                                        "\t}\n"
+                                        "}\n"));
+    ASSERT_TRUE(w.nextCheck());
+    ASSERT_EQ(w.rows().size(), 1);
+    EXPECT_TRUE(w.rows()[0].startsWith(text("Строка 4: переменная «cuont»")))
+        << w.rows()[0].toStdString();
+    const long cuont = w.editor().positionFromLineIndex(3, 21);
+    for (long at = cuont; at < cuont + 5; ++at)
+        EXPECT_EQ(w.editor().problemTipAt(at), w.rows()[0]) << at - cuont;
+    EXPECT_EQ(w.editor().problemTipAt(cuont - 1), QString());
+    EXPECT_EQ(w.editor().problemTipAt(cuont + 5), QString());
+    w.panel().setFocus();
+    w.panel().setCurrentRow(0);
+    QTest::keyClick(&w.panel(), Qt::Key_Return);
+    int line = -1, index = -1;
+    w.editor().getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(index, 21);
 }
 
 } // namespace

@@ -221,4 +221,51 @@ TEST_F(TestsWindowTest, CompileErrorShowsTheRowsInTheDetail) {
     EXPECT_TRUE(window()->summary()->text().startsWith("Пройдено 0 из 1"));
 }
 
+TEST_F(TestsWindowTest, ACrashedTestLeadsToItsLineByEnterAndByDoubleClick) {
+    open("crash/Main.java");
+    pupil->addTest("01", "done", "done");
+    pupil->addTest("02", "arithmetic", "done"); // 10 / zero on line 15
+    f.trigger("cmd.run_tests");
+    ASSERT_TRUE(window());
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_EQ(column(1), (QStringList{"OK", "Ошибка выполнения"}));
+    JavaEditor& editor = *f.window->editor();
+    QTreeWidget& list = *window()->list();
+    const QString crashed = "if (what.equals(\"arithmetic\")) System.out.println(10 / zero);";
+    int line = -1, index = -1;
+
+    // A passed test leads nowhere, and Enter on it is not taken for "Проверить".
+    editor.setCursorPosition(2, 0);
+    list.setCurrentItem(list.topLevelItem(0));
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_FALSE(window()->runner().isRunning()) << "Enter started a new run";
+    editor.getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2);
+
+    list.setCurrentItem(list.topLevelItem(1));
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_FALSE(window()->runner().isRunning()) << "Enter started a new run";
+    editor.getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 14);
+    EXPECT_EQ(index, 8) << "the caret stands at the line's first token";
+    EXPECT_EQ(editor.selectedText(), crashed);
+
+    editor.setCursorPosition(2, 0);
+    const QPoint row = list.visualItemRect(list.topLevelItem(1)).center();
+    // The first click of a double-click selects the row, the second one opens it.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
+    editor.getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 14);
+    EXPECT_EQ(editor.selectedText(), crashed);
+}
+
+TEST_F(TestsWindowTest, EscapeClosesTheWindowAndStopsTheRun) {
+    ASSERT_NO_FATAL_FAILURE(startEndlessRun());
+    QTest::keyClick(window(), Qt::Key_Escape);
+    EXPECT_FALSE(window()->isVisible());
+    EXPECT_FALSE(window()->runner().isRunning());
+    EXPECT_FALSE(window()->runner().compiler().checker().running());
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "judge/TestsWindow.h"
 #include "mainwindow/QtDialogs.h"
 
 #include <QAbstractButton>
@@ -6,9 +7,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -185,6 +189,58 @@ TEST(AccessibilityTest, ToolbarButtonsAreToldApartByName) {
     names.removeDuplicates();
     EXPECT_EQ(names.size(), 10) << "two toolbar buttons sound alike: "
                                 << names.join(" | ").toStdString();
+}
+
+// The words of a label as a reader of the screen sees them: rich text as plain text, a
+// mnemonic's "&" gone, blanks as single spaces.
+QString shownWords(const QLabel& label) {
+    QString text = label.text();
+    if (label.textFormat() == Qt::RichText ||
+        (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument document;
+        document.setHtml(text);
+        text = document.toPlainText();
+    } else {
+        text.remove(QRegularExpression("&(?!&)"));
+    }
+    return text.simplified();
+}
+
+// A label whose text changes (a summary, a version) is read out only when what a screen
+// reader hears is its text: a fixed accessible name would hide the news.
+TEST(AccessibilityTest, EveryLabelIsHeardByWhatItShows) {
+    WindowFixture f;
+    MainWindow& window = f.start();
+    window.show();
+    f.trigger("cmd.toggle_io");
+    for (const char* id :
+         {"cmd.settings", "cmd.keywords", "cmd.templates", "cmd.about", "cmd.author"})
+        openAndClose(f, id);
+    f.trigger("cmd.run_tests"); // with no program the window "Тесты" is made, not run
+    auto* tests = window.findChild<TestsWindow*>();
+    ASSERT_NE(tests, nullptr);
+    // A run on a folder without tests changes the summary without starting a JVM.
+    JudgeJob job;
+    job.sourceFile = f.ide.file("Main.java");
+    tests->run(job);
+    ASSERT_FALSE(tests->summary()->text().isEmpty());
+
+    QStringList unheard;
+    int checked = 0;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        const QString shown = shownWords(*label);
+        if (shown.isEmpty())
+            continue;
+        ++checked;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(label);
+        const QString heard =
+            (node->text(QAccessible::Name) + ' ' + node->text(QAccessible::Description))
+                .simplified();
+        if (!heard.contains(shown))
+            unheard << "«" + shown + "» is heard as «" + heard + "»";
+    }
+    EXPECT_GT(checked, 10);
+    EXPECT_EQ(unheard, QStringList());
 }
 
 } // namespace
