@@ -11,6 +11,7 @@
 #include "mainwindow/CommandMap.h"
 #include "mainwindow/IoPanel.h"
 #include "mainwindow/MainWindowTexts.h"
+#include "mainwindow/SourceSaving.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -53,7 +54,8 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c) {
 void runTests(CommandContext& c, TestsWindow& window) {
     if (c.editor.bytes().isEmpty())
         return;
-    c.editor.saveTo(c.session.editing.ActiveFile);
+    if (!SourceSaving::Save(c))
+        return;
     const ProgramNames names =
         DeriveProgramNames(c.session.editing.ActiveFile, QString::fromUtf8(c.editor.bytes()));
     JudgeJob job;

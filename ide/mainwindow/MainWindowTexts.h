@@ -33,6 +33,9 @@ inline constexpr char kPagesName[] = "Данные программы";
 // The toolbar's first two buttons share the caption "Открыть"; the first opens first.java.
 inline constexpr char kStarterName[] = "Открыть учебную программу first.java";
 
+// The caption while the text is a new program that no file holds yet (after "Создать").
+inline constexpr char kNewTextCaption[] = "Новая программа (ещё не сохранена) — Ombrel-mini";
+
 inline constexpr char kOpenFilter[] = "Файлы Java (*.java)";
 inline constexpr char kSaveFilter[] = "Файлы java (*.java)";
 inline constexpr char kSaveSuffix[] = "java";

@@ -8,6 +8,7 @@
 #include "editor/JavaEditor.h"
 #include "mainwindow/CommandContext.h"
 #include "mainwindow/CommandMap.h"
+#include "mainwindow/SourceSaving.h"
 #include "packaging/JarExtraWindow.h"
 #include "packaging/JarRules.h"
 #include "packaging/LauncherDeployment.h"
@@ -63,7 +64,8 @@ void buildJar(CommandContext& c, JarExtraWindow& extraFiles) {
     enterProgramFolder(editing);
     editing.ActiveFileName = Paths::fileNameOf(editing.ActiveFile);
     extraFiles.reloadFrom(JarRules::kExtraFilesFile);
-    c.editor.saveTo(editing.ActiveFile);
+    if (!SourceSaving::Save(c))
+        return;
     const ProgramNames names = deriveNames(c);
     TextFiles::writeLines(JarRules::kJarManifestFile,
                           JarRules::JarManifestLines(names.RunTarget()));

@@ -6,6 +6,7 @@
 #include "editor/JavaEditor.h"
 #include "mainwindow/CommandContext.h"
 #include "mainwindow/CommandMap.h"
+#include "mainwindow/SourceSaving.h"
 #include "run/Processes.h"
 #include "run/SourceFolder.h"
 
@@ -30,7 +31,8 @@ void Compile(CommandContext& c) {
     if (text.isEmpty())
         return;
     EditingState& editing = c.session.editing;
-    c.editor.saveTo(editing.ActiveFile);
+    if (!SourceSaving::Save(c))
+        return;
     Paths::enterFolderOf(editing.ActiveFile);
     c.window.setWindowTitle(editing.ActiveFile);
     editing.PackageName = ExtractPackageName(PackageLine(QString::fromUtf8(text)));

@@ -7,6 +7,7 @@
 #include "editor/JavaEditor.h"
 #include "mainwindow/CommandContext.h"
 #include "mainwindow/CommandMap.h"
+#include "mainwindow/SourceSaving.h"
 #include "run/BuildTexts.h"
 #include "run/Processes.h"
 #include "run/SourceFolder.h"
@@ -22,11 +23,10 @@ namespace {
 
 enum class Script { CompileRun, RunOnly };
 
-// Saves the source and moves into its folder: scripts name the source and classes relative
-// to it. Returns the names derived from the saved text.
+// Moves into the saved source's folder: scripts name the source and classes relative to it.
+// Returns the names derived from the saved text.
 ProgramNames prepare(CommandContext& c) {
     EditingState& editing = c.session.editing;
-    c.editor.saveTo(editing.ActiveFile);
     const ProgramNames names = EnterSourceFolder(c);
     editing.PackageName = names.PackageName;
     editing.ClassOutputOption = names.PackageName.isEmpty() ? QString() : QStringLiteral("-d ./");
@@ -36,6 +36,8 @@ ProgramNames prepare(CommandContext& c) {
 void runThroughScript(CommandContext& c, Script script) {
     const Environment& env = c.session.env;
     if (c.editor.bytes().isEmpty() || env.PlatformTag != QLatin1String("linux"))
+        return;
+    if (!SourceSaving::Save(c))
         return;
     const ProgramNames names = prepare(c);
     if (script == Script::CompileRun)
