@@ -5,14 +5,15 @@
 #include "app/Paths.h"
 #include "app/RecoveryCopy.h"
 #include "app/TextFiles.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
+#include "commands/Dialogs.h"
+#include "commands/SavingTexts.h"
+#include "commands/SourceSaving.h"
 #include "editor/HtmlExport.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/CommandContext.h"
-#include "mainwindow/CommandMap.h"
 #include "mainwindow/Cp1251.h"
-#include "mainwindow/Dialogs.h"
 #include "mainwindow/MainWindowTexts.h"
-#include "mainwindow/SourceSaving.h"
 #include "run/Processes.h"
 
 #include <QFileInfo>
@@ -54,8 +55,8 @@ void saveAs(CommandContext& c) {
     // A new text proposes its selected word as the name; a cancelled dialog leaves the text
     // without a file, so nothing is later written under a name the pupil never chose.
     const QString proposed = newText ? c.editor.selectedText() + ".java" : editing.ActiveFile;
-    const QString chosen = c.dialogs.saveFile(text(MainWindowTexts::kSaveFilter),
-                                              text(MainWindowTexts::kSaveSuffix), proposed);
+    const QString chosen = c.dialogs.saveFile(text(SavingTexts::kSaveFilter),
+                                              text(SavingTexts::kSaveSuffix), proposed);
     if (chosen.isEmpty())
         return;
     editing.ActiveFile = chosen;

@@ -1,15 +1,15 @@
 #include "mainwindow/SnippetCommands.h"
 
 #include "app/Environment.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
+#include "commands/SavingTexts.h"
+#include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/CommandContext.h"
-#include "mainwindow/CommandMap.h"
+#include "io/IoPanel.h"
 #include "mainwindow/FileCommands.h"
-#include "mainwindow/IoPanel.h"
-#include "mainwindow/MainWindowTexts.h"
-#include "mainwindow/Snippets.h"
-#include "mainwindow/SourceSaving.h"
 #include "templates/Skeletons.h"
+#include "templates/Snippets.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -43,7 +43,7 @@ bool replaceWithSkeleton(CommandContext& c, const QStringList& skeleton) {
     c.editor.setCursorPosition(0, 0);
     c.session.editing.ActiveFile.clear();
     SourceSaving::Remember(c.session.editing, QString());
-    c.window.setWindowTitle(QString::fromUtf8(MainWindowTexts::kNewTextCaption));
+    c.window.setWindowTitle(QString::fromUtf8(SavingTexts::kNewTextCaption));
     return true;
 }
 

@@ -3,10 +3,10 @@
 #include "app/ClassNames.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
+#include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/CommandContext.h"
-#include "mainwindow/CommandMap.h"
-#include "mainwindow/SourceSaving.h"
 #include "run/Processes.h"
 #include "run/SourceFolder.h"
 

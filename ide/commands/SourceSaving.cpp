@@ -1,13 +1,13 @@
-#include "mainwindow/SourceSaving.h"
+#include "commands/SourceSaving.h"
 
 #include "app/Environment.h"
 #include "app/Paths.h"
 #include "app/RecoveryTexts.h"
 #include "app/TextFiles.h"
+#include "commands/CommandContext.h"
+#include "commands/Dialogs.h"
+#include "commands/SavingTexts.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/CommandContext.h"
-#include "mainwindow/Dialogs.h"
-#include "mainwindow/MainWindowTexts.h"
 
 #include <QMainWindow>
 
@@ -22,7 +22,7 @@ QString text(const char* utf8) {
 void NamedNewText(CommandContext& c) {
     // Only the caption that said the text had no file changes; otherwise saving leaves the
     // caption as it is.
-    const QString newText = text(MainWindowTexts::kNewTextCaption);
+    const QString newText = text(SavingTexts::kNewTextCaption);
     if (c.window.windowTitle() == newText)
         c.window.setWindowTitle(c.session.editing.ActiveFile);
 }
@@ -35,8 +35,8 @@ bool NameNewText(CommandContext& c) {
     EditingState& editing = c.session.editing;
     if (!editing.ActiveFile.isEmpty())
         return true;
-    const QString chosen = c.dialogs.saveFile(text(MainWindowTexts::kSaveFilter),
-                                              text(MainWindowTexts::kSaveSuffix), QString());
+    const QString chosen = c.dialogs.saveFile(text(SavingTexts::kSaveFilter),
+                                              text(SavingTexts::kSaveSuffix), QString());
     if (chosen.isEmpty())
         return false;
     editing.ActiveFile = chosen;

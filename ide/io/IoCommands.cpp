@@ -1,14 +1,14 @@
-#include "mainwindow/IoCommands.h"
+#include "io/IoCommands.h"
 
 #include "app/Environment.h"
 #include "app/TextFiles.h"
-#include "mainwindow/CommandContext.h"
-#include "mainwindow/CommandMap.h"
-#include "mainwindow/DataFiles.h"
-#include "mainwindow/Dialogs.h"
-#include "mainwindow/IoPanel.h"
-#include "mainwindow/MainWindowTexts.h"
-#include "mainwindow/SourceSaving.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
+#include "commands/Dialogs.h"
+#include "commands/SourceSaving.h"
+#include "io/DataFiles.h"
+#include "io/IoPanel.h"
+#include "io/IoTexts.h"
 #include "run/DirectCommands.h"
 
 #include <QAction>
@@ -68,8 +68,8 @@ PageSave mayWrite(CommandContext& c, QPlainTextEdit& page, const char* name) {
     const qint64 fileSize = c.ioPanel.cutFileSize(&page);
     if (fileSize >= 0 &&
         !c.dialogs.ask(
-            text(MainWindowTexts::kCutSaveQuestion).arg(text(name), DataFiles::SizeText(fileSize)),
-            text(MainWindowTexts::kCutSaveYes), text(MainWindowTexts::kCutSaveNo)))
+            text(IoTexts::kCutSaveQuestion).arg(text(name), DataFiles::SizeText(fileSize)),
+            text(IoTexts::kCutSaveYes), text(IoTexts::kCutSaveNo)))
         return PageSave::Keep;
     const QString path = dataFile(c, name);
     const FileStamp loaded = c.ioPanel.loadedFile(&page);
@@ -137,26 +137,37 @@ void save(CommandContext& c) {
     QPlainTextEdit& input = *c.ioPanel.input();
     QPlainTextEdit& output = *c.ioPanel.output();
     // Both questions come before any write, so no answer is asked after a file has changed.
-    const PageSave inputSave = mayWrite(c, input, MainWindowTexts::kInputFile);
+    const PageSave inputSave = mayWrite(c, input, IoTexts::kInputFile);
     if (inputSave == PageSave::Stop)
         return;
-    const PageSave outputSave = mayWrite(c, output, MainWindowTexts::kOutputFile);
+    const PageSave outputSave = mayWrite(c, output, IoTexts::kOutputFile);
     if (outputSave == PageSave::Stop)
         return;
     // A failure stops here, so output.txt is never written when input.txt could not be.
     if (inputSave == PageSave::Write)
-        write(c, input, MainWindowTexts::kInputFile);
+        write(c, input, IoTexts::kInputFile);
     if (outputSave == PageSave::Write)
-        write(c, output, MainWindowTexts::kOutputFile);
+        write(c, output, IoTexts::kOutputFile);
+}
+
+QString testData(CommandContext& c, const QPlainTextEdit& page, const char* name) {
+    if (c.ioPanel.cutFileSize(&page) < 0)
+        return page.toPlainText();
+    return QString::fromUtf8(TextFiles::readBytes(dataFile(c, name)));
 }
 
 } // namespace
 
+std::pair<QString, QString> TestData(CommandContext& c) {
+    return {testData(c, *c.ioPanel.input(), IoTexts::kInputFile),
+            testData(c, *c.ioPanel.output(), IoTexts::kOutputFile)};
+}
+
 void Reload(CommandContext& c) {
     clear(c.ioPanel, *c.ioPanel.output());
     clear(c.ioPanel, *c.ioPanel.input());
-    load(c.ioPanel, *c.ioPanel.output(), dataFile(c, MainWindowTexts::kOutputFile));
-    load(c.ioPanel, *c.ioPanel.input(), dataFile(c, MainWindowTexts::kInputFile));
+    load(c.ioPanel, *c.ioPanel.output(), dataFile(c, IoTexts::kOutputFile));
+    load(c.ioPanel, *c.ioPanel.input(), dataFile(c, IoTexts::kInputFile));
 }
 
 void bind(CommandMap& commands, CommandContext& context) {
