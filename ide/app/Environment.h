@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileStamp.h"
+
 #include <QString>
 
 // The process-wide record of tool names, script names and folders. Every field is a plain
@@ -34,6 +36,9 @@ struct EditingState {
     QString ActiveFileName;
     QString PackageName;
     QString ClassOutputOption;
+    // The file the editor's text was last loaded from or saved to, as it was then: a save to
+    // that file first checks that no other program has changed it since.
+    FileStamp LoadedFile;
 };
 
 // The one owner of the process-wide state; the windows are given a reference to it.

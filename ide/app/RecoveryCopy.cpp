@@ -2,6 +2,7 @@
 
 #include "app/Paths.h"
 #include "app/RecoveryTexts.h"
+#include "app/TextFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -153,13 +154,36 @@ QString SaveQuestion(const QString& activeFile) {
     return QString::fromUtf8(RecoveryTexts::kSaveChangesInFile).arg(Paths::fileNameOf(activeFile));
 }
 
+std::optional<QDateTime> FileNewerThan(const Copy& copy) {
+    if (copy.activeFile.isEmpty())
+        return std::nullopt;
+    const QFileInfo file(copy.activeFile);
+    if (!file.isFile() || file.lastModified() <= copy.written)
+        return std::nullopt;
+    return file.lastModified();
+}
+
+bool SameAsFile(const Copy& copy) {
+    if (copy.activeFile.isEmpty())
+        return false;
+    QFile file(copy.activeFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A save ends every line with LF; a copy of the text just saved still has its own ends.
+    const QByteArray bytes = file.readAll();
+    return bytes == copy.text || bytes == TextFiles::withLineFeeds(copy.text);
+}
+
 QString RestoreQuestion(const Copy& copy) {
-    const QString time =
-        copy.written.toLocalTime().toString(QString::fromUtf8(RecoveryTexts::kRestoreTimeFormat));
+    const QString format = QString::fromUtf8(RecoveryTexts::kRestoreTimeFormat);
+    const QString time = copy.written.toLocalTime().toString(format);
     if (copy.activeFile.isEmpty())
         return QString::fromUtf8(RecoveryTexts::kRestoreNewText).arg(time);
-    return QString::fromUtf8(RecoveryTexts::kRestoreFile)
-        .arg(Paths::fileNameOf(copy.activeFile), time);
+    const QString name = Paths::fileNameOf(copy.activeFile);
+    if (const auto newer = FileNewerThan(copy))
+        return QString::fromUtf8(RecoveryTexts::kRestoreFileNewerOnDisk)
+            .arg(name, time, newer->toLocalTime().toString(format));
+    return QString::fromUtf8(RecoveryTexts::kRestoreFile).arg(name, time);
 }
 
 } // namespace Recovery

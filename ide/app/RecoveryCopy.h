@@ -61,7 +61,13 @@ std::vector<LeftCopy> LeftByStoppedEditors(const QString& folder);
 
 // The question before modified text is thrown away.
 QString SaveQuestion(const QString& activeFile);
-// The question at start-up; the time is shown as the local time of the copy.
+// The question at start-up; the time is shown as the local time of the copy. When the file
+// on disk was changed after the copy was written, the question says so and when.
 QString RestoreQuestion(const Copy& copy);
+// The time of the copy's file when it was changed after the copy was written; nullopt when
+// it was not, or there is no such file.
+std::optional<QDateTime> FileNewerThan(const Copy& copy);
+// The copy's file holds just the copy's text (as a save writes it): nothing is left to restore.
+bool SameAsFile(const Copy& copy);
 
 } // namespace Recovery

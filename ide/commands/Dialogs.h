@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 // The answers to the question asked before modified text is thrown away.
 enum class UnsavedAnswer { Save, Discard, Cancel };
@@ -25,6 +25,9 @@ public:
     virtual void message(const QString& text) = 0;
     // A question with two answers; true for `yes`. Escape and the default answer are `no`.
     virtual bool ask(const QString& text, const QString& yes, const QString& no) = 0;
+    // A question with several answers: the index of the one chosen. The last answer is the
+    // default and what Escape gives, so it should be the one that changes nothing.
+    virtual int ask(const QString& text, const QStringList& answers) = 0;
 
     // Before modified text is thrown away: "Сохранить", "Не сохранять" or "Отмена" (also
     // Escape and the window's close box).

@@ -52,9 +52,9 @@ QString CutNotice(qint64 shownBytes, qint64 fileSize) {
 
 QString SizeText(qint64 bytes) {
     const double megabytes = double(bytes) / (1024 * 1024);
-    // Tenths below 10 MB, rounded up, so a file just over the part shown never reads as the
-    // same size; whole megabytes above.
-    const double shown = megabytes < 10 ? std::ceil(megabytes * 10) / 10 : std::round(megabytes);
+    // Tenths below 10 MB, whole megabytes above, rounded up either way, so a file never reads
+    // as smaller than it is nor as the same size as the part of it shown.
+    const double shown = megabytes < 10 ? std::ceil(megabytes * 10) / 10 : std::ceil(megabytes);
     QString number = QString::number(shown, 'f', shown < 10 ? 1 : 0);
     if (number.endsWith(QLatin1String(".0")))
         number.chop(2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileStamp.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -21,10 +23,16 @@ public:
     // The size of the data file whose beginning only a page shows, or -1 when it shows all.
     qint64 cutFileSize(const QPlainTextEdit* page) const { return m_cutFileSizes.value(page, -1); }
     void setCutFileSize(const QPlainTextEdit* page, qint64 size) { m_cutFileSizes[page] = size; }
+    // The data file as it was when the page was last loaded from it or saved to it.
+    FileStamp loadedFile(const QPlainTextEdit* page) const { return m_loadedFiles.value(page); }
+    void setLoadedFile(const QPlainTextEdit* page, const FileStamp& stamp) {
+        m_loadedFiles[page] = stamp;
+    }
 
 private:
     QPlainTextEdit* m_input;
     QPlainTextEdit* m_output;
     QTabWidget* m_pages;
     QHash<const QPlainTextEdit*, qint64> m_cutFileSizes;
+    QHash<const QPlainTextEdit*, FileStamp> m_loadedFiles;
 };

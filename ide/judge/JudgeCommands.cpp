@@ -8,6 +8,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/Dialogs.h"
+#include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
 #include "io/IoCommands.h"
 #include "judge/JudgeTexts.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
+#include <optional>
 
 namespace JudgeCommands {
 
@@ -32,8 +34,10 @@ QString text(const char* utf8) {
 }
 
 // Saves the program and makes the job that checks it; the tests are the caller's to fill.
-JudgeJob savedJob(CommandContext& c) {
-    c.editor.saveTo(c.session.editing.ActiveFile);
+// Nothing when the save did not happen (the pupil cancelled or it failed).
+std::optional<JudgeJob> savedJob(CommandContext& c) {
+    if (!SourceSaving::Save(c))
+        return std::nullopt;
     const ProgramNames names =
         DeriveProgramNames(c.session.editing.ActiveFile, QString::fromUtf8(c.editor.bytes()));
     JudgeJob job;
@@ -61,7 +65,10 @@ void makeAnswers(CommandMap& commands, CommandContext& c, TestsWindow& window) {
     if (!c.dialogs.ask(text(JudgeTexts::kAnswersQuestion).arg(missing.size()),
                        text(JudgeTexts::kAnswersYes), text(JudgeTexts::kAnswersNo)))
         return;
-    JudgeJob job = savedJob(c);
+    std::optional<JudgeJob> saved = savedJob(c);
+    if (!saved)
+        return;
+    JudgeJob job = *saved;
     job.tests = missing;
     QPointer<TestsWindow> shown(&window);
     window.runGiven(job, [&commands, &c, shown, missing] {
@@ -115,9 +122,11 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink&
 void runTests(CommandContext& c, TestsWindow& window) {
     if (c.editor.bytes().isEmpty())
         return;
-    const JudgeJob job = savedJob(c);
+    const std::optional<JudgeJob> job = savedJob(c);
+    if (!job)
+        return;
     window.present();
-    window.run(job);
+    window.run(*job);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/Dialogs.h"
+#include "commands/SavingTexts.h"
+#include "commands/SourceSaving.h"
 #include "editor/HtmlExport.h"
 #include "editor/JavaEditor.h"
 #include "mainwindow/Cp1251.h"
@@ -38,39 +40,31 @@ void open(CommandContext& c) {
         editing.ActiveFile = chosen;
         c.window.setWindowTitle(editing.ActiveFile);
         c.editor.setBytes(bytes);
+        SourceSaving::Remember(editing, chosen);
     }
     editing.ActiveDir = Paths::folderOf(editing.ActiveFile) + c.session.env.DirSep;
 }
 
-// A text never saved gets the name chosen in the save dialog; a cancelled dialog leaves '' .
-void nameNewText(CommandContext& c) {
-    EditingState& editing = c.session.editing;
-    if (editing.ActiveFile.isEmpty()) {
-        const QString chosen = c.dialogs.saveFile(text(MainWindowTexts::kSaveFilter),
-                                                  text(MainWindowTexts::kSaveSuffix), QString());
-        if (!chosen.isEmpty())
-            editing.ActiveFile = chosen;
-    }
-}
-
 void save(CommandContext& c) {
-    nameNewText(c);
-    c.editor.saveTo(c.session.editing.ActiveFile);
+    SourceSaving::Save(c);
 }
 
 void saveAs(CommandContext& c) {
     EditingState& editing = c.session.editing;
-    QString proposed = editing.ActiveFile;
-    if (editing.ActiveFile.isEmpty()) {
-        editing.ActiveFile = c.editor.selectedText();
-        proposed = editing.ActiveFile + ".java";
-    }
-    const QString chosen = c.dialogs.saveFile(text(MainWindowTexts::kSaveFilter),
-                                              text(MainWindowTexts::kSaveSuffix), proposed);
+    const bool newText = editing.ActiveFile.isEmpty();
+    // A new text proposes its selected word as the name; a cancelled dialog leaves the text
+    // without a file, so nothing is later written under a name the pupil never chose.
+    const QString proposed = newText ? c.editor.selectedText() + ".java" : editing.ActiveFile;
+    const QString chosen = c.dialogs.saveFile(text(SavingTexts::kSaveFilter),
+                                              text(SavingTexts::kSaveSuffix), proposed);
     if (chosen.isEmpty())
         return;
     editing.ActiveFile = chosen;
+    // The dialog asked before replacing another file; the chosen one is now the text's file.
     c.editor.saveTo(editing.ActiveFile);
+    SourceSaving::Remember(editing, chosen);
+    if (newText)
+        SourceSaving::NamedNewText(c);
 }
 
 void starter(CommandContext& c) {
@@ -88,15 +82,17 @@ void starter(CommandContext& c) {
         c.editor.setBytes(bytes);
     } else {
         Paths::enterFolder(env.IdeDir);
-        c.editor.setBytes(QByteArray());
         QStringList lines;
         for (const char* line : MainWindowTexts::kStarterLines)
             lines << text(line);
+        // Written before the editor is emptied: a folder that cannot take the file leaves the
+        // text and ActiveFile as they were.
         TextFiles::writeLines(text(MainWindowTexts::kStarterFile), lines);
         c.editor.setBytes(TextFiles::readBytes(text(MainWindowTexts::kStarterFile)));
         editing.ActiveFile = env.IdeDir + env.DirSep + text(MainWindowTexts::kStarterFile);
         editing.ActiveDir = env.IdeDir;
     }
+    SourceSaving::Remember(editing, editing.ActiveFile);
     c.messages.setPlainText(editing.ActiveFileName);
 }
 
@@ -142,12 +138,8 @@ bool mayDiscardText(CommandContext& c) {
         break;
     }
     // The pupil who cancels the name dialog wants to go back to the text, not to see cmd.save's
-    // error about an empty name.
-    nameNewText(c);
-    if (c.session.editing.ActiveFile.isEmpty())
-        return false;
-    save(c);
-    return true;
+    // error about an empty name; so does one who cancels the changed-file question.
+    return SourceSaving::NameNewText(c) && SourceSaving::Save(c);
 }
 
 void bind(CommandMap& commands, CommandContext& context) {

@@ -10,7 +10,7 @@ void bind(CommandMap& commands, CommandContext& context);
 
 // Before the editor's text is thrown away (close, open, the starter program): true when it
 // may go, because it is unmodified or the pupil saved it or chose not to. "Сохранить" runs
-// cmd.save, asking for a name when there is none; a cancelled name dialog gives false, a
-// failed save throws as cmd.save does.
+// cmd.save, asking for a name when there is none; a cancelled name dialog, or a cancelled
+// question about a file changed on disk, gives false; a failed save throws as cmd.save does.
 bool mayDiscardText(CommandContext& context);
 } // namespace FileCommands

@@ -5,12 +5,14 @@
 #include "app/AppTexts.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
+#include "app/RecoveryTexts.h"
 #include "app/Startup.h"
 #include "check/DiagnosticsPanel.h"
 #include "check/ErrorCheck.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/CommandTable.h"
+#include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
 #include "io/IoCommands.h"
 #include "io/IoPanel.h"
@@ -138,6 +140,9 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
+    connect(m_recovery.get(), &RecoveryKeeper::copyNotWritten, this, [this](const QString& folder) {
+        m_messages->appendPlainText(QString::fromUtf8(RecoveryTexts::kCopyNotWritten).arg(folder));
+    });
     startUp(exePath, arguments);
     m_commands->run([this] { m_tasks->follow(); });
     connect(m_editor, &QsciScintilla::textChanged, this, [this] { m_sessionEndAnswered = false; });
@@ -176,12 +181,21 @@ void MainWindow::startUp(const QString& exePath, const QStringList& arguments) {
         m_editor->setUnsavedBytes(left->copy.text);
         if (!editing.ActiveFile.isEmpty())
             setWindowTitle(editing.ActiveFile);
+        // A file changed after the copy was made is not the one the copy was edited from: its
+        // first save asks before it is overwritten.
+        if (Recovery::FileNewerThan(left->copy)) {
+            editing.LoadedFile = FileStamp();
+            editing.LoadedFile.path = editing.ActiveFile; // as if no file had been there
+        } else {
+            SourceSaving::Remember(editing, editing.ActiveFile);
+        }
         m_recovery->takeOver(*left);
     } else {
         const StartupFile file = StartUp(m_session, exePath, arguments);
         m_editor->setBytes(file.text.value_or(QByteArray()));
         if (!file.caption.isEmpty())
             setWindowTitle(file.caption);
+        SourceSaving::Remember(m_session.editing, m_session.editing.ActiveFile);
     }
     m_commands->run([this] {
         if (const auto words = ReadKeywordFile(m_session.env))

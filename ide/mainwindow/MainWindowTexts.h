@@ -15,8 +15,6 @@ inline constexpr char kMessagesName[] = "Окно вывода";
 inline constexpr char kStarterName[] = "Открыть учебную программу first.java";
 
 inline constexpr char kOpenFilter[] = "Файлы Java (*.java)";
-inline constexpr char kSaveFilter[] = "Файлы java (*.java)";
-inline constexpr char kSaveSuffix[] = "java";
 inline constexpr char kHtmlFilter[] = "Файлы (*.html)";
 inline constexpr char kHtmlSuffix[] = "html";
 inline constexpr char kHtmlTitle[] = "File_export_html";

@@ -98,6 +98,21 @@ bool QtDialogs::ask(const QString& text, const QString& yes, const QString& no) 
     return box.clickedButton() == yesButton;
 }
 
+int QtDialogs::ask(const QString& text, const QStringList& answers) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(RecoveryTexts::kQuestionTitle), text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    QList<QPushButton*> buttons;
+    for (const QString& answer : answers)
+        buttons << box.addButton(answer, buttons.size() + 1 == answers.size()
+                                             ? QMessageBox::RejectRole
+                                             : QMessageBox::AcceptRole);
+    box.setDefaultButton(buttons.last());
+    box.setEscapeButton(buttons.last());
+    box.exec();
+    const int chosen = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return chosen < 0 ? answers.size() - 1 : chosen;
+}
+
 UnsavedAnswer QtDialogs::askToSaveChanges(const QString& question) {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(RecoveryTexts::kQuestionTitle),
                     question, QMessageBox::NoButton, QApplication::activeWindow());

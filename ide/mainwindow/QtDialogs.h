@@ -13,6 +13,7 @@ public:
     QString chooseFolder(const QString& folder) override;
     void message(const QString& text) override;
     bool ask(const QString& text, const QString& yes, const QString& no) override;
+    int ask(const QString& text, const QStringList& answers) override;
     UnsavedAnswer askToSaveChanges(const QString& question) override;
     bool askToRestore(const QString& question) override;
 };

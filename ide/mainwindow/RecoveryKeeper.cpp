@@ -37,6 +37,10 @@ RecoveryKeeper::~RecoveryKeeper() {
 
 std::optional<Recovery::LeftCopy> RecoveryKeeper::offerLeftCopies(Dialogs& dialogs) const {
     for (Recovery::LeftCopy& left : Recovery::LeftByStoppedEditors(m_folder)) {
+        if (Recovery::SameAsFile(left.copy)) {
+            QFile::remove(left.path);
+            continue;
+        }
         if (dialogs.askToRestore(Recovery::RestoreQuestion(left.copy)))
             return std::move(left);
         QFile::remove(left.path);
@@ -68,9 +72,15 @@ void RecoveryKeeper::writeNow() {
         m_path = m_folder + "/" + Recovery::FileName(Recovery::ThisProcess(), m_number);
     const Recovery::Copy copy{m_session.editing.ActiveFile, QDateTime::currentDateTimeUtc(),
                               m_editor.bytes()};
-    // A copy that cannot be written is tried again at the next change; a message every few
-    // seconds while the pupil types would help nobody.
-    m_written = Recovery::Write(m_path, copy) || m_written;
+    // A copy that cannot be written is tried again at the next change; the pupil is told once,
+    // not every few seconds while typing, and again only after a copy has been written.
+    if (Recovery::Write(m_path, copy)) {
+        m_written = true;
+        m_failureTold = false;
+    } else if (!m_failureTold) {
+        m_failureTold = true;
+        emit copyNotWritten(m_folder);
+    }
 }
 
 void RecoveryKeeper::removeCopy() {

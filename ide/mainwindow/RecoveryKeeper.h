@@ -36,6 +36,11 @@ public:
 
     QString copyPath() const { return m_path; }
 
+signals:
+    // A copy could not be written, so the text is not being kept; sent once until a copy is
+    // written again. folder is where copies go.
+    void copyNotWritten(const QString& folder);
+
 private:
     void writeNow();
     void removeCopy();
@@ -47,5 +52,6 @@ private:
     QString m_path;         // known from the first write on
     bool m_written = false; // a copy of ours is on disk
     bool m_dropped = false;
+    bool m_failureTold = false;
     int m_number;
 };

@@ -1,13 +1,18 @@
 #include "mainwindow/SnippetCommands.h"
 
+#include "app/Environment.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
+#include "commands/SavingTexts.h"
+#include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
 #include "io/IoPanel.h"
+#include "mainwindow/FileCommands.h"
 #include "templates/Skeletons.h"
 #include "templates/Snippets.h"
 
 #include <QAction>
+#include <QMainWindow>
 
 namespace SnippetCommands {
 
@@ -28,9 +33,18 @@ void insertSnippet(JavaEditor& editor, const Snippet& snippet) {
 
 namespace {
 
-void writeSkeleton(JavaEditor& editor, const QStringList& skeleton) {
-    editor.replaceAllBytes(Snippets::textOfLines(skeleton));
-    editor.setCursorPosition(0, 0);
+// A skeleton is a new program, not a new version of the file open: the file's text is saved
+// or given up first, and the skeleton has no file until the pupil names one, so no later
+// save or build writes it over the pupil's solution.
+bool replaceWithSkeleton(CommandContext& c, const QStringList& skeleton) {
+    if (!FileCommands::mayDiscardText(c))
+        return false;
+    c.editor.setUnsavedBytes(Snippets::textOfLines(skeleton));
+    c.editor.setCursorPosition(0, 0);
+    c.session.editing.ActiveFile.clear();
+    SourceSaving::Remember(c.session.editing, QString());
+    c.window.setWindowTitle(QString::fromUtf8(SavingTexts::kNewTextCaption));
+    return true;
 }
 
 } // namespace
@@ -52,9 +66,10 @@ void bind(CommandMap& commands, CommandContext& context) {
         {"cmd.new_fx", Skeletons::FxSkeleton},
         {"cmd.new_applet", Skeletons::AppletSkeleton},
     };
+    CommandContext* c = &context;
     for (const auto& entry : skeletons) {
         const auto skeleton = entry.skeleton;
-        commands.bind(entry.id, [editor, skeleton] { writeSkeleton(*editor, skeleton()); });
+        commands.bind(entry.id, [c, skeleton] { replaceWithSkeleton(*c, skeleton()); });
     }
 
     // The input/output program is edited beside its input and output: the panel shows and its
@@ -62,8 +77,9 @@ void bind(CommandMap& commands, CommandContext& context) {
     // hold rather than being read again from the files.
     QAction* toggleIo = commands.action("cmd.toggle_io");
     IoPanel* ioPanel = &context.ioPanel;
-    commands.bind("cmd.new_io", [editor, ioPanel, toggleIo] {
-        writeSkeleton(*editor, Skeletons::InputOutputSkeleton());
+    commands.bind("cmd.new_io", [c, ioPanel, toggleIo] {
+        if (!replaceWithSkeleton(*c, Skeletons::InputOutputSkeleton()))
+            return;
         ioPanel->show();
         toggleIo->setChecked(true);
     });

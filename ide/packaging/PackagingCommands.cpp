@@ -7,6 +7,7 @@
 #include "app/TextFiles.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
+#include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
 #include "packaging/JarExtraWindow.h"
 #include "packaging/JarRules.h"
@@ -63,7 +64,8 @@ void buildJar(CommandContext& c, JarExtraWindow& extraFiles) {
     enterProgramFolder(editing);
     editing.ActiveFileName = Paths::fileNameOf(editing.ActiveFile);
     extraFiles.reloadFrom(JarRules::kExtraFilesFile);
-    c.editor.saveTo(editing.ActiveFile);
+    if (!SourceSaving::Save(c))
+        return;
     const ProgramNames names = deriveNames(c);
     TextFiles::writeLines(JarRules::kJarManifestFile,
                           JarRules::JarManifestLines(names.RunTarget()));

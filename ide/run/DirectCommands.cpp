@@ -5,6 +5,7 @@
 #include "app/Paths.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
+#include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
 #include "run/Processes.h"
 #include "run/SourceFolder.h"
@@ -30,7 +31,8 @@ void Compile(CommandContext& c) {
     if (text.isEmpty())
         return;
     EditingState& editing = c.session.editing;
-    c.editor.saveTo(editing.ActiveFile);
+    if (!SourceSaving::Save(c))
+        return;
     Paths::enterFolderOf(editing.ActiveFile);
     c.window.setWindowTitle(editing.ActiveFile);
     editing.PackageName = ExtractPackageName(PackageLine(QString::fromUtf8(text)));

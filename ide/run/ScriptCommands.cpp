@@ -6,6 +6,7 @@
 #include "app/Paths.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
+#include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
 #include "run/BuildTexts.h"
 #include "run/Processes.h"
@@ -22,11 +23,10 @@ namespace {
 
 enum class Script { CompileRun, RunOnly };
 
-// Saves the source and moves into its folder: scripts name the source and classes relative
-// to it. Returns the names derived from the saved text.
+// Moves into the saved source's folder: scripts name the source and classes relative to it.
+// Returns the names derived from the saved text.
 ProgramNames prepare(CommandContext& c) {
     EditingState& editing = c.session.editing;
-    c.editor.saveTo(editing.ActiveFile);
     const ProgramNames names = EnterSourceFolder(c);
     editing.PackageName = names.PackageName;
     editing.ClassOutputOption = names.PackageName.isEmpty() ? QString() : QStringLiteral("-d ./");
@@ -36,6 +36,8 @@ ProgramNames prepare(CommandContext& c) {
 void runThroughScript(CommandContext& c, Script script) {
     const Environment& env = c.session.env;
     if (c.editor.bytes().isEmpty() || env.PlatformTag != QLatin1String("linux"))
+        return;
+    if (!SourceSaving::Save(c))
         return;
     const ProgramNames names = prepare(c);
     if (script == Script::CompileRun)

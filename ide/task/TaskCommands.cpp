@@ -9,6 +9,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/Dialogs.h"
+#include "commands/SourceSaving.h"
 #include "task/StatementPanel.h"
 #include "task/TaskReport.h"
 #include "task/TaskTexts.h"
@@ -91,6 +92,7 @@ void TaskCommands::openTask() {
     state.ActiveDir = task.folder + m_context.session.env.DirSep;
     m_context.window.setWindowTitle(solution);
     m_context.editor.setBytes(bytes);
+    SourceSaving::Remember(state, solution);
     enter(task);
 }
 
@@ -134,6 +136,7 @@ void TaskCommands::newTask() {
                           TaskFolders::SettingsText(settings));
     // The teacher's program goes with the task, so that its answers can be made from the tests.
     m_context.editor.saveTo(solution);
+    SourceSaving::Remember(editing, solution);
     editing.ActiveFile = solution;
     editing.ActiveDir = folder + m_context.session.env.DirSep;
     m_context.window.setWindowTitle(solution);

@@ -118,6 +118,45 @@ TEST(RecoveryCopyTest, QuestionsNameTheFileAndTheTimeOfTheCopy) {
         EXPECT_EQ(c.text, QString::fromUtf8(c.expected));
 }
 
+TEST(RecoveryCopyTest, QuestionSaysWhenTheFileOnDiskIsNewerThanTheCopy) {
+    TempIdeFolder folder;
+    const QString file = folder.write("Hello.java", "class Hello {}\n");
+    const QDateTime changed(QDate(2026, 12, 16), QTime(11, 5));
+    QFile disk(file);
+    ASSERT_TRUE(disk.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(disk.setFileTime(changed, QFileDevice::FileModificationTime));
+    disk.close();
+    const Copy copy{file, kDecember16, "x"};
+    ASSERT_EQ(FileNewerThan(copy), changed);
+    EXPECT_EQ(RestoreQuestion(copy),
+              "Найден несохранённый текст программы «Hello.java» от 16.12.2026 10:42. Файл на "
+              "диске новее копии: он изменён 16.12.2026 11:05. Восстановить текст из копии?");
+    // A copy made after the file's last change, or of a file that is gone, asks as ever.
+    EXPECT_FALSE(FileNewerThan({file, changed.addSecs(1), "x"}));
+    EXPECT_FALSE(FileNewerThan({folder.file("Gone.java"), kDecember16, "x"}));
+    EXPECT_FALSE(FileNewerThan({"", kDecember16, "x"}));
+}
+
+TEST(RecoveryCopyTest, CopyIsTheSameAsItsFileOnlyWhenASaveWouldWriteTheSameBytes) {
+    TempIdeFolder folder;
+    const QString file = folder.write("A.java", "class A {}\nint x;\n");
+    const struct {
+        const char* name;
+        QString activeFile;
+        QByteArray text;
+        bool same;
+    } cases[] = {
+        {"the same bytes", file, "class A {}\nint x;\n", true},
+        {"its own line ends", file, "class A {}\r\nint x;", true},
+        {"another text", file, "class A {}\nint y;\n", false},
+        {"a longer text", file, "class A {}\nint x;\n\n", false},
+        {"no such file", folder.file("B.java"), "class A {}\nint x;\n", false},
+        {"no file at all", "", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SameAsFile({c.activeFile, kDecember16, c.text}), c.same) << c.name;
+}
+
 TEST(RecoveryCopyTest, StartUpFindsOnlyCopiesOfStoppedEditorsNewestFirst) {
     StateFolder state;
     const QString folder = state.recoveryFolder();

@@ -17,7 +17,8 @@ TEST(DataFilesTest, SizeForThePupil) {
         {2 * mb + 1, "2,1 МБ"}, // just over the part shown
         {5 * mb / 2, "2,5 МБ"},
         {10 * mb, "10 МБ"},
-        {89 * mb + mb / 3, "89 МБ"},
+        {10 * mb + 1, "11 МБ"}, // whole megabytes round up too, never below the size
+        {89 * mb + mb / 3, "90 МБ"},
         {100 * mb, "100 МБ"},
     };
     for (const auto& c : cases)

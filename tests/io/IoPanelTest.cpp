@@ -15,6 +15,12 @@
 
 namespace {
 
+// What the pupil types over a page's whole text; setPlainText would leave it unmodified.
+void type(QPlainTextEdit& page, const QString& text) {
+    page.selectAll();
+    page.insertPlainText(text);
+}
+
 // A program opened from the folder "prog"; its data files live there.
 class IoPanelTest : public ::testing::Test {
 protected:
@@ -53,21 +59,80 @@ TEST_F(IoPanelTest, ToggleShowsOrHidesAndReloadsBothTimes) {
     EXPECT_EQ(input(), "3 4\n5");
 }
 
-TEST_F(IoPanelTest, SaveWritesBothPagesEveryTime) {
-    f.trigger("cmd.io_save"); // both pages empty: two empty files
-    EXPECT_EQ(f.ide.read("prog/input.txt"), "");
-    EXPECT_EQ(f.ide.read("prog/output.txt"), "");
-    ASSERT_TRUE(QFile::exists(f.ide.file("prog/output.txt")));
+TEST_F(IoPanelTest, SaveWritesOnlyThePagesThePupilChanged) {
+    f.trigger("cmd.io_save"); // both pages empty and untouched: no file appears
+    EXPECT_FALSE(QFile::exists(f.ide.file("prog/input.txt")));
+    EXPECT_FALSE(QFile::exists(f.ide.file("prog/output.txt")));
 
-    panel().input()->setPlainText("1 2\nвсё");
-    panel().output()->setPlainText("3\n");
+    // A cp1251 input with CR LF would not survive the trip through its page: untouched, it
+    // keeps every byte, and the missing output.txt stays missing.
+    const QByteArray cp1251 = "\xCF\xF0\xE8\xE2\xE5\xF2 3 4\r\n5\r\n";
+    f.ide.write("prog/input.txt", cp1251);
+    f.trigger("cmd.io_reload");
+    f.trigger("cmd.io_save");
+    EXPECT_EQ(f.ide.read("prog/input.txt"), cp1251);
+    EXPECT_FALSE(QFile::exists(f.ide.file("prog/output.txt")));
+
+    type(*panel().output(), "3\n"); // only the page the pupil changed is written
+    f.trigger("cmd.io_save");
+    EXPECT_EQ(f.ide.read("prog/input.txt"), cp1251);
+    EXPECT_EQ(f.ide.read("prog/output.txt"), "3\n");
+
+    type(*panel().input(), "1 2\nвсё");
     f.trigger("cmd.io_save");
     EXPECT_EQ(f.ide.read("prog/input.txt"), "1 2\nвсё\n");
-    EXPECT_EQ(f.ide.read("prog/output.txt"), "3\n");
+    type(*panel().output(), ""); // emptied by the pupil: an empty file
+    f.trigger("cmd.io_save");
+    EXPECT_EQ(f.ide.read("prog/output.txt"), "");
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
 
     f.trigger("cmd.io_reload"); // what was saved comes back unchanged
     EXPECT_EQ(input(), "1 2\nвсё");
-    EXPECT_EQ(output(), "3");
+    EXPECT_EQ(output(), "");
+}
+
+TEST_F(IoPanelTest, SaveAsksBeforeOverwritingADataFileChangedSinceItWasLoaded) {
+    const struct {
+        const char* name;
+        int answer;
+        QByteArray inputAfter;
+        QString pageAfter;
+        bool outputWritten;
+    } answers[] = {
+        {"Перезаписать", 0, "typed\n", "typed", true},
+        {"Загрузить с диска", 1, "by the program\n", "by the program", true},
+        {"Отмена", 2, "by the program\n", "typed", false},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.name);
+        f.ide.write("prog/input.txt", "loaded\n");
+        QFile::remove(f.ide.file("prog/output.txt"));
+        f.start({source});
+        f.trigger("cmd.io_reload");
+        type(*panel().input(), "typed");
+        type(*panel().output(), "result");
+        f.ide.write("prog/input.txt", "by the program\n");
+        f.dialogs.answerIndex = a.answer;
+        f.trigger("cmd.io_save");
+        ASSERT_EQ(f.dialogs.choices.size(), 1u);
+        EXPECT_TRUE(f.dialogs.choices[0] == ScriptedDialogs::changedFileQuestion("input.txt"))
+            << f.dialogs.choices[0].text.toStdString();
+        EXPECT_EQ(f.ide.read("prog/input.txt"), a.inputAfter);
+        EXPECT_EQ(input(), a.pageAfter);
+        EXPECT_EQ(QFile::exists(f.ide.file("prog/output.txt")), a.outputWritten);
+        EXPECT_TRUE(f.dialogs.errors.isEmpty());
+        f.dialogs.choices.clear();
+
+        // What the panel wrote or loaded is what it now knows: no second question. A cancel
+        // knows nothing new and asks again.
+        f.dialogs.answerIndex = -1;
+        type(*panel().input(), "again");
+        f.trigger("cmd.io_save");
+        const bool cancelled = a.answer == 2;
+        EXPECT_EQ(f.dialogs.choices.size(), cancelled ? 1u : 0u);
+        EXPECT_EQ(f.ide.read("prog/input.txt"), cancelled ? "by the program\n" : "again\n");
+        f.dialogs.choices.clear();
+    }
 }
 
 TEST_F(IoPanelTest, DataFilesStayWithTheFileLastOpened) {
@@ -76,7 +141,7 @@ TEST_F(IoPanelTest, DataFilesStayWithTheFileLastOpened) {
     f.trigger("cmd.save_as");
     ASSERT_EQ(f.session.editing.ActiveFile, f.dialogs.fileToSave);
 
-    panel().input()->setPlainText("9");
+    type(*panel().input(), "9");
     f.trigger("cmd.io_save");
     EXPECT_EQ(f.ide.read("prog/input.txt"), "9\n");
     EXPECT_FALSE(QFile::exists(f.ide.file("copy/input.txt")));
@@ -86,7 +151,8 @@ TEST_F(IoPanelTest, FailuresGoToTheErrorDialog) {
     // input.txt cannot be written: output.txt is left alone.
     f.ide.makeDir("prog/input.txt");
     f.ide.write("prog/output.txt", "old\n");
-    panel().output()->setPlainText("new");
+    type(*panel().input(), "1 2");
+    type(*panel().output(), "new");
     f.trigger("cmd.io_save");
     ASSERT_EQ(f.dialogs.errors.size(), 1);
     EXPECT_EQ(f.ide.read("prog/output.txt"), "old\n");
@@ -153,7 +219,7 @@ TEST_F(LargeDataFileTest, PanelShowsTheBeginningQuicklyAndSaysSo) {
 
 TEST_F(LargeDataFileTest, SaveLeavesTheFileAloneUnlessThePupilChangedItAndAgrees) {
     f.trigger("cmd.io_reload");
-    panel().input()->setPlainText("1 2");
+    type(*panel().input(), "1 2");
     f.trigger("cmd.io_save"); // the output page is unchanged: only input.txt is written
     EXPECT_TRUE(f.dialogs.questions.empty());
     EXPECT_EQ(f.ide.read("prog/input.txt"), "1 2\n");
@@ -181,6 +247,33 @@ TEST_F(LargeDataFileTest, SaveLeavesTheFileAloneUnlessThePupilChangedItAndAgrees
     f.trigger("cmd.io_save"); // the page now shows the whole file
     EXPECT_EQ(f.dialogs.questions.size(), 2u);
     EXPECT_EQ(f.ide.read("prog/output.txt"), (shown + "\n").toUtf8());
+}
+
+TEST_F(LargeDataFileTest, TheNoticeIsNeverWrittenEvenWithTextTypedAfterIt) {
+    const struct {
+        const char* name;
+        QString typed;
+        QByteArray fileEnd; // after the lines shown
+        QString pageEnd;
+    } cases[] = {
+        {"on a line below it", "\nмоё", "\nмоё\n", "\nмоё"},
+        {"on its own line", " моё", "\n моё\n", "\n моё"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases)
+            SetUp(); // the case before cut the file
+        f.trigger("cmd.io_reload");
+        const QString shown = output().section('\n', 0, -2);
+        panel().output()->moveCursor(QTextCursor::End);
+        panel().output()->insertPlainText(c.typed);
+        f.dialogs.answerYes = true;
+        f.trigger("cmd.io_save");
+        const QByteArray written = f.ide.read("prog/output.txt");
+        EXPECT_FALSE(written.contains("показаны только")) << written.right(100).toStdString();
+        EXPECT_EQ(written, shown.toUtf8() + c.fileEnd);
+        EXPECT_EQ(output(), shown + c.pageEnd);
+    }
 }
 
 TEST_F(IoPanelTest, ButtonsRunTheirCommandsAndHaveNames) {

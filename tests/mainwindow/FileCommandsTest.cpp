@@ -1,8 +1,10 @@
 #include "EnvironmentGuard.h"
 #include "FileSizeLimit.h"
 #include "NoPermissionOverride.h"
+#include "StateFolder.h"
 #include "WindowFixture.h"
 #include "editor/JavaEditor.h"
+#include "judge/TestsWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@ protected:
     JavaEditor* editor() const { return f.window->editor(); }
     const EditingState& editing() const { return f.session.editing; }
 
+    StateFolder state; // copies of the unsaved texts of these windows go there
     EnvironmentGuard guard;
     WindowFixture f;
 };
@@ -90,6 +93,85 @@ INSTANTIATE_TEST_SUITE_P(Commands, SavingCommandTest,
                                            "cmd.build_jar"),
                          [](const auto& info) { return std::string(info.param).substr(4); });
 
+// Every command that saves the source, after another program (a second editor) changed the
+// file: each answer of the question, and whether the command then goes on.
+class ChangedOnDiskTest : public SavingCommandTest {
+protected:
+    void trigger(const char* id) {
+        if (QByteArray(id) == "close")
+            f.window->close();
+        else
+            f.trigger(id);
+    }
+    // Whether the command went on past its save.
+    bool wentOn(const char* id) const {
+        const QByteArray command(id);
+        if (command == "close")
+            return !f.window->isVisible();
+        if (command == "cmd.run_tests") {
+            const auto* tests = f.window->findChild<TestsWindow*>();
+            return tests && tests->isVisible();
+        }
+        return f.window->messagePane()->toPlainText() != "before";
+    }
+};
+
+TEST_P(ChangedOnDiskTest, NoSaveOverwritesAFileChangedSinceItWasLoaded) {
+    const QByteArray mine = "class A { int mine; }\n";
+    const QByteArray theirs = "class A { int theirs; }\n";
+    const struct {
+        const char* name;
+        int answer;
+        QByteArray onDisk, inEditor;
+    } answers[] = {
+        {"Перезаписать", 0, mine, mine},
+        {"Загрузить с диска", 1, theirs, theirs},
+        {"Отмена", 2, theirs, mine},
+    };
+    const bool mustSave = GetParam() == QByteArray("cmd.save");
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.name);
+        const QString path = f.ide.write("src/A.java", "class A {}\n");
+        f.start({path});
+        f.window->show();
+        f.dialogs.choices.clear();
+        f.dialogs.answerIndex = a.answer;
+        f.dialogs.unsavedAnswer = UnsavedAnswer::Save;
+        editor()->replaceAllBytes(mine);
+        f.ide.write("src/A.java", theirs);
+        f.window->messagePane()->setPlainText("before");
+
+        trigger(GetParam());
+        ASSERT_EQ(f.dialogs.choices.size(), 1u);
+        EXPECT_TRUE(f.dialogs.choices[0] == ScriptedDialogs::changedFileQuestion("A.java"))
+            << f.dialogs.choices[0].text.toStdString();
+        EXPECT_EQ(f.ide.read("src/A.java"), a.onDisk);
+        EXPECT_EQ(editor()->bytes(), a.inEditor);
+        if (!mustSave) {
+            EXPECT_EQ(wentOn(GetParam()), a.answer == 0);
+        }
+        if (a.answer != 0) {
+            EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+            EXPECT_EQ(f.session.editing.ActiveFile, path);
+        }
+        if (a.answer == 1) {
+            // The file's text is in the editor as saved; the pupil's own is one undo away.
+            EXPECT_FALSE(editor()->isTextModified());
+            editor()->undo();
+            EXPECT_EQ(editor()->bytes(), mine);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ChangedOnDiskTest,
+                         ::testing::Values("cmd.save", "cmd.compile", "cmd.script_compile_run",
+                                           "cmd.script_run", "cmd.build_jar", "cmd.run_tests",
+                                           "close"),
+                         [](const auto& info) {
+                             const std::string id = info.param;
+                             return id.rfind("cmd.", 0) == 0 ? id.substr(4) : id;
+                         });
+
 TEST_F(FileCommandsTest, EmptyEditorSavesAnEmptyFile) {
     // No lines at all: nothing to end with a line feed.
     const QString path = f.ide.write("A.java", "old\n");
@@ -153,10 +235,12 @@ TEST_F(FileCommandsTest, SaveAsProposesTheSelectionAsName) {
     QDir::setCurrent(f.ide.path());
     editor()->setBytes("public class Hello {}\n");
     editor()->setSelection(0, 13, 0, 18);
-    f.trigger("cmd.save_as"); // cancelled
+    f.trigger("cmd.save_as"); // cancelled: the text still has no file
     ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
     EXPECT_EQ(f.dialogs.saveQuestions[0].proposedName, "Hello.java");
-    EXPECT_EQ(editing().ActiveFile, "Hello");
+    EXPECT_EQ(editing().ActiveFile, "");
+    f.trigger("cmd.save"); // so a save asks for a name rather than writing "Hello"
+    EXPECT_EQ(f.dialogs.saveQuestions.size(), 2u);
     EXPECT_FALSE(QFile::exists(f.ide.file("Hello")));
 
     f.dialogs.fileToSave = f.ide.file("Hello.java");
@@ -195,6 +279,48 @@ TEST_F(FileCommandsTest, StarterIsWrittenOnceThenLoaded) {
     f.trigger("cmd.starter");
     EXPECT_EQ(editor()->bytes(), QByteArray("class first {} // mine\n"));
     EXPECT_EQ(editing().ActiveFile, f.ide.path() + "/first.java");
+}
+
+TEST_F(FileCommandsTest, StarterThatCannotBeWrittenKeepsTheTextAndItsFile) {
+    const QString path = f.ide.write("src/A.java", "class A {}\n");
+    f.start({path});
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(f.ide.path(), readOnly));
+    {
+        NoPermissionOverride asPupil;
+        f.trigger("cmd.starter");
+    }
+    QFile::setPermissions(f.ide.path(), readOnly | QFile::WriteOwner);
+    EXPECT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_FALSE(QFile::exists(f.ide.file("first.java")));
+    EXPECT_EQ(editor()->bytes(), QByteArray("class A {}\n"));
+    EXPECT_EQ(editing().ActiveFile, path);
+}
+
+TEST_F(FileCommandsTest, TwoEditorsOnOneFileDoNotSaveOverEachOther) {
+    const QString path = f.ide.write("Task2.java", "class Task2 {}\n");
+    f.start({path});
+    WindowFixture second;
+    second.start({path});
+    editor()->replaceAllBytes("class Task2 { int first; }\n");
+    f.trigger("cmd.save");
+    EXPECT_TRUE(f.dialogs.choices.empty());
+
+    second.window->editor()->replaceAllBytes("class Task2 { int second; }\n");
+    second.trigger("cmd.save"); // asked, and Escape keeps the first editor's work
+    ASSERT_EQ(second.dialogs.choices.size(), 1u);
+    EXPECT_TRUE(second.dialogs.choices[0] == ScriptedDialogs::changedFileQuestion("Task2.java"));
+    EXPECT_EQ(f.ide.read("Task2.java"), QByteArray("class Task2 { int first; }\n"));
+
+    // The editor's own saves, and the same bytes written again by another program, are no
+    // change.
+    editor()->replaceAllBytes("class Task2 { int again; }\n");
+    f.trigger("cmd.save");
+    f.ide.write("Task2.java", f.ide.read("Task2.java"));
+    editor()->replaceAllBytes("class Task2 { int third; }\n");
+    f.trigger("cmd.save");
+    EXPECT_TRUE(f.dialogs.choices.empty());
+    EXPECT_EQ(f.ide.read("Task2.java"), QByteArray("class Task2 { int third; }\n"));
 }
 
 TEST_F(FileCommandsTest, HtmlExportWritesADocumentOrSaysItFailed) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -29,6 +30,12 @@ std::optional<Recovery::Copy> readCopy(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return Recovery::Decode(file.readAll());
+}
+
+void setModified(const QString& path, const QDateTime& time) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
 class RecoveryTest : public ::testing::Test {
@@ -179,6 +186,7 @@ TEST_F(RecoveryTest, StartUpOffersTheLeftCopyAndRestoresItAsModified) {
     const QByteArray text = kCp1251Line + "class Hello {}\n";
     const QString hello = f.ide.write("Hello.java", "class Hello {} // on disk\n");
     const QDateTime written(QDate(2026, 12, 16), QTime(10, 42, 7));
+    setModified(hello, written.addSecs(-60)); // last saved before the copy was made
     const QString left = leftCopy({hello, written, text});
     const QString argument = f.ide.write("B.java", "class B {}\n");
     f.dialogs.restore = true;
@@ -201,6 +209,73 @@ TEST_F(RecoveryTest, StartUpOffersTheLeftCopyAndRestoresItAsModified) {
     f.trigger("cmd.starter");
     EXPECT_EQ(f.ide.read("Hello.java"), text);
     EXPECT_TRUE(copies().isEmpty());
+}
+
+TEST_F(RecoveryTest, CopyOfAFileChangedSinceSaysSoAndItsFirstSaveAsks) {
+    const QString hello = f.ide.write("Hello.java", "class Hello { int later; }\n");
+    const QDateTime written(QDate(2026, 12, 16), QTime(10, 42, 7));
+    setModified(hello, written.addSecs(3600));
+    leftCopy({hello, written, "class Hello { int copied; }\n"});
+    f.dialogs.restore = true;
+    f.start();
+    ASSERT_EQ(f.dialogs.restoreQuestions.size(), 1);
+    EXPECT_EQ(f.dialogs.restoreQuestions[0],
+              "Найден несохранённый текст программы «Hello.java» от 16.12.2026 10:42. Файл на "
+              "диске новее копии: он изменён 16.12.2026 11:42. Восстановить текст из копии?");
+    EXPECT_EQ(editor().bytes(), QByteArray("class Hello { int copied; }\n"));
+
+    f.trigger("cmd.save"); // Escape: the newer file stays
+    ASSERT_EQ(f.dialogs.choices.size(), 1u);
+    EXPECT_EQ(f.ide.read("Hello.java"), QByteArray("class Hello { int later; }\n"));
+    f.dialogs.answerIndex = 0; // "Перезаписать"
+    f.trigger("cmd.save");
+    EXPECT_EQ(f.ide.read("Hello.java"), QByteArray("class Hello { int copied; }\n"));
+    f.trigger("cmd.save"); // the file is now the editor's own
+    EXPECT_EQ(f.dialogs.choices.size(), 2u);
+}
+
+TEST_F(RecoveryTest, CopyThatItsFileAlreadyHoldsIsNotOffered) {
+    const QString hello = f.ide.write("Hello.java", "class Hello {}\n");
+    const QString left =
+        leftCopy({hello, QDateTime(QDate(2026, 12, 16), QTime(10, 42)), "class Hello {}\r\n"});
+    f.start({hello});
+    EXPECT_TRUE(f.dialogs.restoreQuestions.isEmpty());
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_FALSE(editor().isTextModified());
+}
+
+TEST_F(RecoveryTest, CopyThatCannotBeWrittenIsToldOnceInTheMessagePane) {
+    // A file where the copies' folder should be: no copy can be written.
+    const QString blocker = state.path() + "/ombrel-mini";
+    QFile block(blocker);
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.close();
+    const QString path = f.ide.write("A.java", kSaved);
+    f.start({path});
+    f.window->messagePane()->setPlainText("javac A.java");
+    const QString told = "javac A.java\nНе удаётся записать копию несохранённого текста в папку " +
+                         state.recoveryFolder() +
+                         ": при сбое текст пропадёт. Сохраняйте программу почаще.";
+    type(editor(), "x");
+    f.window->recovery().writePending();
+    EXPECT_EQ(f.window->messagePane()->toPlainText(), told);
+    type(editor(), "y");
+    f.window->recovery().writePending();
+    EXPECT_EQ(f.window->messagePane()->toPlainText(), told);
+
+    // Once a copy is written again, a later failure is news again.
+    QFile::remove(blocker);
+    type(editor(), "z");
+    f.window->recovery().writePending();
+    ASSERT_EQ(copies().size(), 1);
+    f.window->messagePane()->clear();
+    ASSERT_TRUE(QDir(state.path()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(state.path()));
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.close();
+    type(editor(), "w");
+    f.window->recovery().writePending();
+    EXPECT_TRUE(f.window->messagePane()->toPlainText().startsWith("Не удаётся записать копию"));
 }
 
 TEST_F(RecoveryTest, DeletedCopyLetsTheCommandLineFileOpen) {

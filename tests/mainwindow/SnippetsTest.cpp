@@ -225,10 +225,9 @@ TEST_F(SnippetCommandsTest, InsertedBlankLinesSurviveTheTrimOfTheLineThePupilTyp
     EXPECT_EQ(editor()->bytes(), QByteArray("a\nimport java.util.Scanner;\n   \nb\ncx\n\n"));
 }
 
-TEST_F(SnippetCommandsTest, SkeletonsReplaceTheTextAndSaveNothing) {
-    const QString path = f.ide.write("Old.java", "class Old {}\n");
-    f.start({path});
-    editor()->setBytes("class Old { int edited; }\n");
+// A skeleton is a new program: were the opened file kept in charge, the next save, compile or
+// run would write the skeleton over the pupil's solution.
+TEST_F(SnippetCommandsTest, NothingReplacesTheWholeTextAndKeepsActiveFile) {
     const struct {
         const char* id;
         const char* fixture;
@@ -240,21 +239,43 @@ TEST_F(SnippetCommandsTest, SkeletonsReplaceTheTextAndSaveNothing) {
         {"cmd.new_applet", "BasicAppletExample.java"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString path = f.ide.write("Old.java", "class Old {}\n");
+        f.start({path});
+        f.dialogs.saveQuestions.clear();
         f.trigger(c.id);
         QFile fixture(QString(OMBREL_FIXTURES_DIR "/skeletons/") + c.fixture);
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << c.fixture;
-        EXPECT_EQ(editor()->bytes(), fixture.readAll()) << c.id;
-        EXPECT_EQ(f.session.editing.ActiveFile, path) << c.id;
-        EXPECT_EQ(f.window->windowTitle(), path) << c.id;
-        EXPECT_EQ(f.ide.read("Old.java"), "class Old {}\n") << c.id;
+        const QByteArray skeleton = fixture.readAll();
+        EXPECT_EQ(editor()->bytes(), skeleton);
+        EXPECT_EQ(f.session.editing.ActiveFile, "");
+        EXPECT_EQ(f.window->windowTitle(), "Новая программа (ещё не сохранена) — Ombrel-mini");
+        EXPECT_TRUE(editor()->isTextModified()); // a text that no file holds yet
+        EXPECT_EQ(f.ide.read("Old.java"), "class Old {}\n");
+
+        // The next save asks for a name; the old file is never touched.
+        f.dialogs.fileToSave = f.ide.file("New.java");
+        f.trigger("cmd.save");
+        ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
+        EXPECT_EQ(f.ide.read("New.java"), skeleton);
+        EXPECT_EQ(f.ide.read("Old.java"), "class Old {}\n");
+        EXPECT_EQ(f.session.editing.ActiveFile, f.ide.file("New.java"));
+        EXPECT_EQ(f.window->windowTitle(), f.ide.file("New.java"));
+        EXPECT_FALSE(editor()->isTextModified());
+        EXPECT_TRUE(f.dialogs.errors.isEmpty());
     }
-    // The file stays the one in charge: the next save overwrites it with the skeleton.
+}
+
+TEST_F(SnippetCommandsTest, ABuildAfterASkeletonAsksForANameFirst) {
+    const QString path = f.ide.write("Old.java", "class Old {}\n");
+    f.start({path});
     f.trigger("cmd.new_console");
-    f.trigger("cmd.save");
-    QFile console(OMBREL_FIXTURES_DIR "/skeletons/Shablon.java");
-    ASSERT_TRUE(console.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.ide.read("Old.java"), console.readAll());
-    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+    f.trigger("cmd.compile"); // the name dialog cancelled: nothing to save to, as with cmd.save
+    ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
+    EXPECT_EQ(f.dialogs.saveQuestions[0].filter, "Файлы java (*.java)");
+    EXPECT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_EQ(f.ide.read("Old.java"), "class Old {}\n");
+    EXPECT_EQ(f.session.editing.ActiveFile, "");
 }
 
 TEST_F(SnippetCommandsTest, InputOutputSkeletonShowsThePanelWithoutReloadingIt) {

@@ -17,8 +17,8 @@ const QByteArray kSaved = "class A {}\n";
 const QByteArray kChanged = "// new\nclass A {}\n";
 const QByteArray kOther = "class B {}\n";
 
-// The four ways the editor's text can be thrown away.
-enum class Way { TitleBar, CloseCommand, Open, Starter };
+// The ways the editor's text can be thrown away; a skeleton replaces the whole text.
+enum class Way { TitleBar, CloseCommand, Open, Starter, Skeleton };
 const struct {
     const char* name;
     Way way;
@@ -27,6 +27,11 @@ const struct {
     {"cmd.close", Way::CloseCommand},
     {"cmd.open", Way::Open},
     {"cmd.starter", Way::Starter},
+    {"cmd.new_console", Way::Skeleton},
+    {"cmd.new_window", Way::Skeleton},
+    {"cmd.new_fx", Way::Skeleton},
+    {"cmd.new_io", Way::Skeleton},
+    {"cmd.new_applet", Way::Skeleton},
 };
 
 class UnsavedTextTest : public ::testing::Test {
@@ -44,8 +49,11 @@ public:
             editor()->insertAt("// new\n", 0, 0);
     }
 
-    void throwAway(Way way) {
+    void throwAway(Way way, const char* name) {
         switch (way) {
+        case Way::Skeleton:
+            f().trigger(name);
+            break;
         case Way::TitleBar:
             f().window->close();
             break;
@@ -73,6 +81,8 @@ public:
         case Way::Starter:
             return editor()->bytes().startsWith("//Шаблон") &&
                    f().window->messagePane()->toPlainText().isEmpty();
+        case Way::Skeleton:
+            return editor()->bytes() != kChanged && f().session.editing.ActiveFile.isEmpty();
         }
         return false;
     }
@@ -109,7 +119,7 @@ TEST_F(UnsavedTextTest, EveryWayAsksAndFollowsTheAnswer) {
             fresh();
             start();
             f().dialogs.unsavedAnswer = a.answer;
-            throwAway(w.way);
+            throwAway(w.way, w.name);
             EXPECT_EQ(f().dialogs.saveChangesQuestions,
                       QStringList{"Сохранить изменения в файле «A.java»?"});
             EXPECT_EQ(wentOn(w.way), a.goesOn);
@@ -154,7 +164,7 @@ TEST_F(UnsavedTextTest, TextLikeItsFileAsksNothing) {
             start(false);
             s.edit(*this);
             EXPECT_FALSE(editor()->isTextModified());
-            throwAway(w.way);
+            throwAway(w.way, w.name);
             EXPECT_TRUE(f().dialogs.saveChangesQuestions.isEmpty());
             EXPECT_TRUE(wentOn(w.way));
         }
@@ -199,7 +209,7 @@ TEST_F(UnsavedTextTest, FailedSaveKeepsTheWindowAndTheText) {
         f().dialogs.unsavedAnswer = UnsavedAnswer::Save;
         {
             FileSizeLimit limit(4);
-            throwAway(w.way);
+            throwAway(w.way, w.name);
         }
         EXPECT_EQ(f().dialogs.errors.size(), 1);
         EXPECT_FALSE(wentOn(w.way));
@@ -210,8 +220,8 @@ TEST_F(UnsavedTextTest, FailedSaveKeepsTheWindowAndTheText) {
     }
 }
 
-TEST_F(UnsavedTextTest, CommandsThatReplaceTheTextUndoablyAskNothing) {
-    for (const char* id : {"cmd.new_console", "cmd.new_sum", "cmd.convert_cp1251"}) {
+TEST_F(UnsavedTextTest, CommandsThatChangeTheTextUndoablyAskNothing) {
+    for (const char* id : {"cmd.new_sum", "cmd.convert_cp1251"}) {
         SCOPED_TRACE(id);
         fresh();
         start();

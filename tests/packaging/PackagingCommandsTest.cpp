@@ -161,13 +161,17 @@ TEST_F(PackagingCommandsTest, EmptyEditorDoesNothing) {
 TEST_F(PackagingCommandsTest, PackagedProgramBecomesARunnableJar) {
     open(kPackaged);
     compile({"-d", ".", "Main.java"});
-    f.ide.write("prog/Main.java", "class Old {}\n"); // the build saves the editor's text first
+    // Changed by another program: the build asks, and "Перезаписать" saves the editor's text
+    // first.
+    f.ide.write("prog/Main.java", "class Old {}\n");
+    f.dialogs.answerIndex = 0;
     f.ide.write("prog/img/logo.txt", "logo");
     f.ide.write("prog/file_dir.ini", "img\r\n");
     extraFiles->replaceEntries({"from another program"});
 
     f.trigger("cmd.build_jar");
     ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(f.dialogs.choices.size(), 1u);
     EXPECT_EQ(pane(), jdk + "/bin/jar -cvfm Main.jar MYMANIFEST.MF appimg");
     EXPECT_EQ(f.ide.read("prog/MYMANIFEST.MF"), "main-class: app.demo.Main\n\n");
     EXPECT_EQ(f.ide.read("prog/Main.java"), kPackaged);

@@ -132,11 +132,11 @@ TEST_P(RelativeNameTest, EveryLaterCommandReachesTheSameFile) {
         EXPECT_EQ(f.ide.read("my work/sub/Hello.java"), text);
         EXPECT_EQ(QDir::currentPath(), folder + "/sub");
     }
-    f.window->ioPanel()->input()->setPlainText("1 2");
+    f.window->ioPanel()->input()->insertPlainText("1 2"); // typed: a changed page is written
     f.trigger("cmd.io_save");
     ASSERT_TRUE(errors().isEmpty()) << errors().toStdString();
     EXPECT_EQ(f.ide.read("my work/sub/input.txt"), "1 2\n");
-    EXPECT_EQ(f.ide.read("my work/sub/output.txt"), "");
+    EXPECT_FALSE(QFile::exists(f.ide.file("my work/sub/output.txt"))); // untouched: not written
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, RelativeNameTest, ::testing::Values("Hello.java", "sub/Hello.java"),

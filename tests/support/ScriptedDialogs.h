@@ -17,6 +17,19 @@ public:
     struct Question {
         QString text, yes, no;
     };
+    struct Choice {
+        QString text;
+        QStringList answers;
+        bool operator==(const Choice& other) const {
+            return text == other.text && answers == other.answers;
+        }
+    };
+    // The question before a save over a file that another program changed, as the pupil
+    // reads it.
+    static Choice changedFileQuestion(const QString& fileName) {
+        return {"Файл «" + fileName + "» изменён другой программой. Перезаписать?",
+                {"Перезаписать", "Загрузить с диска", "Отмена"}};
+    }
 
     bool continueAfterError(const QString& text) override {
         asking();
@@ -47,6 +60,10 @@ public:
         questions.push_back({text, yes, no});
         return answerYes;
     }
+    int ask(const QString& text, const QStringList& answers) override {
+        choices.push_back({text, answers});
+        return answerIndex < 0 ? int(answers.size()) - 1 : answerIndex;
+    }
     UnsavedAnswer askToSaveChanges(const QString& question) override {
         saveChangesQuestions << question;
         return unsavedAnswer;
@@ -64,6 +81,7 @@ public:
     QString fileToChoose;   // '' answers with Cancel
     QString folderToChoose; // '' answers with Cancel
     bool answerYes = false;
+    int answerIndex = -1; // the last answer, as Escape gives
     // "Не сохранять": commands go on as they do with text that was never changed.
     UnsavedAnswer unsavedAnswer = UnsavedAnswer::Discard;
     bool restore = false; // "Удалить"
@@ -77,6 +95,7 @@ public:
     QStringList saveChangesQuestions;
     QStringList restoreQuestions;
     std::vector<Question> questions;
+    std::vector<Choice> choices;
 
 private:
     void asking() {

@@ -1,0 +1,88 @@
+#include "commands/SourceSaving.h"
+
+#include "app/Environment.h"
+#include "app/Paths.h"
+#include "app/RecoveryTexts.h"
+#include "app/TextFiles.h"
+#include "commands/CommandContext.h"
+#include "commands/Dialogs.h"
+#include "commands/SavingTexts.h"
+#include "editor/JavaEditor.h"
+
+#include <QMainWindow>
+
+namespace SourceSaving {
+
+namespace {
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+} // namespace
+
+void NamedNewText(CommandContext& c) {
+    // Only the caption that said the text had no file changes; otherwise saving leaves the
+    // caption as it is.
+    const QString newText = text(SavingTexts::kNewTextCaption);
+    if (c.window.windowTitle() == newText)
+        c.window.setWindowTitle(c.session.editing.ActiveFile);
+}
+
+void Remember(EditingState& editing, const QString& path) {
+    editing.LoadedFile = path.isEmpty() ? FileStamp() : StampOf(path);
+}
+
+bool NameNewText(CommandContext& c) {
+    EditingState& editing = c.session.editing;
+    if (!editing.ActiveFile.isEmpty())
+        return true;
+    const QString chosen = c.dialogs.saveFile(text(SavingTexts::kSaveFilter),
+                                              text(SavingTexts::kSaveSuffix), QString());
+    if (chosen.isEmpty())
+        return false;
+    editing.ActiveFile = chosen;
+    NamedNewText(c);
+    return true;
+}
+
+ChangedFileAnswer AskAboutChangedFile(Dialogs& dialogs, const QString& path) {
+    const int answer =
+        dialogs.ask(text(RecoveryTexts::kChangedOnDisk).arg(Paths::fileNameOf(path)),
+                    {text(RecoveryTexts::kOverwrite), text(RecoveryTexts::kLoadFromDisk),
+                     text(RecoveryTexts::kCancel)});
+    switch (answer) {
+    case 0:
+        return ChangedFileAnswer::Overwrite;
+    case 1:
+        return ChangedFileAnswer::LoadFromDisk;
+    default:
+        return ChangedFileAnswer::Cancel;
+    }
+}
+
+bool Save(CommandContext& c) {
+    // With the name dialog cancelled the write to '' fails as ever: the error says why nothing
+    // was saved.
+    NameNewText(c);
+    EditingState& editing = c.session.editing;
+    const QString path = editing.ActiveFile;
+    // Only the file the text came from is checked: a name chosen in the save dialog is one
+    // the pupil picked, and the dialog itself asks before replacing it.
+    if (editing.LoadedFile.path == path && ChangedSince(editing.LoadedFile, StampOf(path))) {
+        switch (AskAboutChangedFile(c.dialogs, path)) {
+        case ChangedFileAnswer::Overwrite:
+            break;
+        case ChangedFileAnswer::LoadFromDisk:
+            c.editor.replaceAllBytes(TextFiles::readBytes(path));
+            c.editor.markSaved();
+            Remember(editing, path);
+            return false;
+        case ChangedFileAnswer::Cancel:
+            return false;
+        }
+    }
+    c.editor.saveTo(path);
+    Remember(editing, path);
+    return true;
+}
+
+} // namespace SourceSaving
