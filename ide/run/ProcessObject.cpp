@@ -31,17 +31,10 @@ ProcessObject::ProcessObject(ProcessOptions options, TerminalDetector& detector)
 
 void ProcessObject::setProgram(const QString& program, const QStringList& arguments) {
     m_words = QStringList{program} + arguments;
-    m_wordsAreOneCommandLine = false;
 }
 
 void ProcessObject::setCommandText(const QString& text) {
     m_words = CommandWords(text);
-    m_wordsAreOneCommandLine = false;
-}
-
-void ProcessObject::setCommandLine(const QString& text) {
-    m_words = QStringList{text};
-    m_wordsAreOneCommandLine = true;
 }
 
 QStringList ProcessObject::argumentVector() const {
@@ -49,8 +42,7 @@ QStringList ProcessObject::argumentVector() const {
         return m_words;
     const QString terminal =
         m_terminalProgram.isEmpty() ? m_detector.terminal() : m_terminalProgram;
-    return m_wordsAreOneCommandLine ? TerminalLaunchCommandLine(terminal, m_words.value(0))
-                                    : TerminalLaunch(terminal, m_words);
+    return TerminalLaunch(terminal, m_words);
 }
 
 QString ProcessObject::configure(QProcess& process) const {

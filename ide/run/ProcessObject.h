@@ -32,9 +32,6 @@ public:
     void setProgram(const QString& program, const QStringList& arguments);
     // Cut by CommandWords; the first word is the program.
     void setCommandText(const QString& text);
-    // For NewConsole: a command line for the terminal emulator to read itself, handed over
-    // whole as the one argument after "-e", never cut (see TerminalLaunchCommandLine).
-    void setCommandLine(const QString& text);
 
     // The words to run, behind the terminal launch for NewConsole. Throws CommandError when
     // a terminal has to be detected and none is found.
@@ -57,5 +54,4 @@ private:
     TerminalDetector& m_detector;
     QString m_terminalProgram;
     QStringList m_words;
-    bool m_wordsAreOneCommandLine = false;
 };

@@ -59,8 +59,11 @@ void RunScriptInTerminal(CommandContext& c, const QString& scriptName) {
         throw CommandError(QString::fromUtf8(BuildTexts::kCannotMakeExecutable).arg(scriptName));
     const QString command = TerminalScripts::TerminalCommandText(QDir::currentPath(), scriptName);
     c.messages.setPlainText(command);
-    // Handed over whole: a folder name with a quote in it must not be cut by CommandWords.
-    c.processes.terminal.setCommandLine(command);
+    // The shown text is for the pupil; the terminal gets plain words. Many emulators run what
+    // follows "-e" without a shell, where the quoted path names no file, and bash reads a
+    // script also from a folder mounted without the right to execute.
+    c.processes.terminal.setProgram(QStringLiteral("/bin/bash"),
+                                    {QDir::current().absoluteFilePath(scriptName)});
     c.processes.terminal.start();
 }
 

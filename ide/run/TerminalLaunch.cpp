@@ -1,6 +1,7 @@
 #include "run/TerminalLaunch.h"
 #include "app/CommandError.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -19,17 +20,57 @@ QStringList desktopTerminals() {
     return {};
 }
 
+struct Emulator {
+    const char* name;
+    const char* foreground;
+    TerminalCommandForm form;
+};
+
+// Each option was checked against the emulator's own --help.
+const Emulator kEmulators[] = {
+    {"gnome-terminal", "--wait", TerminalCommandForm::WordsAfterDoubleDash},
+    {"xfce4-terminal", "--disable-server", TerminalCommandForm::OneString},
+    {"mate-terminal", "--disable-factory", TerminalCommandForm::OneString},
+    {"lxterminal", "--no-remote", TerminalCommandForm::OneString},
+    {"terminator", "-u", TerminalCommandForm::OneString},
+    {"konsole", "--nofork", TerminalCommandForm::SeparateWords},
+};
+
+const Emulator* emulatorNamed(const QString& name) {
+    for (const Emulator& emulator : kEmulators)
+        if (name == QLatin1String(emulator.name))
+            return &emulator;
+    return nullptr;
+}
+
 } // namespace
 
-TerminalCommandForm TerminalCommandFormOf(const QString& terminalProgram) {
+TerminalStart TerminalStartOf(const QString& terminalProgram) {
     const QString path = QFileInfo::exists(terminalProgram)
                              ? terminalProgram
                              : QStandardPaths::findExecutable(terminalProgram);
-    const QString real = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
-    static const QStringList oneString = {"gnome-terminal", "xfce4-terminal", "mate-terminal",
-                                          "lxterminal", "terminator"};
-    return oneString.contains(QFileInfo(real).fileName()) ? TerminalCommandForm::OneString
-                                                          : TerminalCommandForm::SeparateWords;
+    const QFileInfo real(path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath());
+    TerminalStart start{terminalProgram, {}, TerminalCommandForm::SeparateWords};
+    QString name = real.fileName();
+    const QLatin1String wrapperSuffix(".wrapper");
+    if (name.endsWith(wrapperSuffix)) {
+        name.chop(wrapperSuffix.size());
+        const QString emulator = real.dir().filePath(name);
+        if (!emulatorNamed(name) || !QFileInfo(emulator).isExecutable())
+            return start; // a wrapper of its own kind takes xterm's separate words
+        start.program = emulator;
+    }
+    const Emulator* emulator = emulatorNamed(name);
+    if (!emulator)
+        return start;
+    start.foreground = QStringList{QLatin1String(emulator->foreground)};
+    start.form = emulator->form;
+    // terminator reads the name it was started under: as x-terminal-emulator its "-e" takes
+    // the rest of the command line as separate words.
+    if (name == QLatin1String("terminator") &&
+        QFileInfo(start.program).fileName() == QLatin1String("x-terminal-emulator"))
+        start.form = TerminalCommandForm::SeparateWords;
+    return start;
 }
 
 QString ShellQuoted(const QStringList& words) {
@@ -40,14 +81,19 @@ QString ShellQuoted(const QStringList& words) {
 }
 
 QStringList TerminalLaunch(const QString& terminalProgram, const QStringList& words) {
-    if (!words.isEmpty() &&
-        TerminalCommandFormOf(terminalProgram) == TerminalCommandForm::OneString)
-        return {terminalProgram, "-e", ShellQuoted(words)};
-    return QStringList{terminalProgram, "-e"} + words;
-}
-
-QStringList TerminalLaunchCommandLine(const QString& terminalProgram, const QString& commandLine) {
-    return {terminalProgram, "-e", commandLine};
+    const TerminalStart start = TerminalStartOf(terminalProgram);
+    const QStringList vector = QStringList{start.program} + start.foreground;
+    switch (start.form) {
+    case TerminalCommandForm::WordsAfterDoubleDash:
+        return words.isEmpty() ? vector : vector + QStringList{"--"} + words;
+    case TerminalCommandForm::OneString:
+        if (!words.isEmpty())
+            return vector + QStringList{"-e", ShellQuoted(words)};
+        break;
+    case TerminalCommandForm::SeparateWords:
+        break;
+    }
+    return vector + QStringList{"-e"} + words;
 }
 
 QString TerminalDetector::terminal() {

@@ -42,7 +42,8 @@ TEST_F(XfceTerminalTest, PanelCompilesAndRunsInTheXfceDesktopsTerminal) {
     ExpectPanelCompilesAndRuns(kAwkwardFolder);
 }
 
-// Debian's x-terminal-emulator leads to a wrapper script, which takes separate words.
+// Debian's x-terminal-emulator leads to a wrapper script, which would drop the option that
+// keeps xfce4-terminal in the foreground: the emulator beside it is started instead.
 TEST_F(XfceTerminalTest, PanelCompilesAndRunsThroughDebiansWrapper) {
     const QString wrapper = terminal + ".wrapper";
     if (!QFileInfo(wrapper).isExecutable())

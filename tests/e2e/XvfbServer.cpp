@@ -168,6 +168,20 @@ unsigned long XvfbServer::waitForWindow(const QString& title, int timeoutMs) {
     return 0;
 }
 
+int XvfbServer::shownTopLevelWindows() {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &up, &children, &count))
+        return 0;
+    int shownCount = 0;
+    for (unsigned int i = 0; i < count; ++i)
+        shownCount += shown(children[i]) ? 1 : 0;
+    if (children)
+        XFree(children);
+    return shownCount;
+}
+
 void XvfbServer::requestClose(unsigned long window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -26,6 +26,9 @@ public:
     // none appears. Hidden helper windows may carry the same title, and under a window manager
     // the shown one sits inside its frame, so the order of the search cannot tell them apart.
     unsigned long waitForWindow(const QString& title, int timeoutMs);
+    // How many windows are shown at the top of the screen: under openbox, one frame for each
+    // window of a program.
+    int shownTopLevelWindows();
     // Asks the window to close (WM_DELETE_WINDOW), as a click on its close box does.
     void requestClose(unsigned long window);
     // A left click at (x, y) inside the window, as the X server would deliver it.

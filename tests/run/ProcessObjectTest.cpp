@@ -119,21 +119,6 @@ TEST_F(ProcessObjectTest, OnlyTheLastCommandCounts) {
     EXPECT_EQ(process.argumentVector(), QStringList{"q"});
 }
 
-// A command line stays one argument, where CommandWords would cut it at the blank after an
-// odd number of quotes.
-TEST_F(ProcessObjectTest, CommandLineIsNeverCut) {
-    const QString line = "\"/home/u/a\\\"b c\"/0_compile_run.sh";
-    ASSERT_EQ(CommandWords(line).size(), 2);
-    WriteScript(bin, "mate-terminal");
-    ProcessObject process(kConsole, detector);
-    process.setCommandLine(line);
-    EXPECT_EQ(process.argumentVector(), QStringList({"x-terminal-emulator", "-e", line}));
-    process.setTerminalProgram("mate-terminal");
-    EXPECT_EQ(process.argumentVector(), QStringList({"mate-terminal", "-e", line}));
-    process.setProgram("java", {"Hello"});
-    EXPECT_EQ(process.argumentVector(), QStringList({"mate-terminal", "-e", "'java' 'Hello'"}));
-}
-
 struct ErrorCase {
     const char* name;
     ProcessOptions options;
@@ -218,20 +203,15 @@ TEST_F(ProcessRunTest, ConsoleRunsTheWordsThroughTheDetectedTerminal) {
 // running no shell: the program gets exactly the words it was given.
 TEST_F(ProcessRunTest, OneStringTerminalSplitsBackTheSameWords) {
     WriteScript(bin, "xfce4-terminal",
-                "eval \"set -- $2\"; printf '%s\\n' \"$@\" > \"$ARGS_FILE\"\n");
+                "eval \"set -- $3\"; printf '%s\\n' \"$@\" > \"$ARGS_FILE\"\n");
     qputenv("ARGS_FILE", cwd.file("args.txt").toLocal8Bit());
     ProcessObject process(kConsole, detector);
     process.setTerminalProgram("xfce4-terminal");
 
     process.setProgram("/my jdk/bin/java", {"-cp", "/home/u/it's", "$HOME", "Main"});
     process.startAndWait();
-    EXPECT_EQ(cwd.read("args.txt"), "/my jdk/bin/java\n-cp\n/home/u/it's\n$HOME\nMain\n");
-
-    // A command line is the terminal's to read: quoted the shell's way, it gives the path.
-    process.setCommandLine("\"/home/u/a\\\"b c\"/0_compile_run.sh");
-    process.startAndWait();
     qunsetenv("ARGS_FILE");
-    EXPECT_EQ(cwd.read("args.txt"), "/home/u/a\"b c/0_compile_run.sh\n");
+    EXPECT_EQ(cwd.read("args.txt"), "/my jdk/bin/java\n-cp\n/home/u/it's\n$HOME\nMain\n");
 }
 
 TEST_F(ProcessRunTest, MegabytesOfDiscardedOutputNeverBlock) {

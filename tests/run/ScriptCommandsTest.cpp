@@ -58,7 +58,8 @@ TEST_F(ScriptCommandsTest, CompileRunSavesCompilesAndRunsInTheTerminal) {
     EXPECT_EQ(f.session.editing.ClassOutputOption, "");
 
     const QString output = terminal.output();
-    EXPECT_EQ(terminal.arguments(), QStringList({"-e", command}));
+    // Plain words: the stand-in runs them without a shell, as rxvt and urxvt do.
+    EXPECT_EQ(terminal.arguments(), QStringList({"-e", "/bin/bash", folder + "/0_compile_run.sh"}));
     EXPECT_TRUE(output.contains("Компиляция java программы")) << output.toStdString();
     EXPECT_TRUE(output.contains("Сумма: 42")) << output.toStdString();
     EXPECT_TRUE(QFile::exists(folder + "/Hello.class"));
@@ -111,8 +112,8 @@ struct FolderCase {
     const char* folder;
 };
 
-// Folder names that only careful quoting gets through: the terminal text reaches the
-// terminal whole, and the terminal's shell finds and runs the script.
+// Folder names that only careful quoting gets through: the terminal gets the script's path
+// as one word and runs it without a shell.
 class ScriptFolderNameTest : public ScriptCommandsTest,
                              public ::testing::WithParamInterface<FolderCase> {};
 
@@ -124,7 +125,7 @@ TEST_P(ScriptFolderNameTest, ScriptRunsFromTheFolder) {
     ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 
     const QString output = terminal.output();
-    EXPECT_EQ(terminal.arguments(), QStringList({"-e", f.window->messagePane()->toPlainText()}));
+    EXPECT_EQ(terminal.arguments(), QStringList({"-e", "/bin/bash", folder + "/0_compile_run.sh"}));
     EXPECT_TRUE(output.contains("Сумма: 42")) << output.toStdString();
     EXPECT_TRUE(QFile::exists(folder + "/Hello.class"));
 }

@@ -1,6 +1,7 @@
 #include "run/TerminalLaunch.h"
 #include "EnvironmentGuard.h"
 #include "app/CommandError.h"
+#include "run/ProcessObject.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,91 +16,121 @@ TEST(TerminalLaunchTest, TerminalThenDashEThenWords) {
     EXPECT_EQ(TerminalLaunch("konsole", {}), QStringList({"konsole", "-e"}));
 }
 
-const QStringList kWords = {"/opt/my jdk/bin/java", "-cp", "/home/u/it's", "Main"};
-const QString kOneString = "'/opt/my jdk/bin/java' '-cp' '/home/u/it'\\''s' 'Main'";
+// The emulators live in a temporary folder: "real" holds copies of the stand-in under the
+// emulators' names, "alternatives" stands for /etc/alternatives, and "bin", first on PATH,
+// holds what the setting names and x-terminal-emulator.
+class EmulatorFolder {
+public:
+    EmulatorFolder() {
+        for (const char* folder : {"bin", "alternatives", "real"})
+            root.makeDir(folder);
+        qputenv("PATH", (root.file("bin") + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+        EnvironmentGuard::setSession(nullptr);
+    }
 
-struct FormCase {
-    const char* name;
-    const char* terminal; // as the setting names it, or "bin/..." for a path
-    const char* real;     // the emulator's real program, in the folder "real"
-    QStringList links;    // symbolic links from `terminal` on to the real program, in order
-    bool oneString;
-};
+    // Installs the stand-in as the emulator `real`, under its name on PATH and as the
+    // desktop's default through the alternatives link; returns its path.
+    QString install(const QString& real) {
+        const QString path = root.file("real/" + real);
+        QFile::copy(QStringLiteral(OMBREL_FIXTURES_DIR "/stand-in-emulator"), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::link("../real/" + real, root.file("bin/" + real));
+        QFile::link(path, root.file("alternatives/x-terminal-emulator"));
+        QFile::link("../alternatives/x-terminal-emulator", root.file("bin/x-terminal-emulator"));
+        return path;
+    }
 
-// The emulators live in a temporary folder on PATH: "bin" holds what the setting names,
-// "alternatives" stands for /etc/alternatives, "real" holds the programs themselves.
-class TerminalFormTest : public ::testing::TestWithParam<FormCase> {
-protected:
-    EnvironmentGuard env;
     TempIdeFolder root;
 };
 
-TEST_P(TerminalFormTest, WordsArriveAsTheRealEmulatorReadsThem) {
-    const FormCase& c = GetParam();
-    for (const char* folder : {"bin", "alternatives", "real"})
-        root.makeDir(folder);
-    QString target = WriteScript(root, QString("real/") + c.real);
-    // Links are made from the real program backwards, each pointing at the next, some by a
-    // relative path as Debian's alternatives do not, some by an absolute one.
-    for (qsizetype i = c.links.size() - 1; i >= 0; --i) {
-        const QString link = root.file(c.links[i]);
-        ASSERT_TRUE(QFile::link(i % 2 ? target : "../" + target.mid(root.path().size() + 1), link))
-            << link.toStdString();
-        target = link;
-    }
-    qputenv("PATH", root.file("bin").toLocal8Bit());
-    const QString terminal =
-        QString(c.terminal).startsWith("bin/") ? root.file(c.terminal) : QString(c.terminal);
+// The emulator's real program, and whether it is detected as x-terminal-emulator rather than
+// named by the terminal setting.
+using EmulatorCase = std::tuple<const char*, bool>;
 
-    EXPECT_EQ(TerminalCommandFormOf(terminal),
-              c.oneString ? TerminalCommandForm::OneString : TerminalCommandForm::SeparateWords);
-    EXPECT_EQ(TerminalLaunch(terminal, kWords), c.oneString
-                                                    ? QStringList({terminal, "-e", kOneString})
-                                                    : QStringList({terminal, "-e"}) + kWords);
-    // A command line is the emulator's own to read, whichever kind it is.
-    EXPECT_EQ(TerminalLaunchCommandLine(terminal, "\"/a\\\"b c\"/0_compile_run.sh"),
-              QStringList({terminal, "-e", "\"/a\\\"b c\"/0_compile_run.sh"}));
-}
+class TerminalEmulatorTest : public ::testing::TestWithParam<EmulatorCase> {
+protected:
+    EnvironmentGuard env;
+    EmulatorFolder emulators;
+    TempIdeFolder work;
+};
 
-FormCase direct(const char* name, bool oneString) {
-    return {name, name, name, {QString("bin/") + name}, oneString};
+// What the pupil's commands rely on, against a stand-in that runs its command as that
+// emulator does: the direct compile is waited for until its command has ended, also with a
+// window of a server-mode emulator open, and a script runs from a folder with a blank and
+// quotes in its name without the right to execute it.
+TEST_P(TerminalEmulatorTest, WaitsForTheCommandAndRunsTheScript) {
+    const auto [real, asTheDefault] = GetParam();
+    emulators.install(real);
+    const QString folder = work.makeDir("my 'dir' a\"b c");
+    TerminalDetector detector;
+    ProcessObject process(ProcessOption::NewConsole, detector);
+    process.setTerminalProgram(asTheDefault ? QString() : QString(real));
+
+    const QString waited = folder + "/waited";
+    process.setProgram("/bin/sh", {"-c", "sleep 0.3; echo waited > \"$0\"", waited});
+    process.startAndWait();
+    EXPECT_EQ(work.read("my 'dir' a\"b c/waited"), "waited\n")
+        << "the start returned before its command ended: "
+        << process.argumentVector().join(' ').toStdString();
+
+    const QString script =
+        work.write("my 'dir' a\"b c/0_compile_run.sh", "#!/bin/bash\necho ran > \"${0%/*}/ran\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner);
+    process.setProgram("/bin/bash", {script});
+    process.startAndWait();
+    EXPECT_EQ(work.read("my 'dir' a\"b c/ran"), "ran\n")
+        << process.argumentVector().join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TerminalFormTest,
-    ::testing::Values(
-        direct("gnome-terminal", true), direct("xfce4-terminal", true),
-        direct("mate-terminal", true), direct("lxterminal", true), direct("terminator", true),
-        direct("xterm", false), direct("uxterm", false), direct("konsole", false),
-        direct("aterm", false), direct("wterm", false), direct("rxvt", false),
-        direct("urxvt", false), direct("xfce4-terminal.wrapper", false),
-        direct("gnome-terminal.wrapper", false), direct("mate-terminal.wrapper", false),
-        FormCase{"AlternativeToXfce",
-                 "x-terminal-emulator",
-                 "xfce4-terminal",
-                 {"bin/x-terminal-emulator", "alternatives/x-terminal-emulator"},
-                 true},
-        FormCase{"AlternativeToTheWrapper",
-                 "x-terminal-emulator",
-                 "xfce4-terminal.wrapper",
-                 {"bin/x-terminal-emulator", "alternatives/x-terminal-emulator"},
-                 false},
-        FormCase{"AlternativeToLxterminal",
-                 "x-terminal-emulator",
-                 "lxterminal",
-                 {"bin/x-terminal-emulator", "alternatives/x-terminal-emulator"},
-                 true},
-        FormCase{
-            "NameOfOneLeadingToXterm", "gnome-terminal", "xterm", {"bin/gnome-terminal"}, false},
-        FormCase{"PathToALink", "bin/mate", "mate-terminal", {"bin/mate"}, true},
-        FormCase{"NotInstalled", "terminator", "xterm", {}, false}),
+    Cases, TerminalEmulatorTest,
+    ::testing::Combine(::testing::Values("gnome-terminal", "xfce4-terminal", "mate-terminal",
+                                         "lxterminal", "terminator", "konsole", "xterm", "uxterm",
+                                         "rxvt", "urxvt", "aterm", "wterm", "new-term"),
+                       ::testing::Bool()),
     [](const auto& info) {
-        std::string name = info.param.name;
+        std::string name = std::get<0>(info.param);
         for (char& ch : name)
             if (!isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';
-        return name;
+        return name + (std::get<1>(info.param) ? "_AsTheDefault" : "_InTheSetting");
     });
+
+// Debian leads x-terminal-emulator to a wrapper that drops the foreground options, so the
+// emulator beside it is started; a wrapper without its emulator is taken as it is.
+TEST(TerminalStartTest, EmulatorBehindAWrapper) {
+    EnvironmentGuard env;
+    EmulatorFolder emulators;
+    const QString real = emulators.install("xfce4-terminal");
+    QFile::remove(emulators.root.file("alternatives/x-terminal-emulator"));
+    QFile::link(WriteScript(emulators.root, "real/xfce4-terminal.wrapper"),
+                emulators.root.file("alternatives/x-terminal-emulator"));
+    const TerminalStart start = TerminalStartOf("x-terminal-emulator");
+    EXPECT_EQ(start.program, real);
+    EXPECT_EQ(start.foreground, QStringList{"--disable-server"});
+    EXPECT_EQ(start.form, TerminalCommandForm::OneString);
+
+    QFile::remove(real);
+    const TerminalStart alone = TerminalStartOf("x-terminal-emulator");
+    EXPECT_EQ(alone.program, "x-terminal-emulator");
+    EXPECT_TRUE(alone.foreground.isEmpty());
+    EXPECT_EQ(alone.form, TerminalCommandForm::SeparateWords);
+}
+
+// terminator reads "-e" by the name it was started under; a link under another name, or a
+// path to x-terminal-emulator, counts by its own file name.
+TEST(TerminalStartTest, TerminatorByTheNameItIsStartedUnder) {
+    EnvironmentGuard env;
+    EmulatorFolder emulators;
+    emulators.install("terminator");
+    QFile::link(emulators.root.file("real/terminator"), emulators.root.file("bin/term"));
+    const QStringList words = {"/bin/bash", "/home/u/it's/0_compile_run.sh"};
+    EXPECT_EQ(TerminalLaunch("terminator", words),
+              QStringList({"terminator", "-u", "-e", ShellQuoted(words)}));
+    EXPECT_EQ(TerminalLaunch("term", words), QStringList({"term", "-u", "-e", ShellQuoted(words)}));
+    const QString asDefault = emulators.root.file("bin/x-terminal-emulator");
+    EXPECT_EQ(TerminalLaunch(asDefault, words), QStringList({asDefault, "-u", "-e"}) + words);
+}
 
 // The quoted string is read back into the same words by a POSIX shell's parser, which the
 // one-string emulators follow.

@@ -153,6 +153,7 @@ TEST_F(ToolCommandsTest, JdepsShowsTheModulesOfTheCompiledClass) {
     EXPECT_FALSE(QFileInfo(script).permissions() & (QFile::WriteGroup | QFile::WriteOther));
     EXPECT_TRUE(f.ide.read("my work/0_jdeps.sh").contains("/bin/jdeps a/b/Hello.class\n"));
     const QString output = terminal.output();
+    EXPECT_EQ(terminal.arguments(), QStringList({"-e", "/bin/bash", script}));
     EXPECT_TRUE(output.contains("java.base")) << output.toStdString();
 
     // Again: the script is replaced and another terminal opens.
