@@ -440,9 +440,14 @@ public final class OmbrelChecker {
         }
 
         void addTo(List<Finding> findings) {
+            // Each hint attributes its method again; the first findings are the ones read, and a
+            // text full of errors must still be answered while the pupil types.
+            int budget = 20;
             for (Finding f : findings) {
                 if (!f.file.isEmpty() || f.diagnostic == null || f.diagnostic.getPosition() < 0)
                     continue;
+                if (--budget < 0)
+                    break;
                 try {
                     add(f, (int) f.diagnostic.getPosition());
                 } catch (RuntimeException | Error e) {
@@ -481,7 +486,7 @@ public final class OmbrelChecker {
                 // "system.out": javac took the unknown name for a package.
                 String name = f.args.isEmpty() ? "" : f.args.get(0);
                 f.hint("ombrel.in.code", name);
-                Names names = namesInScope(path);
+                Names names = namesInScope(path, true);
                 Set<String> all = new TreeSet<>(names.types);
                 all.addAll(names.variables);
                 suggest(f, name, all);
@@ -494,7 +499,7 @@ public final class OmbrelChecker {
             if (leaf instanceof MemberSelectTree && ((MemberSelectTree) leaf).getIdentifier().contentEquals(name))
                 names = membersOf(new TreePath(path, ((MemberSelectTree) leaf).getExpression()), path);
             if (names == null)
-                names = namesInScope(path);
+                names = namesInScope(path, kind.equals("kindname.class"));
             switch (kind) {
             case "kindname.variable":
                 if (names.methods.contains(name))
@@ -591,16 +596,19 @@ public final class OmbrelChecker {
         }
 
         /** Everything a plain name may mean at the place: locals, members, classes. */
-        private Names namesInScope(TreePath path) {
+        private Names namesInScope(TreePath path, boolean withTypes) {
             Names names = new Names();
+            Set<TypeElement> seen = new java.util.HashSet<>();
             for (com.sun.source.tree.Scope s = trees.getScope(path); s != null; s = s.getEnclosingScope()) {
                 for (Element e : s.getLocalElements())
                     names.add(e);
                 TypeElement type = s.getEnclosingClass();
-                if (type != null)
+                if (type != null && seen.add(type))
                     for (Element e : elements.getAllMembers(type))
                         names.add(e);
             }
+            if (!withTypes)
+                return names;
             for (Tree t : unit.getTypeDecls()) {
                 Element e = trees.getElement(new TreePath(new TreePath(unit), t));
                 if (e != null)
