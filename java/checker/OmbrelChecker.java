@@ -404,11 +404,14 @@ public final class OmbrelChecker {
             }
             break;
         case "compiler.err.cant.apply.symbols":
-            if (f.diagnostic instanceof JCDiagnostic.MultilineDiagnostic)
+            if (f.diagnostic instanceof JCDiagnostic.MultilineDiagnostic) {
+                String hint = f.args.contains("kindname.constructor") ? "ombrel.constructor.signature"
+                        : "ombrel.signature";
                 for (JCDiagnostic sub : ((JCDiagnostic.MultilineDiagnostic) f.diagnostic).getSubdiagnostics())
                     for (Object arg : sub.getArgs())
                         if (arg instanceof ExecutableElement)
-                            f.hint("ombrel.signature", render(arg));
+                            f.hint(hint, render(arg));
+            }
             break;
         default:
             break;

@@ -372,6 +372,10 @@ const FixtureCase kFixtures[] = {
      "Строка 3: число с точкой или буквой e записано неверно — правильно так: 1.5 или 1.5e3"},
     {"UndefinedLabel.java", 5, 17,
      "Строка 5: метки «outer» нет — метку пишут перед циклом, например «outer: for (...)»"},
+    {"NoMatchingConstructor.java", 9, 35,
+     "Строка 9: объект «NoMatchingConstructor» нельзя создать с такими значениями (boolean) — есть "
+     "такие варианты: «NoMatchingConstructor(int,int)», «NoMatchingConstructor(String,int)»; "
+     "проверьте типы и число значений в скобках"},
 };
 
 TEST(DiagnosticTextsTest, FixturesCompiledByTheRealCheckerGiveTheirRows) {
