@@ -123,6 +123,9 @@ const Entry kTexts[] = {
     {"compiler.err.cant.resolve.location/kindname.class",
      "класс «{1}» не найден — проверьте написание (большие и маленькие буквы различаются) или "
      "добавьте нужный import"},
+    {"compiler.err.cant.resolve.location/ombrel.import",
+     "класс «{1}» не найден: он лежит в пакете, который надо подключить — допишите в начало "
+     "файла «import {h};»"},
     {"compiler.err.cant.resolve.location",
      "«{1}» не найден — проверьте написание: большие и маленькие буквы различаются"},
     {"compiler.err.cant.resolve.location.args/compiler.misc.location.1",

@@ -517,11 +517,33 @@ public final class OmbrelChecker {
                     suggest(f, name, names.methods);
                 break;
             case "kindname.class":
-                suggest(f, name, names.types);
+                String imported = importFor(name);
+                if (imported != null)
+                    f.hint("ombrel.import", imported);
+                else
+                    suggest(f, name, names.types);
                 break;
             default:
                 break;
             }
+        }
+
+        /**
+         * The packages whose classes pupils use most and forget to import; not java.awt, whose
+         * Point, Color and List are names pupils give classes of their own.
+         */
+        private static final List<String> COMMON_PACKAGES = List.of("java.util", "java.io", "java.math",
+                "java.nio.file", "java.time", "java.util.function", "java.util.stream", "java.text", "javax.swing",
+                "java.awt.event");
+
+        /** The import that makes a class known by this simple name, or null. */
+        private String importFor(String name) {
+            for (String pkg : COMMON_PACKAGES) {
+                TypeElement type = elements.getTypeElement(pkg + "." + name);
+                if (type != null && type.getModifiers().contains(Modifier.PUBLIC))
+                    return type.getQualifiedName().toString();
+            }
+            return null;
         }
 
         /** A method marked @Override that overrides nothing: the supertypes' methods near its name. */

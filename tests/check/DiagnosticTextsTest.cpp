@@ -376,6 +376,9 @@ const FixtureCase kFixtures[] = {
      "Строка 9: объект «NoMatchingConstructor» нельзя создать с такими значениями (boolean) — есть "
      "такие варианты: «NoMatchingConstructor(int,int)», «NoMatchingConstructor(String,int)»; "
      "проверьте типы и число значений в скобках"},
+    {"MissingImport.java", 3, 9,
+     "Строка 3: класс «Scanner» не найден: он лежит в пакете, который надо подключить — допишите "
+     "в начало файла «import java.util.Scanner;»"},
 };
 
 TEST(DiagnosticTextsTest, FixturesCompiledByTheRealCheckerGiveTheirRows) {
