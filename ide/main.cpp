@@ -1,5 +1,5 @@
 #include "app/Environment.h"
-#include "mainwindow/Icons.h"
+#include "commands/Icons.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/QtDialogs.h"
 

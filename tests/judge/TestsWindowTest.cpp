@@ -2,7 +2,7 @@
 #include "JudgeFixture.h"
 #include "WindowFixture.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/IoPanel.h"
+#include "io/IoPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
