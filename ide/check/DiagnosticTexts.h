@@ -8,13 +8,20 @@
 // The Russian explanations of javac's findings, written for a pupil of twelve: what is wrong
 // and what to try. Keys are javac's; a key may be refined by one of the finding's arguments
 // ("compiler.err.expected/;", "compiler.err.prob.found.req/compiler.misc.possible.loss.of.
-// precision"). {0}, {1}... stand for the arguments as the checker flattens them.
+// precision"), or by one of the checker's hints that follow javac's arguments ("compiler.err.
+// illegal.start.of.expr/ombrel.modifier"). {0}, {1}... stand for javac's arguments as the
+// checker flattens them, {h} for the values of the hint that chose the text, {v} for a value
+// of the type that hint names.
 namespace DiagnosticTexts {
 
 // The explanation with the names filled in; '' when the table has no text for the finding.
 QString explanation(const Diagnostic& diagnostic);
 // Every key and key/argument the table explains.
 QStringList keys();
+
+// Ends an explanation instead of its advice when names close to an unknown one are in scope;
+// %1 is "«sum»" or "«sum» или «summa»".
+inline constexpr char kDidYouMean[] = "может быть, вы имели в виду %1?";
 
 inline constexpr char kPanelName[] = "Ошибки компиляции";
 inline constexpr char kUnavailable[] = "Проверка ошибок недоступна: ";

@@ -22,9 +22,23 @@ QString simpleName(const QString& className) {
     return className.mid(className.lastIndexOf(QLatin1Char('.')) + 1);
 }
 
+// A number Scanner could not fit into the type it was asked for: the type comes from the
+// Scanner method in the frames, since the message names only the input.
+QString numberTooLarge(const QString& input, const QString& frames) {
+    static const QRegularExpression reader("java\\.util\\.Scanner\\.next(Int|Long|Short|Byte)\\(");
+    const QRegularExpressionMatch m = reader.match(frames);
+    if (!m.hasMatch())
+        return {};
+    const QString type = m.captured(1).toLower();
+    if (type == QLatin1String("long"))
+        return text(JudgeTexts::kInputTooBigForLong).arg(input);
+    return text(input.startsWith('-') ? JudgeTexts::kInputTooSmall : JudgeTexts::kInputTooBig)
+        .arg(input, type);
+}
+
 // The JDK's message for an exception beginners meet, said in Russian; '' when there is no
-// text for it.
-QString explain(const QString& name, const QString& message) {
+// text for it. frames are the stack trace's lines below the message.
+QString explain(const QString& name, const QString& message, const QString& frames) {
     QStringList m;
     if (name == "ArithmeticException") {
         if (message == "/ by zero")
@@ -69,8 +83,13 @@ QString explain(const QString& name, const QString& message) {
         return text(JudgeTexts::kNumberFormatPlain);
     }
     if (name == "InputMismatchException") {
-        if (!(m = match("For input string: \"(.*)\"", message)).isEmpty())
+        if (!(m = match("For input string: \"(.*)\"", message)).isEmpty()) {
+            // Scanner names the input only when it is a number out of the type's range.
+            if (!match("^[-+]?\\d+$", m[1]).isEmpty())
+                if (QString why = numberTooLarge(m[1], frames); !why.isEmpty())
+                    return why;
             return text(JudgeTexts::kInputMismatchNamed).arg(m[1]);
+        }
         return text(JudgeTexts::kInputMismatch);
     }
     if (name == "NoSuchElementException")
@@ -88,6 +107,27 @@ QString explain(const QString& name, const QString& message) {
         return text(JudgeTexts::kNegativeArraySize).arg(message);
     if (name == "FileNotFoundException" && !message.isEmpty())
         return text(JudgeTexts::kFileNotFound).arg(message);
+    return {};
+}
+
+// Java's launcher refuses a class whose main is missing or not the one it can call; it writes
+// one "Error:" line instead of a stack trace.
+QString launcherError(const QString& standardError) {
+    QStringList m;
+    const QString shape = text(JudgeTexts::kMainShape);
+    if (!(m = match("(?m)^Error: Main method not found in class ([\\w$.]+)", standardError))
+             .isEmpty())
+        return text(JudgeTexts::kMainNotFound).arg(m[1], shape);
+    if (!(m = match("(?m)^Error: Main method is not static in class ([\\w$.]+)", standardError))
+             .isEmpty())
+        return text(JudgeTexts::kMainNotStatic).arg(m[1], shape);
+    if (!(m = match("(?m)^Error: Main method must return a value of type void in class ([\\w$.]+)",
+                    standardError))
+             .isEmpty())
+        return text(JudgeTexts::kMainNotVoid).arg(m[1], shape);
+    if (!(m = match("(?m)^Error: Could not find or load main class ([\\w$.]+)", standardError))
+             .isEmpty())
+        return text(JudgeTexts::kMainClassNotFound).arg(m[1]);
     return {};
 }
 
@@ -125,8 +165,10 @@ CrashExplanation ExplainCrash(const QByteArray& standardError, const QString& so
 
     CrashExplanation result;
     if (root.firstFrame < 0) {
-        result.text = exitCode >= 0 ? text(JudgeTexts::kExitCode).arg(exitCode)
-                                    : text(JudgeTexts::kKilledBySignal);
+        result.text = launcherError(QString::fromUtf8(standardError));
+        if (result.text.isEmpty())
+            result.text = exitCode >= 0 ? text(JudgeTexts::kExitCode).arg(exitCode)
+                                        : text(JudgeTexts::kKilledBySignal);
         result.text[0] = result.text[0].toUpper();
         return result;
     }
@@ -141,14 +183,19 @@ CrashExplanation ExplainCrash(const QByteArray& standardError, const QString& so
                 result.line = m.captured(1).toInt();
         }
     }
-    return ExplainException(root.className, root.message, result.line);
+    QStringList frames;
+    for (qsizetype i = root.firstFrame; i < lines.size() && !header.match(lines[i]).hasMatch(); ++i)
+        frames << lines[i];
+    return ExplainException(root.className, root.message, result.line, frames.join('
+'));
 }
 
-CrashExplanation ExplainException(const QString& className, const QString& message, int line) {
+CrashExplanation ExplainException(const QString& className, const QString& message, int line,
+                                  const QString& frames) {
     CrashExplanation result;
     result.line = line;
     result.exception = simpleName(className);
-    QString why = explain(result.exception, message);
+    QString why = explain(result.exception, message, frames);
     if (why.isEmpty())
         why = message.isEmpty() ? text(JudgeTexts::kUnknownException)
                                 : text(JudgeTexts::kUnknownExceptionMessage).arg(message);

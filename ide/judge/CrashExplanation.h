@@ -19,4 +19,6 @@ CrashExplanation ExplainCrash(const QByteArray& standardError, const QString& so
 
 // The same explanation for an exception seen in the running program: its class name
 // ("java.lang.ArithmeticException"), the JDK's message and the pupil's line (0: unknown).
-CrashExplanation ExplainException(const QString& className, const QString& message, int line);
+// frames: the stack trace's "at ..." lines where known (they tell nextInt from nextLong).
+CrashExplanation ExplainException(const QString& className, const QString& message, int line,
+                                  const QString& frames = QString());

@@ -62,6 +62,15 @@ inline constexpr char kInputMismatch[] =
     "во входных данных не то, что программа ждала (например, слово вместо числа)";
 inline constexpr char kInputMismatchNamed[] =
     "во входных данных «%1», а программа ждала другое число или слово";
+inline constexpr char kInputTooBig[] =
+    "во входных данных число %1, а оно слишком большое для %2 — читайте такие числа через "
+    "nextLong() и храните в переменной типа long";
+inline constexpr char kInputTooSmall[] =
+    "во входных данных число %1, а оно слишком маленькое для %2 — читайте такие числа через "
+    "nextLong() и храните в переменной типа long";
+inline constexpr char kInputTooBigForLong[] =
+    "во входных данных число %1, а оно не помещается даже в long — читайте его через "
+    "nextBigInteger() и храните в BigInteger";
 inline constexpr char kNoSuchElement[] =
     "входные данные кончились, а программа хотела прочитать ещё";
 inline constexpr char kClassCast[] = "объект типа «%1» нельзя превратить в «%2»";
@@ -72,6 +81,17 @@ inline constexpr char kOutOfMemory[] =
     "программе не хватило памяти: слишком большой массив или слишком много объектов";
 inline constexpr char kNegativeArraySize[] = "размер массива не может быть отрицательным: %1";
 inline constexpr char kFileNotFound[] = "файл не найден: %1";
+// Java itself could not start the program: main is missing or declared otherwise.
+inline constexpr char kMainShape[] = "главный метод пишут так: «public static void main(String[] "
+                                     "args) { ... }»";
+inline constexpr char kMainNotFound[] =
+    "в классе «%1» нет метода main, с которого начинается программа — %2";
+inline constexpr char kMainNotStatic[] = "метод main в классе «%1» написан без слова static — %2";
+inline constexpr char kMainNotVoid[] =
+    "метод main в классе «%1» должен ничего не возвращать (void) — %2";
+inline constexpr char kMainClassNotFound[] =
+    "Java не нашла класс «%1» — проверьте, что имя класса после «public class» совпадает с "
+    "именем файла";
 inline constexpr char kUnknownException[] = "программа остановилась из-за исключения";
 inline constexpr char kUnknownExceptionMessage[] = "программа остановилась из-за исключения: %1";
 

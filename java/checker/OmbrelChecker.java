@@ -1,3 +1,13 @@
+import com.sun.source.tree.CompilationUnitTree;
+import com.sun.source.tree.ImportTree;
+import com.sun.source.tree.MemberSelectTree;
+import com.sun.source.tree.NewClassTree;
+import com.sun.source.tree.Tree;
+import com.sun.source.util.JavacTask;
+import com.sun.source.util.SourcePositions;
+import com.sun.source.util.TreePath;
+import com.sun.source.util.TreePathScanner;
+import com.sun.source.util.Trees;
 import com.sun.tools.javac.api.ClientCodeWrapper;
 import com.sun.tools.javac.util.JCDiagnostic;
 
@@ -8,6 +18,7 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
 import java.io.PrintStream;
+import java.io.StringWriter;
 import java.net.URI;
 import java.nio.ByteBuffer;
 import java.nio.charset.CharacterCodingException;
@@ -18,7 +29,21 @@ import java.util.ArrayList;
 import java.util.Collection;
 import java.util.List;
 import java.util.Locale;
+import java.util.Set;
+import java.util.TreeSet;
+import java.util.regex.Matcher;
 import java.util.regex.Pattern;
+import javax.lang.model.element.Element;
+import javax.lang.model.element.ElementKind;
+import javax.lang.model.element.ExecutableElement;
+import javax.lang.model.element.Modifier;
+import javax.lang.model.element.PackageElement;
+import javax.lang.model.element.TypeElement;
+import javax.lang.model.element.VariableElement;
+import javax.lang.model.type.DeclaredType;
+import javax.lang.model.type.TypeKind;
+import javax.lang.model.type.TypeMirror;
+import javax.lang.model.util.Elements;
 import javax.tools.Diagnostic;
 import javax.tools.DiagnosticListener;
 import javax.tools.FileObject;
@@ -61,6 +86,13 @@ import javax.tools.ToolProvider;
  * file is empty for the sent text itself, else the path of another source file of the
  * program. An argument that is itself a diagnostic (javac nests them: "incompatible types:
  * possible lossy conversion") is written in place as its key followed by its own arguments.
+ *
+ * <p>After javac's arguments come the checker's own hints, each a name starting "ombrel." and
+ * one value, found from javac's trees and scopes at the finding's place: the names in scope
+ * nearest to one that cannot be found ("ombrel.did.you.mean" sum), the variants of a method
+ * that none fit ("ombrel.signature" max(int,int)), the declared type of a variable without
+ * a value ("ombrel.type" String)... When javac stops without a finding (its own stack
+ * overflows on a very long "else if" chain), one row "ombrel.compiler.gave.up" names why.
  */
 public final class OmbrelChecker {
 
@@ -154,15 +186,48 @@ public final class OmbrelChecker {
         SourceText source = new SourceText(file, text);
         List<String> lines = new ArrayList<>();
         source.reportBadBytes(id, lines);
-        Collector collector = new Collector(id, source, lines);
-        JavaCompiler.CompilationTask task =
-                compiler.getTask(null, manager, collector, options, null, List.of(source));
-        // Warnings alone do not stop a program from compiling.
-        boolean ok = task.call() && lines.stream().noneMatch(line -> line.startsWith("diag " + id + "\terror\t"));
+        Collector collector = new Collector(source);
+        // javac writes its own crash ("An exception has occurred in the compiler") here.
+        StringWriter javacLog = new StringWriter();
+        JavacTask task = (JavacTask) compiler.getTask(javacLog, manager, collector, options, null, List.of(source));
+        // javac gives up on a text it cannot hold (a long "else if" chain overflows its
+        // stack): it throws, or writes its crash and returns with no finding at all.
+        String gaveUp = null;
+        try {
+            Iterable<? extends CompilationUnitTree> units = task.parse();
+            task.analyze();
+            if (hasErrors(collector))
+                new Hints(task, units, source).addTo(collector.findings);
+            else if (compile && crashIn(javacLog) == null)
+                task.generate(); // warnings alone do not stop a program from compiling
+        } catch (IllegalStateException e) {
+            gaveUp = (e.getCause() != null ? e.getCause() : e).getClass().getSimpleName();
+        }
+        if (gaveUp == null && !hasErrors(collector))
+            gaveUp = crashIn(javacLog);
+        for (Finding f : collector.findings)
+            lines.add(diagLine(id, f.kind, f.line, f.column, f.key, f.message, f.file, f.args));
+        if (gaveUp != null && !hasErrors(collector))
+            lines.add(diagLine(id, "error", 1, 1, "ombrel.compiler.gave.up", "the compiler could not finish: " + gaveUp,
+                    "", List.of(gaveUp)));
+        boolean ok = lines.stream().noneMatch(line -> line.startsWith("diag " + id + "\terror\t"));
         for (String line : lines)
             out.print(line);
         out.print("done " + id + "\t" + (ok ? "ok" : "failed") + "\n");
     }
+
+    private static boolean hasErrors(Collector collector) {
+        return collector.findings.stream().anyMatch(f -> f.kind.equals("error"));
+    }
+
+    /** The simple name of what javac's crash report says was thrown; null without one. */
+    private static String crashIn(StringWriter javacLog) {
+        Matcher crash = JAVAC_CRASH.matcher(javacLog.toString());
+        return crash.find() ? crash.group(1) : null;
+    }
+
+    private static final Pattern JAVAC_CRASH =
+            Pattern.compile("(?m)^(?:[\\w$]+\\.)*([\\w$]*(?:Error|Exception))(?::.*)?$");
 
     /** The sent text under the file's own name, so a public class must match it as on disk. */
     private static final class SourceText extends SimpleJavaFileObject {
@@ -267,43 +332,389 @@ public final class OmbrelChecker {
         }
     }
 
+    /** One finding of javac, kept until the hints are known. */
+    private static final class Finding {
+        String kind, key, message, file;
+        long line, column;
+        List<String> args = new ArrayList<>();
+        JCDiagnostic diagnostic;
+
+        void hint(String name, String value) {
+            args.add(name);
+            args.add(value);
+        }
+    }
+
     // Trusted: javac hands the listener its own diagnostic objects, whose arguments we need.
     @ClientCodeWrapper.Trusted
-    private final class Collector implements DiagnosticListener<JavaFileObject> {
-        private final String id;
+    private static final class Collector implements DiagnosticListener<JavaFileObject> {
         private final SourceText source;
-        private final List<String> lines;
+        final List<Finding> findings = new ArrayList<>();
 
-        Collector(String id, SourceText source, List<String> lines) {
-            this.id = id;
+        Collector(SourceText source) {
             this.source = source;
-            this.lines = lines;
         }
 
         @Override
         public void report(Diagnostic<? extends JavaFileObject> d) {
-            String kind;
+            Finding f = new Finding();
             switch (d.getKind()) {
             case ERROR:
-                kind = "error";
+                f.kind = "error";
                 break;
             case WARNING:
             case MANDATORY_WARNING:
-                kind = "warning";
+                f.kind = "warning";
                 break;
             default:
                 return; // notes ("uses unchecked operations") say nothing a pupil can act on
             }
             JavaFileObject from = d.getSource();
-            String file = from == null || from.toUri().equals(source.toUri()) ? "" : from.toUri().getPath();
-            List<String> args = new ArrayList<>();
-            if (d instanceof JCDiagnostic)
-                flatten(((JCDiagnostic) d).getArgs(), args);
+            f.file = from == null || from.toUri().equals(source.toUri()) ? "" : from.toUri().getPath();
+            f.key = d.getCode();
+            f.message = d.getMessage(Locale.ENGLISH);
             // javac counts lines and columns from 1; a diagnostic with no place goes to the top.
-            long line = Math.max(1, d.getLineNumber());
-            long column = Math.max(1, d.getColumnNumber());
-            lines.add(diagLine(id, kind, line, column, d.getCode(), d.getMessage(Locale.ENGLISH), file, args));
+            f.line = Math.max(1, d.getLineNumber());
+            f.column = Math.max(1, d.getColumnNumber());
+            if (d instanceof JCDiagnostic) {
+                f.diagnostic = (JCDiagnostic) d;
+                Object[] args = f.diagnostic.getArgs();
+                flatten(args, f.args);
+                argumentHints(f, args);
+            }
+            findings.add(f);
         }
+    }
+
+    /** Hints that javac's own arguments already hold. */
+    private static void argumentHints(Finding f, Object[] args) {
+        switch (f.key) {
+        case "compiler.err.var.might.not.have.been.initialized":
+            if (args.length > 0 && args[0] instanceof VariableElement)
+                f.hint("ombrel.type", render(((VariableElement) args[0]).asType()));
+            break;
+        case "compiler.err.illegal.char":
+            // javac writes the character as a Java escape; the pupil must see the character.
+            if (f.args.size() > 0 && f.args.get(0).matches("\\\\u[0-9a-fA-F]{4}")) {
+                char c = (char) Integer.parseInt(f.args.get(0).substring(2), 16);
+                boolean invisible = Character.isWhitespace(c) || Character.isSpaceChar(c)
+                        || Character.getType(c) == Character.FORMAT;
+                if (invisible)
+                    f.hint("ombrel.invisible", String.format("U+%04X", (int) c));
+                else
+                    f.args.set(0, String.valueOf(c));
+            }
+            break;
+        case "compiler.err.cant.apply.symbols":
+            if (f.diagnostic instanceof JCDiagnostic.MultilineDiagnostic) {
+                String hint = f.args.contains("kindname.constructor") ? "ombrel.constructor.signature"
+                        : "ombrel.signature";
+                for (JCDiagnostic sub : ((JCDiagnostic.MultilineDiagnostic) f.diagnostic).getSubdiagnostics())
+                    for (Object arg : sub.getArgs())
+                        if (arg instanceof ExecutableElement)
+                            f.hint(hint, render(arg));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    /**
+     * Hints from javac's trees and scopes at a finding's place: what is in scope there, what a
+     * value's type has, what the text at the place looks like.
+     */
+    private static final class Hints {
+        private static final Pattern MODIFIERS =
+                Pattern.compile("^(public|private|protected|static|final|abstract|synchronized)\\b");
+        private static final Pattern METHOD_HEAD = Pattern.compile(
+                "^(?:(?:public|private|protected|static|final|abstract|synchronized)\\s+)+[\\w$<>\\[\\],. ]+?\\s+[\\w$]+\\s*\\(");
+
+        private final Trees trees;
+        private final Elements elements;
+        private final SourceText source;
+        private CompilationUnitTree unit;
+
+        Hints(JavacTask task, Iterable<? extends CompilationUnitTree> units, SourceText source) {
+            this.trees = Trees.instance(task);
+            this.elements = task.getElements();
+            this.source = source;
+            for (CompilationUnitTree u : units)
+                if (u.getSourceFile().toUri().equals(source.toUri()))
+                    unit = u;
+        }
+
+        void addTo(List<Finding> findings) {
+            // Each hint attributes its method again; the first findings are the ones read, and a
+            // text full of errors must still be answered while the pupil types.
+            int budget = 20;
+            for (Finding f : findings) {
+                if (!f.file.isEmpty() || f.diagnostic == null || f.diagnostic.getPosition() < 0)
+                    continue;
+                if (--budget < 0)
+                    break;
+                try {
+                    add(f, (int) f.diagnostic.getPosition());
+                } catch (RuntimeException | Error e) {
+                    // A hint helps; its failure must never cost the finding itself.
+                }
+            }
+        }
+
+        private void add(Finding f, int pos) {
+            if (f.key.equals("compiler.err.illegal.start.of.expr")) {
+                textHints(f, pos);
+                return;
+            }
+            if (f.key.equals("compiler.err.method.does.not.override.superclass") && unit != null) {
+                overrideHints(f, pos);
+                return;
+            }
+            boolean cantResolve = f.key.startsWith("compiler.err.cant.resolve");
+            boolean noPackage = f.key.equals("compiler.err.doesnt.exist");
+            boolean nonStatic = f.key.equals("compiler.err.non-static.cant.be.ref");
+            if (unit == null || !(cantResolve || noPackage || nonStatic))
+                return;
+            TreePath path = pathAt(pos);
+            if (path == null)
+                return;
+            Tree leaf = path.getLeaf();
+            if (nonStatic) {
+                if (f.args.contains("this") && leaf.getKind() == Tree.Kind.NEW_CLASS)
+                    f.hint("ombrel.new.inner", ((NewClassTree) leaf).getIdentifier().toString());
+                return;
+            }
+            if (noPackage) {
+                for (TreePath p = path; p != null; p = p.getParentPath())
+                    if (p.getLeaf() instanceof ImportTree)
+                        return; // a misspelt import is told as such
+                // "system.out": javac took the unknown name for a package.
+                String name = f.args.isEmpty() ? "" : f.args.get(0);
+                f.hint("ombrel.in.code", name);
+                Names names = namesInScope(path, true);
+                Set<String> all = new TreeSet<>(names.types);
+                all.addAll(names.variables);
+                suggest(f, name, all);
+                return;
+            }
+            if (f.args.size() < 2)
+                return;
+            String kind = f.args.get(0), name = f.args.get(1);
+            Names names = null;
+            if (leaf instanceof MemberSelectTree && ((MemberSelectTree) leaf).getIdentifier().contentEquals(name))
+                names = membersOf(new TreePath(path, ((MemberSelectTree) leaf).getExpression()), path);
+            if (names == null)
+                names = namesInScope(path, kind.equals("kindname.class"));
+            switch (kind) {
+            case "kindname.variable":
+                if (names.methods.contains(name))
+                    f.hint("ombrel.is.method", name);
+                else
+                    suggest(f, name, names.variables);
+                break;
+            case "kindname.method":
+                if (names.variables.contains(name))
+                    f.hint("ombrel.is.field", name);
+                else
+                    suggest(f, name, names.methods);
+                break;
+            case "kindname.class":
+                String imported = importFor(name);
+                if (imported != null)
+                    f.hint("ombrel.import", imported);
+                else
+                    suggest(f, name, names.types);
+                break;
+            default:
+                break;
+            }
+        }
+
+        /**
+         * The packages whose classes pupils use most and forget to import; not java.awt, whose
+         * Point, Color and List are names pupils give classes of their own.
+         */
+        private static final List<String> COMMON_PACKAGES = List.of("java.util", "java.io", "java.math",
+                "java.nio.file", "java.time", "java.util.function", "java.util.stream", "java.text", "javax.swing",
+                "java.awt.event");
+
+        /** The import that makes a class known by this simple name, or null. */
+        private String importFor(String name) {
+            for (String pkg : COMMON_PACKAGES) {
+                TypeElement type = elements.getTypeElement(pkg + "." + name);
+                if (type != null && type.getModifiers().contains(Modifier.PUBLIC))
+                    return type.getQualifiedName().toString();
+            }
+            return null;
+        }
+
+        /** A method marked @Override that overrides nothing: the supertypes' methods near its name. */
+        private void overrideHints(Finding f, int pos) {
+            TreePath path = pathAt(pos);
+            while (path != null && path.getLeaf().getKind() != Tree.Kind.METHOD)
+                path = path.getParentPath();
+            if (path == null)
+                return;
+            Element method = trees.getElement(path);
+            if (method == null || !(method.getEnclosingElement() instanceof TypeElement))
+                return;
+            Set<String> inherited = new TreeSet<>();
+            for (Element e : elements.getAllMembers((TypeElement) method.getEnclosingElement()))
+                if (e.getKind() == ElementKind.METHOD && !e.getEnclosingElement().equals(method.getEnclosingElement()))
+                    inherited.add(e.getSimpleName().toString());
+            suggest(f, method.getSimpleName().toString(), inherited);
+        }
+
+        /** What the text at the place shows about an expression that cannot start there. */
+        private void textHints(Finding f, int pos) {
+            String rest = source.chars.substring(pos, Math.min(source.chars.length(), pos + 300));
+            Matcher modifier = MODIFIERS.matcher(rest);
+            if (modifier.find()) {
+                if (METHOD_HEAD.matcher(rest).find())
+                    f.hint("ombrel.method.in.method", "");
+                else
+                    f.hint("ombrel.modifier", modifier.group(1));
+            } else if (rest.startsWith("{")) {
+                f.hint("ombrel.array.braces", "");
+            } else if (!rest.isEmpty() && ";)]},".indexOf(rest.charAt(0)) >= 0) {
+                f.hint("ombrel.value.missing", rest.substring(0, 1));
+            }
+        }
+
+        /** The innermost tree of the sent text that holds the position. */
+        private TreePath pathAt(long pos) {
+            SourcePositions positions = trees.getSourcePositions();
+            TreePath[] found = {null};
+            new TreePathScanner<Void, Void>() {
+                @Override
+                public Void scan(Tree tree, Void unused) {
+                    if (tree == null)
+                        return null;
+                    long start = positions.getStartPosition(unit, tree);
+                    long end = positions.getEndPosition(unit, tree);
+                    if (start <= pos && pos < end) {
+                        found[0] = new TreePath(getCurrentPath(), tree);
+                        super.scan(tree, unused);
+                    }
+                    return null;
+                }
+            }.scan(new TreePath(unit), null);
+            return found[0];
+        }
+
+        private static final class Names {
+            final Set<String> variables = new TreeSet<>();
+            final Set<String> methods = new TreeSet<>();
+            final Set<String> types = new TreeSet<>();
+
+            void add(Element e) {
+                String name = e.getSimpleName().toString();
+                if (name.isEmpty() || name.equals("<init>") || name.equals("<clinit>"))
+                    return;
+                ElementKind kind = e.getKind();
+                if (kind.isField() || kind == ElementKind.LOCAL_VARIABLE || kind == ElementKind.PARAMETER
+                        || kind == ElementKind.EXCEPTION_PARAMETER || kind == ElementKind.RESOURCE_VARIABLE)
+                    variables.add(name);
+                else if (kind == ElementKind.METHOD)
+                    methods.add(name);
+                else if (kind.isClass() || kind.isInterface())
+                    types.add(name);
+            }
+        }
+
+        /** Everything a plain name may mean at the place: locals, members, classes. */
+        private Names namesInScope(TreePath path, boolean withTypes) {
+            Names names = new Names();
+            Set<TypeElement> seen = new java.util.HashSet<>();
+            for (com.sun.source.tree.Scope s = trees.getScope(path); s != null; s = s.getEnclosingScope()) {
+                for (Element e : s.getLocalElements())
+                    names.add(e);
+                TypeElement type = s.getEnclosingClass();
+                if (type != null && seen.add(type))
+                    for (Element e : elements.getAllMembers(type))
+                        names.add(e);
+            }
+            if (!withTypes)
+                return names;
+            for (Tree t : unit.getTypeDecls()) {
+                Element e = trees.getElement(new TreePath(new TreePath(unit), t));
+                if (e != null)
+                    names.add(e);
+            }
+            for (ImportTree i : unit.getImports()) {
+                String imported = i.getQualifiedIdentifier().toString();
+                if (!i.isStatic() && !imported.endsWith(".*"))
+                    names.types.add(imported.substring(imported.lastIndexOf('.') + 1));
+            }
+            PackageElement lang = elements.getPackageElement("java.lang");
+            if (lang != null)
+                for (Element e : lang.getEnclosedElements())
+                    if (e.getModifiers().contains(Modifier.PUBLIC))
+                        names.add(e);
+            return names;
+        }
+
+        /** The members a value of the site's type offers at the place; null when it has no type. */
+        private Names membersOf(TreePath site, TreePath place) {
+            TypeMirror type = trees.getTypeMirror(site);
+            if (type == null)
+                return null;
+            Names names = new Names();
+            if (type.getKind() == TypeKind.ARRAY) {
+                names.variables.add("length");
+                names.methods.add("clone");
+                type = elements.getTypeElement("java.lang.Object").asType();
+            }
+            if (type.getKind() != TypeKind.DECLARED)
+                return names.variables.isEmpty() ? null : names;
+            com.sun.source.tree.Scope scope = trees.getScope(place);
+            TypeElement element = (TypeElement) ((DeclaredType) type).asElement();
+            for (Element e : elements.getAllMembers(element))
+                if (trees.isAccessible(scope, e, (DeclaredType) type))
+                    names.add(e);
+            return names;
+        }
+    }
+
+    /** The names nearest to the unknown one: the same but for case first, then a slip or two. */
+    private static void suggest(Finding f, String name, Set<String> candidates) {
+        int best = Integer.MAX_VALUE;
+        List<String> nearest = new ArrayList<>();
+        for (String candidate : candidates) {
+            if (candidate.equals(name))
+                continue;
+            int distance = candidate.equalsIgnoreCase(name) ? 0
+                    : distance(candidate.toLowerCase(Locale.ROOT), name.toLowerCase(Locale.ROOT));
+            // One slip in a short name, two in a long one; in a name of one or two letters any
+            // other name is one slip away, so only case counts.
+            int allowed = name.length() <= 2 ? 0 : name.length() <= 5 ? 1 : 2;
+            if (distance > allowed || distance > best)
+                continue;
+            if (distance < best) {
+                best = distance;
+                nearest.clear();
+            }
+            nearest.add(candidate);
+        }
+        for (String candidate : nearest.subList(0, Math.min(3, nearest.size())))
+            f.hint("ombrel.did.you.mean", candidate);
+    }
+
+    /** Edits between two names, a swap of neighbours counting as one (optimal string alignment). */
+    static int distance(String a, String b) {
+        int[][] d = new int[a.length() + 1][b.length() + 1];
+        for (int i = 0; i <= a.length(); ++i)
+            d[i][0] = i;
+        for (int j = 0; j <= b.length(); ++j)
+            d[0][j] = j;
+        for (int i = 1; i <= a.length(); ++i)
+            for (int j = 1; j <= b.length(); ++j) {
+                int cost = a.charAt(i - 1) == b.charAt(j - 1) ? 0 : 1;
+                d[i][j] = Math.min(Math.min(d[i - 1][j] + 1, d[i][j - 1] + 1), d[i - 1][j - 1] + cost);
+                if (i > 1 && j > 1 && a.charAt(i - 1) == b.charAt(j - 2) && a.charAt(i - 2) == b.charAt(j - 1))
+                    d[i][j] = Math.min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        return d[a.length()][b.length()];
     }
 
     private static void flatten(Object[] values, List<String> into) {

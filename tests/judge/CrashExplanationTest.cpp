@@ -103,6 +103,33 @@ TEST(CrashExplanationTest, ExplainsTheExceptionAtThePupilsLine) {
          "Строка 12: во входных данных «99999999999», а программа ждала другое число или слово "
          "(InputMismatchException)",
          12, "InputMismatchException"},
+        {"a number too big for int",
+         uncaught("java.util.InputMismatchException: For input string: \"99999999999\"",
+                  "\tat java.base/java.util.Scanner.nextInt(Scanner.java:2264)\n"
+                  "\tat java.base/java.util.Scanner.nextInt(Scanner.java:2212)\n" +
+                      QByteArray(inMain)),
+         1,
+         "Строка 12: во входных данных число 99999999999, а оно слишком большое для int — читайте "
+         "такие числа через nextLong() и храните в переменной типа long (InputMismatchException)",
+         12, "InputMismatchException"},
+        {"a number too small for int",
+         uncaught("java.util.InputMismatchException: For input string: \"-99999999999\"",
+                  "\tat java.base/java.util.Scanner.nextInt(Scanner.java:2264)\n" +
+                      QByteArray(inMain)),
+         1,
+         "Строка 12: во входных данных число -99999999999, а оно слишком маленькое для int — "
+         "читайте такие числа через nextLong() и храните в переменной типа long "
+         "(InputMismatchException)",
+         12, "InputMismatchException"},
+        {"a number too big for long",
+         uncaught("java.util.InputMismatchException: For input string: \"99999999999999999999\"",
+                  "\tat java.base/java.util.Scanner.nextLong(Scanner.java:2379)\n" +
+                      QByteArray(inMain)),
+         1,
+         "Строка 12: во входных данных число 99999999999999999999, а оно не помещается даже в "
+         "long — читайте его через nextBigInteger() и храните в BigInteger "
+         "(InputMismatchException)",
+         12, "InputMismatchException"},
         {"no such element", uncaught("java.util.NoSuchElementException: No line found", inMain), 1,
          "Строка 12: входные данные кончились, а программа хотела прочитать ещё "
          "(NoSuchElementException)",
@@ -167,6 +194,36 @@ TEST(CrashExplanationTest, ExplainsTheExceptionAtThePupilsLine) {
          "Exception in thread \"main\" java.lang.NullPointerException\n\tat "
          "Main.main(Main.java:9)\n",
          1, "Строка 8: деление на ноль (ArithmeticException)", 8, "ArithmeticException"},
+        {"no main at all",
+         "Error: Main method not found in class Main, please define the main method as:\n"
+         "   public static void main(String[] args)\n"
+         "or a JavaFX application class must extend javafx.application.Application\n",
+         1,
+         "В классе «Main» нет метода main, с которого начинается программа — главный метод пишут "
+         "так: «public static void main(String[] args) { ... }»",
+         0, ""},
+        {"main without static, after a JVM notice",
+         "Picked up JAVA_TOOL_OPTIONS: -Xss2m\n"
+         "Error: Main method is not static in class Main, please define the main method as:\n"
+         "   public static void main(String[] args)\n",
+         1,
+         "Метод main в классе «Main» написан без слова static — главный метод пишут так: «public "
+         "static void main(String[] args) { ... }»",
+         0, ""},
+        {"main returning int",
+         "Error: Main method must return a value of type void in class Main, please \n"
+         "define the main method as:\n   public static void main(String[] args)\n",
+         1,
+         "Метод main в классе «Main» должен ничего не возвращать (void) — главный метод пишут "
+         "так: «public static void main(String[] args) { ... }»",
+         0, ""},
+        {"class not found",
+         "Error: Could not find or load main class Main\n"
+         "Caused by: java.lang.ClassNotFoundException: Main\n",
+         1,
+         "Java не нашла класс «Main» — проверьте, что имя класса после «public class» совпадает с "
+         "именем файла",
+         0, ""},
         {"System.exit(3)", "", 3, "Программа завершилась с кодом 3 (должен быть 0)", 0, ""},
         {"killed by a signal", "", -1, "Программа аварийно остановилась", 0, ""},
     };

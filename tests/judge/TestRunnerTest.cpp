@@ -87,6 +87,13 @@ TEST(TestRunnerTest, GivesEachProgramItsVerdict) {
         {"input mismatch", "crash/Main.java", "Main", "mismatch abc", "done", Verdict::RuntimeError,
          "Строка 20: во входных данных не то, что программа ждала (например, слово вместо "
          "числа) (InputMismatchException)"},
+        {"a number too big for int", "crash/Main.java", "Main", "mismatch 99999999999", "done",
+         Verdict::RuntimeError,
+         "Строка 20: во входных данных число 99999999999, а оно слишком большое для int — читайте "
+         "такие числа через nextLong() и храните в переменной типа long (InputMismatchException)"},
+        {"main without static", "NoStaticMain.java", "NoStaticMain", "", "5", Verdict::RuntimeError,
+         "Метод main в классе «NoStaticMain» написан без слова static — главный метод пишут так: "
+         "«public static void main(String[] args) { ... }»"},
         {"no such element", "crash/Main.java", "Main", "nosuch", "done", Verdict::RuntimeError,
          "Строка 21: входные данные кончились, а программа хотела прочитать ещё "
          "(NoSuchElementException)"},
@@ -171,6 +178,26 @@ TEST(TestRunnerTest, CompileErrorMarksEveryTestWithTheErrorListsRows) {
                   (QStringList{JudgeTexts::kCompileErrorDetail, kUndeclaredY, kHelperReturnsText}));
     }
     EXPECT_EQ(pupil.contents(), before) << "class files went into the pupil's folder";
+}
+
+// javac overflows its own stack on a very deep expression and stops without a finding: the
+// tests say why instead of an empty list of errors.
+TEST(TestRunnerTest, CompilerThatGivesUpIsSaidForEveryTest) {
+    PupilFolder pupil("sum/Main.java");
+    pupil.folder.write("Main.java", "public class Main {\n    public static void main(String[] "
+                                    "args) {\n        System.out.println(" +
+                                        QByteArray(4000, '(') + "1" + QByteArray(4000, ')') +
+                                        ");\n    }\n}\n");
+    pupil.addTest("01", "", "1");
+    TestRunner runner;
+    const QList<TestResult> results = RunToEnd(runner, JobFor(pupil, "Main"));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].verdict, Verdict::CompileError);
+    const QStringList rows = results[0].detail.split('\n');
+    ASSERT_EQ(rows.size(), 2) << results[0].detail.toStdString();
+    EXPECT_TRUE(rows[1].startsWith(QString::fromUtf8("Строка 1: компилятор не смог разобрать "
+                                                     "программу до конца")))
+        << rows[1].toStdString();
 }
 
 // The compile checker cannot be used: every test says why, in the checker's own words.
