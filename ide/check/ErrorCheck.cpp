@@ -62,10 +62,12 @@ void ErrorCheck::checkNow() {
 
     const CheckRequest request = CheckRequestFor(m_session.editing.ActiveFile, text);
     m_checkedText = text;
-    m_client->send(request);
+    m_requestId = m_client->send(request);
 }
 
 void ErrorCheck::onAnswer(const CheckAnswer& answer) {
+    if (answer.id != m_requestId)
+        return; // the test runner's compile, on the same checker
     // Findings belong to the text they were made for; a later edit is checked anew anyway,
     // and until then the marks, which move with the text, stay right.
     m_shown.clear();
@@ -99,7 +101,9 @@ void ErrorCheck::onAnswer(const CheckAnswer& answer) {
     emit checked();
 }
 
-void ErrorCheck::onUnavailable(const QString& reason) {
+void ErrorCheck::onUnavailable(const QString& reason, int id) {
+    if (id != 0 && id != m_requestId)
+        return;
     m_shown.clear();
     m_editor.setProblemMarks({});
     m_panel.showUnavailable(reason);

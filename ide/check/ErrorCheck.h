@@ -36,7 +36,8 @@ signals:
 
 private:
     void onAnswer(const CheckAnswer& answer);
-    void onUnavailable(const QString& reason);
+    // id: the request the checker could not check, 0 when it is the checker that failed.
+    void onUnavailable(const QString& reason, int id = 0);
     void goTo(int index);
 
     Session& m_session;
@@ -45,6 +46,7 @@ private:
     CheckerClient* m_client;
     QTimer m_quiet;
     QByteArray m_checkedText; // what the newest request carried
+    int m_requestId = 0;
     QList<Diagnostic> m_shown;
     bool m_shownWindow = false;
 };

@@ -21,6 +21,50 @@ QString shown(const QByteArray& bytes) {
     return text.size() <= kShownChars ? text : text.left(kShownChars) + QStringLiteral("…");
 }
 
+// The name of a character that shows as nothing or as a plain blank; '' for any other.
+QString invisibleName(QChar c) {
+    switch (c.unicode()) {
+    case 0x00A0:
+    case 0x202F:
+        return QString::fromUtf8(JudgeTexts::kNoBreakSpace);
+    case 0x200B:
+        return QString::fromUtf8(JudgeTexts::kZeroWidthSpace);
+    case 0xFEFF:
+        return QString::fromUtf8(JudgeTexts::kByteOrderMark);
+    case 0x00AD:
+        return QString::fromUtf8(JudgeTexts::kSoftHyphen);
+    default:
+        break;
+    }
+    const bool control = c.category() == QChar::Other_Control && c != QLatin1Char('\n') &&
+                         c != QLatin1Char('\t') && c != QLatin1Char(' ');
+    if (control || c.category() == QChar::Other_Format ||
+        (c.category() == QChar::Separator_Space && c != QLatin1Char(' ')))
+        return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return {};
+}
+
+// " — ..." naming the invisible characters when they are all that tells the two pieces apart;
+// '' when the difference can be seen.
+QString invisibleNote(const QByteArray& expected, const QByteArray& received) {
+    QStringList names;
+    const auto visible = [&names](const QByteArray& bytes) {
+        QString kept;
+        for (const QChar c : QString::fromUtf8(bytes)) {
+            const QString name = invisibleName(c);
+            if (name.isEmpty())
+                kept += c;
+            else if (!names.contains(name))
+                names << name;
+        }
+        return kept;
+    };
+    const QString e = visible(expected), r = visible(received);
+    if (names.isEmpty() || e != r)
+        return {};
+    return QString::fromUtf8(JudgeTexts::kDiffInvisible).arg(names.join(QStringLiteral(", ")));
+}
+
 // Walks a text word by word, counting lines.
 class Words {
 public:
@@ -71,7 +115,8 @@ AnswerDifference compareWords(const QByteArray& expected, const QByteArray& rece
         if (moreExpected && moreReceived)
             d.text = QString::fromUtf8(JudgeTexts::kDiffWord)
                          .arg(e.line())
-                         .arg(shown(e.word()), shown(r.word()));
+                         .arg(shown(e.word()), shown(r.word())) +
+                     invisibleNote(e.word(), r.word());
         else if (moreExpected)
             d.text =
                 QString::fromUtf8(JudgeTexts::kDiffEndedEarly).arg(e.line()).arg(shown(e.word()));
@@ -122,7 +167,9 @@ AnswerDifference compareExactly(const QByteArray& expected, const QByteArray& re
     const QByteArray eLine = expected.mid(d.expectedStart, d.expectedLength);
     const QByteArray rLine = received.mid(d.receivedStart, d.receivedLength);
     if (i < e.starts.size() && i < r.starts.size())
-        d.text = QString::fromUtf8(JudgeTexts::kDiffWord).arg(line).arg(shown(eLine), shown(rLine));
+        d.text =
+            QString::fromUtf8(JudgeTexts::kDiffWord).arg(line).arg(shown(eLine), shown(rLine)) +
+            invisibleNote(eLine, rLine);
     else if (i < e.starts.size())
         d.text = QString::fromUtf8(JudgeTexts::kDiffEndedEarly).arg(line).arg(shown(eLine));
     else if (i < r.starts.size())
@@ -135,6 +182,10 @@ AnswerDifference compareExactly(const QByteArray& expected, const QByteArray& re
 }
 
 } // namespace
+
+QByteArray WithoutByteOrderMark(const QByteArray& bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+}
 
 QByteArray NormaliseLineEnds(const QByteArray& text) {
     if (!text.contains('\r'))
@@ -154,7 +205,7 @@ QByteArray NormaliseLineEnds(const QByteArray& text) {
 }
 
 AnswerDifference Compare(const QByteArray& expected, const QByteArray& received, bool exact) {
-    const QByteArray e = NormaliseLineEnds(expected);
+    const QByteArray e = NormaliseLineEnds(WithoutByteOrderMark(expected));
     const QByteArray r = NormaliseLineEnds(received);
     return exact ? compareExactly(e, r) : compareWords(e, r);
 }

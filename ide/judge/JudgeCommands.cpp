@@ -5,6 +5,7 @@
 #include "app/JdkTool.h"
 #include "app/TextFiles.h"
 #include "check/CheckInput.h"
+#include "check/ErrorCheck.h"
 #include "editor/JavaEditor.h"
 #include "judge/TestsWindow.h"
 #include "mainwindow/CommandContext.h"
@@ -47,7 +48,11 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c) {
                               pageText(c, *c.ioPanel.output(), MainWindowTexts::kOutputFile));
     };
     hooks.guard = [&commands](const std::function<void()>& body) { commands.run(body); };
-    return new TestsWindow(std::move(hooks), &c.window);
+    auto* window = new TestsWindow(std::move(hooks), &c.window);
+    // One checker JVM per editor: the error list's compiles the program for the tests too.
+    if (auto* errorCheck = c.window.findChild<ErrorCheck*>())
+        window->runner().useChecker(errorCheck->client());
+    return window;
 }
 
 void runTests(CommandContext& c, TestsWindow& window) {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -36,7 +37,8 @@ QByteArray readShown(const QString& path) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
-    return AnswerCheck::NormaliseLineEnds(file.read(kShownBytes));
+    return AnswerCheck::NormaliseLineEnds(
+        AnswerCheck::WithoutByteOrderMark(file.read(kShownBytes)));
 }
 
 QPlainTextEdit* pane(const char* name) {
@@ -112,6 +114,16 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     m_timeLimit->setAccessibleName(limitLabel->text());
     buttons->addWidget(limitLabel);
     buttons->addWidget(m_timeLimit);
+    m_memoryLimit = new QSpinBox;
+    auto* memoryLabel = new QLabel(text(JudgeTexts::kMemoryLimitLabel));
+    memoryLabel->setBuddy(m_memoryLimit);
+    // Below 16 MB the JVM itself hardly starts.
+    m_memoryLimit->setRange(16, 4096);
+    m_memoryLimit->setSingleStep(64);
+    m_memoryLimit->setValue(ProgramRun::Limits().memoryMb);
+    m_memoryLimit->setAccessibleName(memoryLabel->text());
+    buttons->addWidget(memoryLabel);
+    buttons->addWidget(m_memoryLimit);
     buttons->addSpacing(12);
     buttons->addWidget(m_exact);
 
@@ -183,6 +195,7 @@ void TestsWindow::run(JudgeJob job) {
     const QString folder = TestDiscovery::testsFolderOf(QFileInfo(job.sourceFile).absolutePath());
     job.tests = TestDiscovery::discover(folder);
     job.limits.timeMs = int(m_timeLimit->value() * 1000 + 0.5);
+    job.limits.memoryMb = m_memoryLimit->value();
     job.exact = m_exact->isChecked();
     showTests(job.tests);
     if (job.tests.isEmpty()) {
@@ -235,7 +248,10 @@ void TestsWindow::setRow(int index) {
     const bool ran = r.verdict != Verdict::NotChecked && r.verdict != Verdict::Running &&
                      r.verdict != Verdict::CompileError && r.verdict != Verdict::CannotStart &&
                      r.verdict != Verdict::Stopped;
-    item->setText(2, ran ? seconds(r.timeMs) : QString());
+    item->setText(2, !ran ? QString()
+                     : r.overLimit
+                         ? text(JudgeTexts::kOverSeconds).arg(seconds(r.timeMs).section(' ', 0, 0))
+                         : seconds(r.timeMs));
     QColor colour = palette().color(QPalette::Text);
     if (r.verdict == Verdict::Ok)
         colour = QColor(0, 128, 0);

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -48,6 +49,7 @@ public:
     QPushButton* addButton() const { return m_addButton; }
     QPushButton* removeButton() const { return m_removeButton; }
     QDoubleSpinBox* timeLimit() const { return m_timeLimit; }
+    QSpinBox* memoryLimit() const { return m_memoryLimit; }
     QCheckBox* exact() const { return m_exact; }
 
 protected:
@@ -82,5 +84,6 @@ private:
     QPushButton* m_addButton;
     QPushButton* m_removeButton;
     QDoubleSpinBox* m_timeLimit;
+    QSpinBox* m_memoryLimit = nullptr;
     QCheckBox* m_exact;
 };

@@ -4,6 +4,8 @@
 
 #include "../judge/JudgeFixture.h"
 #include "WindowFixture.h"
+#include "check/CheckerClient.h"
+#include "check/ErrorCheck.h"
 #include "judge/TestsWindow.h"
 
 #include <QApplication>
@@ -85,6 +87,9 @@ TEST(JudgeOnDisplayTest, F5ChecksTheProgramOnItsThreeTests) {
     EXPECT_TRUE(tests->isVisible());
     EXPECT_EQ(tests->list()->topLevelItem(1)->text(1), "Неправильный ответ");
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    // The error list's checker compiled the program: one checker JVM for the editor.
+    EXPECT_EQ(&tests->runner().compiler().checker(), &f.window->errorCheck().client());
+    EXPECT_EQ(f.window->errorCheck().client().starts(), 1);
 }
 
 } // namespace
