@@ -76,8 +76,9 @@ TEST(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNextS
     ProcessTree::Usage tree;
     const auto programRuns = [&] {
         tree = ProcessTree::Measure(editor.processId());
-        for (const ProcessTree::Member& m : tree.members)
-            if (commandLineOf(m.pid).contains("Endless"))
+        // The editor, first, names the file; the program's java names the class after -cp.
+        for (const ProcessTree::Member& m : tree.members.mid(1))
+            if (commandLineOf(m.pid).endsWith(QByteArray("Endless", 8)))
                 return true;
         return false;
     };
