@@ -44,27 +44,6 @@ QString invisibleName(QChar c) {
     return {};
 }
 
-// " — ..." naming the invisible characters when they are all that tells the two pieces apart;
-// '' when the difference can be seen.
-QString invisibleNote(const QByteArray& expected, const QByteArray& received) {
-    QStringList names;
-    const auto visible = [&names](const QByteArray& bytes) {
-        QString kept;
-        for (const QChar c : QString::fromUtf8(bytes)) {
-            const QString name = invisibleName(c);
-            if (name.isEmpty())
-                kept += c;
-            else if (!names.contains(name))
-                names << name;
-        }
-        return kept;
-    };
-    const QString e = visible(expected), r = visible(received);
-    if (names.isEmpty() || e != r)
-        return {};
-    return QString::fromUtf8(JudgeTexts::kDiffInvisible).arg(names.join(QStringLiteral(", ")));
-}
-
 // Walks a text word by word, counting lines.
 class Words {
 public:
@@ -115,8 +94,7 @@ AnswerDifference compareWords(const QByteArray& expected, const QByteArray& rece
         if (moreExpected && moreReceived)
             d.text = QString::fromUtf8(JudgeTexts::kDiffWord)
                          .arg(e.line())
-                         .arg(shown(e.word()), shown(r.word())) +
-                     invisibleNote(e.word(), r.word());
+                         .arg(shown(e.word()), shown(r.word()));
         else if (moreExpected)
             d.text =
                 QString::fromUtf8(JudgeTexts::kDiffEndedEarly).arg(e.line()).arg(shown(e.word()));
@@ -167,9 +145,7 @@ AnswerDifference compareExactly(const QByteArray& expected, const QByteArray& re
     const QByteArray eLine = expected.mid(d.expectedStart, d.expectedLength);
     const QByteArray rLine = received.mid(d.receivedStart, d.receivedLength);
     if (i < e.starts.size() && i < r.starts.size())
-        d.text =
-            QString::fromUtf8(JudgeTexts::kDiffWord).arg(line).arg(shown(eLine), shown(rLine)) +
-            invisibleNote(eLine, rLine);
+        d.text = QString::fromUtf8(JudgeTexts::kDiffWord).arg(line).arg(shown(eLine), shown(rLine));
     else if (i < e.starts.size())
         d.text = QString::fromUtf8(JudgeTexts::kDiffEndedEarly).arg(line).arg(shown(eLine));
     else if (i < r.starts.size())
@@ -179,6 +155,37 @@ AnswerDifference compareExactly(const QByteArray& expected, const QByteArray& re
                                                   : JudgeTexts::kDiffExtraLineEnd)
                      .arg(qMax(1, line - 1));
     return d;
+}
+
+// " — ..." naming the invisible characters when the answers differ by nothing else (a
+// no-break space standing for a blank counts as one); '' when a difference can be seen.
+QString invisibleNote(const QByteArray& expected, const QByteArray& received, bool exact) {
+    // Enough for any answer a pupil compares by eye.
+    constexpr qsizetype kLongest = 1024 * 1024;
+    if (expected.size() > kLongest || received.size() > kLongest)
+        return {};
+    QStringList names;
+    const auto visible = [&names](const QByteArray& bytes) {
+        QString kept;
+        for (const QChar c : QString::fromUtf8(bytes)) {
+            const QString name = invisibleName(c);
+            if (name.isEmpty()) {
+                kept += c;
+                continue;
+            }
+            if (!names.contains(name))
+                names << name;
+            if (c.category() == QChar::Separator_Space)
+                kept += QLatin1Char(' ');
+        }
+        return kept.toUtf8();
+    };
+    const QByteArray e = visible(expected), r = visible(received);
+    if (names.isEmpty())
+        return {};
+    if (!(exact ? e == r : compareWords(e, r).same))
+        return {};
+    return QString::fromUtf8(JudgeTexts::kDiffInvisible).arg(names.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -207,7 +214,10 @@ QByteArray NormaliseLineEnds(const QByteArray& text) {
 AnswerDifference Compare(const QByteArray& expected, const QByteArray& received, bool exact) {
     const QByteArray e = NormaliseLineEnds(WithoutByteOrderMark(expected));
     const QByteArray r = NormaliseLineEnds(received);
-    return exact ? compareExactly(e, r) : compareWords(e, r);
+    AnswerDifference d = exact ? compareExactly(e, r) : compareWords(e, r);
+    if (!d.same)
+        d.text += invisibleNote(e, r, exact);
+    return d;
 }
 
 } // namespace AnswerCheck

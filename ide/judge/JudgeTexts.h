@@ -47,9 +47,9 @@ inline constexpr char kDiffExtra[] =
 inline constexpr char kDiffMissingLineEnd[] =
     "строка %1: в конце ответа не хватает перевода строки";
 inline constexpr char kDiffExtraLineEnd[] = "строка %1: в конце ответа лишний перевод строки";
-// After a difference whose two sides look alike: %1 names the invisible characters.
+// After a difference of answers that look alike: %1 names the invisible characters.
 inline constexpr char kDiffInvisible[] =
-    " — на вид одно и то же, но здесь есть невидимые символы: %1";
+    " — на вид ответы одинаковые, но в них есть невидимые символы: %1";
 inline constexpr char kNoBreakSpace[] = "неразрывный пробел";
 inline constexpr char kZeroWidthSpace[] = "пробел нулевой ширины";
 inline constexpr char kByteOrderMark[] = "метка порядка байтов (BOM)";
