@@ -9,8 +9,8 @@
 // starts on a quiet machine.
 
 #include "app/Environment.h"
-#include "mainwindow/CommandMap.h"
-#include "mainwindow/Dialogs.h"
+#include "commands/CommandMap.h"
+#include "commands/Dialogs.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // last four bytes, little-endian, offset by INT_MIN (FuzzedDataProvider's layout).
 #include "FuzzCheck.h"
 #include "app/TextFiles.h"
-#include "mainwindow/Snippets.h"
+#include "templates/Snippets.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,6 +1,6 @@
 #include "app/Environment.h"
 #include "app/TempFolders.h"
-#include "mainwindow/Icons.h"
+#include "commands/Icons.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/QtDialogs.h"
 

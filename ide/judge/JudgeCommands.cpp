@@ -3,20 +3,17 @@
 #include "app/ClassNames.h"
 #include "app/Environment.h"
 #include "app/JdkTool.h"
-#include "app/TextFiles.h"
 #include "check/CheckInput.h"
 #include "check/ErrorCheck.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
 #include "editor/JavaEditor.h"
+#include "io/IoCommands.h"
 #include "judge/TestsWindow.h"
-#include "mainwindow/CommandContext.h"
-#include "mainwindow/CommandMap.h"
-#include "mainwindow/IoPanel.h"
-#include "mainwindow/MainWindowTexts.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QPointer>
 
 namespace JudgeCommands {
@@ -28,25 +25,12 @@ QString programFolder(const CommandContext& c) {
     return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
 }
 
-// What a page of the input/output panel holds for a new test. A page that shows only the
-// beginning of a big data file stands for the whole file, so the test gets all of it and
-// never the line that says the rest is not shown.
-QString pageText(CommandContext& c, const QPlainTextEdit& page, const char* fileName) {
-    if (c.ioPanel.cutFileSize(&page) < 0)
-        return page.toPlainText();
-    return QString::fromUtf8(
-        TextFiles::readBytes(c.session.editing.ActiveDir + QString::fromUtf8(fileName)));
-}
-
 TestsWindow* makeWindow(CommandMap& commands, CommandContext& c) {
     TestsWindow::Hooks hooks;
     QAction* check = commands.action("cmd.run_tests");
     hooks.check = [check] { check->trigger(); };
     hooks.programFolder = [&c] { return programFolder(c); };
-    hooks.ioPages = [&c] {
-        return std::make_pair(pageText(c, *c.ioPanel.input(), MainWindowTexts::kInputFile),
-                              pageText(c, *c.ioPanel.output(), MainWindowTexts::kOutputFile));
-    };
+    hooks.ioPages = [&c] { return IoCommands::TestData(c); };
     hooks.guard = [&commands](const std::function<void()>& body) { commands.run(body); };
     auto* window = new TestsWindow(std::move(hooks), &c.window);
     // One checker JVM per editor: the error list's compiles the program for the tests too.

@@ -1,7 +1,7 @@
 #include "mainwindow/EditorCommands.h"
 
+#include "commands/CommandMap.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/CommandMap.h"
 
 namespace EditorCommands {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/Dialogs.h"
+#include "commands/Dialogs.h"
 
 // The real dialogs: Qt's own, non-native, so they look and behave the same on every desktop.
 class QtDialogs : public Dialogs {

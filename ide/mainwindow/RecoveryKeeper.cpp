@@ -1,8 +1,8 @@
 #include "mainwindow/RecoveryKeeper.h"
 
 #include "app/Environment.h"
+#include "commands/Dialogs.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/Dialogs.h"
 
 #include <QDateTime>
 #include <QFile>

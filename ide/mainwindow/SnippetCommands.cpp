@@ -1,11 +1,11 @@
 #include "mainwindow/SnippetCommands.h"
 
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/CommandContext.h"
-#include "mainwindow/CommandMap.h"
-#include "mainwindow/IoPanel.h"
-#include "mainwindow/Snippets.h"
+#include "io/IoPanel.h"
 #include "templates/Skeletons.h"
+#include "templates/Snippets.h"
 
 #include <QAction>
 

@@ -3,8 +3,8 @@
 #include "app/Environment.h"
 #include "app/Paths.h"
 #include "app/TextFiles.h"
-#include "mainwindow/CommandMap.h"
-#include "mainwindow/Dialogs.h"
+#include "commands/CommandMap.h"
+#include "commands/Dialogs.h"
 #include "packaging/JarRules.h"
 #include "packaging/PackagingTexts.h"
 

@@ -3,9 +3,9 @@
 #include "app/ClassNames.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/CommandContext.h"
-#include "mainwindow/CommandMap.h"
 #include "run/Processes.h"
 #include "run/SourceFolder.h"
 

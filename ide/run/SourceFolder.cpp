@@ -2,8 +2,8 @@
 
 #include "app/Environment.h"
 #include "app/Paths.h"
+#include "commands/CommandContext.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/CommandContext.h"
 
 ProgramNames EnterSourceFolder(CommandContext& c) {
     EditingState& editing = c.session.editing;

@@ -1,8 +1,8 @@
 #include "settings/KeywordWindow.h"
 
 #include "app/TextFiles.h"
+#include "commands/CommandMap.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/CommandMap.h"
 #include "settings/SettingsTexts.h"
 
 #include <QEvent>

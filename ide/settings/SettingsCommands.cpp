@@ -1,8 +1,8 @@
 #include "settings/SettingsCommands.h"
 
 #include "app/Environment.h"
-#include "mainwindow/CommandContext.h"
-#include "mainwindow/CommandMap.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
 #include "run/Processes.h"
 #include "settings/KeywordWindow.h"
 #include "settings/SettingsWindow.h"

@@ -1,8 +1,8 @@
 #include "settings/SettingsWindow.h"
 
 #include "app/Environment.h"
-#include "mainwindow/CommandMap.h"
-#include "mainwindow/Dialogs.h"
+#include "commands/CommandMap.h"
+#include "commands/Dialogs.h"
 #include "run/ProcessObject.h"
 #include "settings/JdkSettingsFile.h"
 #include "settings/SettingsTexts.h"

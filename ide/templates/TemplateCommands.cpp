@@ -1,7 +1,7 @@
 #include "templates/TemplateCommands.h"
 
-#include "mainwindow/CommandContext.h"
-#include "mainwindow/CommandMap.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
 #include "templates/TemplateWindow.h"
 
 #include <QMainWindow>

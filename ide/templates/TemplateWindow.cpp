@@ -2,7 +2,7 @@
 
 #include "editor/JavaEditor.h"
 #include "editor/JavaLexer.h"
-#include "mainwindow/Snippets.h"
+#include "templates/Snippets.h"
 #include "templates/TemplateCatalogue.h"
 #include "templates/TemplateTexts.h"
 

@@ -2,7 +2,7 @@
 
 #include "EnvironmentGuard.h"
 #include "WindowFixture.h"
-#include "mainwindow/IoPanel.h"
+#include "io/IoPanel.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -3,7 +3,7 @@
 #include "WindowFixture.h"
 #include "check/ErrorCheck.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/IoPanel.h"
+#include "io/IoPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>

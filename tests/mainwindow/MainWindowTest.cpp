@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 #include "app/CommandError.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/IoPanel.h"
+#include "io/IoPanel.h"
 
 #include <QApplication>
 #include <QClipboard>

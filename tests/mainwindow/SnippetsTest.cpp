@@ -1,9 +1,9 @@
-#include "mainwindow/Snippets.h"
+#include "templates/Snippets.h"
 #include "WindowFixture.h"
 #include "app/TextFiles.h"
+#include "commands/CommandTable.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/CommandTable.h"
-#include "mainwindow/IoPanel.h"
+#include "io/IoPanel.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -2,7 +2,7 @@
 #include "RecordingTerminal.h"
 #include "WindowFixture.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/IoPanel.h"
+#include "io/IoPanel.h"
 
 #include <QDir>
 #include <QFile>

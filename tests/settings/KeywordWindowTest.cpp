@@ -3,8 +3,8 @@
 #include "TempIdeFolder.h"
 #include "WindowFixture.h"
 #include "app/Environment.h"
+#include "commands/CommandMap.h"
 #include "editor/JavaEditor.h"
-#include "mainwindow/CommandMap.h"
 #include "settings/KeywordList.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "WindowFixture.h"
 #include "app/Environment.h"
 #include "app/Startup.h"
-#include "mainwindow/CommandMap.h"
+#include "commands/CommandMap.h"
 #include "run/Processes.h"
 #include "settings/JdkSettingsFile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/Dialogs.h"
+#include "commands/Dialogs.h"
 
 #include <QStringList>
 #include <functional>

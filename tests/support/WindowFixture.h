@@ -3,7 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "TempIdeFolder.h"
 #include "app/Environment.h"
-#include "mainwindow/CommandMap.h"
+#include "commands/CommandMap.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QAction>

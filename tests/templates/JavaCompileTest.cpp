@@ -1,6 +1,6 @@
 #include "TempIdeFolder.h"
-#include "mainwindow/Snippets.h"
 #include "templates/Skeletons.h"
+#include "templates/Snippets.h"
 #include "templates/TemplateCatalogue.h"
 
 #include <QFileInfo>

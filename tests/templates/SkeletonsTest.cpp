@@ -1,6 +1,6 @@
 #include "templates/Skeletons.h"
 #include "FixtureFiles.h"
-#include "mainwindow/Snippets.h"
+#include "templates/Snippets.h"
 
 #include <gtest/gtest.h>
 

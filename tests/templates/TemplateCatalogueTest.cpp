@@ -1,6 +1,6 @@
 #include "templates/TemplateCatalogue.h"
 #include "FixtureFiles.h"
-#include "mainwindow/Snippets.h"
+#include "templates/Snippets.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "mainwindow/Icons.h"
+#include "commands/Icons.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "mainwindow/Snippets.h"
+#include "templates/Snippets.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/IoPanel.h"
+#include "io/IoPanel.h"
 #include "EnvironmentGuard.h"
 #include "WindowFixture.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/CommandTable.h"
+#include "commands/CommandTable.h"
 
 namespace CommandTable {
 

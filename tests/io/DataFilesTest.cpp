@@ -1,4 +1,4 @@
-#include "mainwindow/DataFiles.h"
+#include "io/DataFiles.h"
 #include "TempIdeFolder.h"
 #include "app/CommandError.h"
 

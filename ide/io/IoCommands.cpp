@@ -1,13 +1,13 @@
-#include "mainwindow/IoCommands.h"
+#include "io/IoCommands.h"
 
 #include "app/Environment.h"
 #include "app/TextFiles.h"
-#include "mainwindow/CommandContext.h"
-#include "mainwindow/CommandMap.h"
-#include "mainwindow/DataFiles.h"
-#include "mainwindow/Dialogs.h"
-#include "mainwindow/IoPanel.h"
-#include "mainwindow/MainWindowTexts.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
+#include "commands/Dialogs.h"
+#include "io/DataFiles.h"
+#include "io/IoPanel.h"
+#include "io/IoTexts.h"
 #include "run/DirectCommands.h"
 
 #include <QAction>
@@ -54,8 +54,8 @@ bool mayWrite(CommandContext& c, const QPlainTextEdit& page, const char* name) {
     if (!page.document()->isModified())
         return false;
     return c.dialogs.ask(
-        text(MainWindowTexts::kCutSaveQuestion).arg(text(name), DataFiles::SizeText(fileSize)),
-        text(MainWindowTexts::kCutSaveYes), text(MainWindowTexts::kCutSaveNo));
+        text(IoTexts::kCutSaveQuestion).arg(text(name), DataFiles::SizeText(fileSize)),
+        text(IoTexts::kCutSaveYes), text(IoTexts::kCutSaveNo));
 }
 
 void write(CommandContext& c, QPlainTextEdit& page, const char* name) {
@@ -84,22 +84,33 @@ void save(CommandContext& c) {
     QPlainTextEdit& input = *c.ioPanel.input();
     QPlainTextEdit& output = *c.ioPanel.output();
     // Both questions come before any write, so no answer is asked after a file has changed.
-    const bool writeInput = mayWrite(c, input, MainWindowTexts::kInputFile);
-    const bool writeOutput = mayWrite(c, output, MainWindowTexts::kOutputFile);
+    const bool writeInput = mayWrite(c, input, IoTexts::kInputFile);
+    const bool writeOutput = mayWrite(c, output, IoTexts::kOutputFile);
     // A failure stops here, so output.txt is never written when input.txt could not be.
     if (writeInput)
-        write(c, input, MainWindowTexts::kInputFile);
+        write(c, input, IoTexts::kInputFile);
     if (writeOutput)
-        write(c, output, MainWindowTexts::kOutputFile);
+        write(c, output, IoTexts::kOutputFile);
+}
+
+QString testData(CommandContext& c, const QPlainTextEdit& page, const char* name) {
+    if (c.ioPanel.cutFileSize(&page) < 0)
+        return page.toPlainText();
+    return QString::fromUtf8(TextFiles::readBytes(dataFile(c, name)));
 }
 
 } // namespace
 
+std::pair<QString, QString> TestData(CommandContext& c) {
+    return {testData(c, *c.ioPanel.input(), IoTexts::kInputFile),
+            testData(c, *c.ioPanel.output(), IoTexts::kOutputFile)};
+}
+
 void Reload(CommandContext& c) {
     clear(c.ioPanel, *c.ioPanel.output());
     clear(c.ioPanel, *c.ioPanel.input());
-    load(c.ioPanel, *c.ioPanel.output(), dataFile(c, MainWindowTexts::kOutputFile));
-    load(c.ioPanel, *c.ioPanel.input(), dataFile(c, MainWindowTexts::kInputFile));
+    load(c.ioPanel, *c.ioPanel.output(), dataFile(c, IoTexts::kOutputFile));
+    load(c.ioPanel, *c.ioPanel.input(), dataFile(c, IoTexts::kInputFile));
 }
 
 void bind(CommandMap& commands, CommandContext& context) {

@@ -1,9 +1,9 @@
-#include "mainwindow/IoPanel.h"
+#include "io/IoPanel.h"
 
-#include "mainwindow/CommandMap.h"
-#include "mainwindow/CommandTable.h"
-#include "mainwindow/Icons.h"
-#include "mainwindow/MainWindowTexts.h"
+#include "commands/CommandMap.h"
+#include "commands/CommandTable.h"
+#include "commands/Icons.h"
+#include "io/IoTexts.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -15,12 +15,12 @@
 namespace {
 const char* accessibleNameOf(const QByteArray& id) {
     if (id == "cmd.compile")
-        return MainWindowTexts::kCompileButton;
+        return IoTexts::kCompileButton;
     if (id == "cmd.io_run")
-        return MainWindowTexts::kRunButton;
+        return IoTexts::kRunButton;
     if (id == "cmd.io_save")
-        return MainWindowTexts::kSaveDataButton;
-    return MainWindowTexts::kReloadDataButton;
+        return IoTexts::kSaveDataButton;
+    return IoTexts::kReloadDataButton;
 }
 } // namespace
 
@@ -51,11 +51,11 @@ IoPanel::IoPanel(CommandMap& commands, QWidget* parent)
         ++cell;
     }
 
-    m_input->setAccessibleName(QString::fromUtf8(MainWindowTexts::kInputName));
-    m_output->setAccessibleName(QString::fromUtf8(MainWindowTexts::kOutputName));
-    m_pages->setAccessibleName(QString::fromUtf8(MainWindowTexts::kPagesName));
-    m_pages->addTab(m_input, QString::fromUtf8(MainWindowTexts::kInputPage));
-    m_pages->addTab(m_output, QString::fromUtf8(MainWindowTexts::kOutputPage));
+    m_input->setAccessibleName(QString::fromUtf8(IoTexts::kInputName));
+    m_output->setAccessibleName(QString::fromUtf8(IoTexts::kOutputName));
+    m_pages->setAccessibleName(QString::fromUtf8(IoTexts::kPagesName));
+    m_pages->addTab(m_input, QString::fromUtf8(IoTexts::kInputPage));
+    m_pages->addTab(m_output, QString::fromUtf8(IoTexts::kOutputPage));
     m_pages->setCurrentWidget(m_output);
 
     auto* row = new QHBoxLayout(this);

@@ -1,9 +1,9 @@
-#include "mainwindow/CommandMap.h"
+#include "commands/CommandMap.h"
 
 #include "app/CommandError.h"
-#include "mainwindow/CommandTable.h"
-#include "mainwindow/Dialogs.h"
-#include "mainwindow/Icons.h"
+#include "commands/CommandTable.h"
+#include "commands/Dialogs.h"
+#include "commands/Icons.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "mainwindow/DataFiles.h"
+#include "io/DataFiles.h"
 
 #include "app/AppTexts.h"
 #include "app/CommandError.h"
 #include "app/TextFiles.h"
-#include "mainwindow/MainWindowTexts.h"
+#include "io/IoTexts.h"
 
 #include <QFile>
 #include <cmath>
@@ -47,8 +47,7 @@ Page Read(const QString& path, qint64 limit) {
 }
 
 QString CutNotice(qint64 shownBytes, qint64 fileSize) {
-    return QString::fromUtf8(MainWindowTexts::kCutNotice)
-        .arg(SizeText(shownBytes), SizeText(fileSize));
+    return QString::fromUtf8(IoTexts::kCutNotice).arg(SizeText(shownBytes), SizeText(fileSize));
 }
 
 QString SizeText(qint64 bytes) {
@@ -60,7 +59,7 @@ QString SizeText(qint64 bytes) {
     if (number.endsWith(QLatin1String(".0")))
         number.chop(2);
     number.replace('.', ',');
-    return QString::fromUtf8(MainWindowTexts::kSizeInMegabytes).arg(number);
+    return QString::fromUtf8(IoTexts::kSizeInMegabytes).arg(number);
 }
 
 } // namespace DataFiles

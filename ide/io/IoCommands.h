@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <utility>
+
 class CommandMap;
 struct CommandContext;
 
@@ -10,4 +13,9 @@ void bind(CommandMap& commands, CommandContext& context);
 
 // Empties both pages, then loads whichever of the two files exists.
 void Reload(CommandContext& context);
+
+// The input and the expected output a new test takes from the two pages. A page that shows
+// only the beginning of a big data file stands for the whole file, so the test gets all of it
+// and never the line that says the rest is not shown.
+std::pair<QString, QString> TestData(CommandContext& context);
 } // namespace IoCommands
