@@ -1,6 +1,7 @@
 // Times the test runner's own share of checking a program on tests: per test, the runner's
-// wall time from starting the test to its verdict against a bare `java -cp <dir> Main < input`
-// of the same program and input. The program is compiled once beforehand, as the runner does.
+// wall time from starting the test to its verdict against a bare java run of the same program
+// and input with the same JVM options (`java <options> -cp <dir> Main < input`), so that the
+// difference is the runner's work alone: folder, watch of CPU time and memory, clean-up. The program is compiled once beforehand, as the runner does.
 // Also the time from starting the runner to its first test: the compilation by the checker,
 // cold in the first of the two rounds and warm in the second.
 //
@@ -22,6 +23,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
@@ -47,20 +49,24 @@ double median(std::vector<double> v) {
 }
 
 // java as a shell would start it: stdin from the file, stdout and stderr to /dev/null.
-double bareRun(const QString& java, const QString& classes, const QString& input) {
-    const QByteArray javaPath = java.toLocal8Bit(), classPath = classes.toLocal8Bit(),
-                     inputPath = input.toLocal8Bit();
+double bareRun(const QString& java, const QStringList& arguments, const QString& input) {
+    const QByteArray javaPath = java.toLocal8Bit(), inputPath = input.toLocal8Bit();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inputPath.constData(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(javaPath.constData()), const_cast<char*>("-cp"),
-                    const_cast<char*>(classPath.constData()), const_cast<char*>("Main"), nullptr};
+    QList<QByteArray> words{javaPath};
+    for (const QString& a : arguments)
+        words << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
     QElapsedTimer clock;
     clock.start();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0)
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         return -1;
     int status = 0;
     waitpid(pid, &status, 0);
@@ -107,7 +113,8 @@ int main(int argc, char** argv) {
         return fail("javac failed");
 
     TestRunner runner;
-    std::vector<double> perTest(size_t(count), 0), prepare, program, judge;
+    const QStringList bareArguments = RunArguments(job, classes);
+    std::vector<double> perTest(size_t(count), 0), prepare, program, judge, cpu;
     QElapsedTimer clock;
     // From "Проверить" to the first test: the compilation by the checker, cold in the first
     // round (the JVM starts), warm in the second.
@@ -124,15 +131,16 @@ int main(int argc, char** argv) {
         perTest[size_t(i)] = clock.nsecsElapsed() / 1e6;
         // The bare run of the same test right after, so both meet the same load; the runner
         // waits meanwhile, outside its own clock.
-        bare.push_back(bareRun(job.java, classes, job.tests[i].inputPath));
+        bare.push_back(bareRun(job.java, bareArguments, job.tests[i].inputPath));
         prepare.push_back(r.prepareUs / 1e3);
         program.push_back(r.programUs / 1e3);
         judge.push_back(r.judgeUs / 1e3);
+        cpu.push_back(double(r.timeMs));
         allOk &= r.verdict == Verdict::Ok;
     });
     QSignalSpy finished(&runner, &TestRunner::finished);
 
-    bareRun(job.java, classes, job.tests[0].inputPath); // warm the file cache for both
+    bareRun(job.java, bareArguments, job.tests[0].inputPath); // warm the file cache for both
     std::vector<double> runnerAll;
     for (int round = 0; round < 2; ++round) { // 2 x count tests, each beside its bare run
         pressClock.start();
@@ -149,6 +157,8 @@ int main(int argc, char** argv) {
     std::printf("prepare_ms=%.2f\n", median(prepare));
     std::printf("program_ms=%.2f\n", median(program));
     std::printf("judge_ms=%.2f\n", median(judge));
+    // The program's CPU time as the runner counts it against the time limit.
+    std::printf("program_cpu_ms=%.0f\n", median(cpu));
     std::printf("compile_cold_ms=%.1f\n", compile.at(0));
     std::printf("compile_warm_ms=%.1f\n", compile.at(1));
     auto list = [](const std::vector<double>& v) {

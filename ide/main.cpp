@@ -1,10 +1,12 @@
 #include "app/Environment.h"
 #include "app/GtkBridgeBlock.h"
+#include "app/TempFolders.h"
 #include "commands/Icons.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
     // shows, so it waits for the event loop; the window manager takes the icon up whenever it
     // is set, which is a moment after the window maps.
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(Icons::application()); });
+    // Working folders of tests that an editor killed in the middle left behind.
+    QTimer::singleShot(0, [] { TempFolders::RemoveLeftByStoppedEditors(QDir::tempPath()); });
     // Returning from main destroys the application normally on every way out, which is when
     // Qt hands the clipboard to the desktop's clipboard manager.
     return app.exec();

@@ -2,6 +2,7 @@
 
 #include "app/ClassNames.h"
 #include "app/Environment.h"
+#include "app/JvmLaunch.h"
 #include "app/TextFiles.h"
 
 #include <QFileInfo>
@@ -52,25 +53,27 @@ QString CheckerJar(const Environment& env) {
 }
 
 QStringList CheckerArguments(const QString& jarPath) {
-    return {
-        // Class data sharing maps the JDK's classes from the shared archive: a quicker start
-        // and pages shared with other JVMs.
-        QStringLiteral("-Xshare:auto"),
-        // The client compiler alone: warm within a few checks, and no C2 threads and code
-        // cache growing for a program that compiles a few hundred lines at a time.
-        QStringLiteral("-XX:TieredStopAtLevel=1"),
-        // One GC thread, no concurrent machinery, the smallest footprint; the pauses of a
-        // small heap are a few milliseconds.
-        QStringLiteral("-XX:+UseSerialGC"),
-        // A check of a pupil's program needs a few tens of MB; the cap keeps the checker from
-        // growing toward a quarter of the machine's memory, as the JVM would by default.
-        QStringLiteral("-Xms16m"),
-        QStringLiteral("-Xmx192m"),
-        QStringLiteral("-XX:MinHeapFreeRatio=10"),
-        QStringLiteral("-XX:MaxHeapFreeRatio=30"),
-        QStringLiteral("-jar"),
-        jarPath,
-    };
+    return JvmLaunch::Utf8Options() +
+           QStringList{
+               // Class data sharing maps the JDK's classes from the shared archive: a quicker start
+               // and pages shared with other JVMs.
+               QStringLiteral("-Xshare:auto"),
+               // The client compiler alone: warm within a few checks, and no C2 threads and code
+               // cache growing for a program that compiles a few hundred lines at a time.
+               QStringLiteral("-XX:TieredStopAtLevel=1"),
+               // One GC thread, no concurrent machinery, the smallest footprint; the pauses of a
+               // small heap are a few milliseconds.
+               QStringLiteral("-XX:+UseSerialGC"),
+               // A check of a pupil's program needs a few tens of MB; the cap keeps the checker
+               // from
+               // growing toward a quarter of the machine's memory, as the JVM would by default.
+               QStringLiteral("-Xms16m"),
+               QStringLiteral("-Xmx192m"),
+               QStringLiteral("-XX:MinHeapFreeRatio=10"),
+               QStringLiteral("-XX:MaxHeapFreeRatio=30"),
+               QStringLiteral("-jar"),
+               jarPath,
+           };
 }
 
 int ByteOffsetOfColumn(const QByteArray& line, int column) {

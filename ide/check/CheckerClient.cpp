@@ -1,5 +1,6 @@
 #include "check/CheckerClient.h"
 
+#include "app/JvmLaunch.h"
 #include "check/DiagnosticTexts.h"
 
 #include <csignal>
@@ -20,8 +21,9 @@ CheckerClient::CheckerClient(QObject* parent) : QObject(parent) {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     // The JVM's own complaints are not part of the protocol; nobody reads them.
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    // A process group of its own, so that stopping it takes along whatever it started.
-    m_process.setChildProcessModifier([] { ::setsid(); });
+    // A process group of its own, so that stopping it takes along whatever it started; gone
+    // with the editor however the editor ends.
+    JvmLaunch::Prepare(m_process);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &CheckerClient::onOutput);
     connect(&m_process, &QProcess::finished, this, &CheckerClient::onFinished);
     connect(&m_process, &QProcess::errorOccurred, this, &CheckerClient::onError);
@@ -39,18 +41,47 @@ void CheckerClient::setCommand(const QString& program, const QStringList& argume
     m_arguments = arguments;
 }
 
-int CheckerClient::send(const CheckRequest& request) {
+int CheckerClient::send(const CheckRequest& request, int slot) {
     const int id = ++m_lastId;
     m_idle.start();
-    if (m_inFlight) {
-        m_waiting.emplace(id, request);
-        return id;
-    }
+    m_waiting[slot] = {id, request};
+    if (!m_inFlight)
+        writeNextWaiting();
+    return id;
+}
+
+void CheckerClient::writeNextWaiting() {
+    if (m_waiting.empty())
+        return;
+    // The oldest first, so that neither slot starves the other.
+    auto next = m_waiting.begin();
+    for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it)
+        if (it->second.first < next->second.first)
+            next = it;
+    const int slot = next->first;
+    const auto [id, request] = next->second;
+    m_waiting.erase(next);
     if (!running())
         startChecker();
     if (running())
-        write(id, request);
-    return id;
+        write(id, slot, request);
+}
+
+void CheckerClient::cancel(int id) {
+    for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it)
+        if (it->second.first == id) {
+            m_waiting.erase(it);
+            break;
+        }
+    if (id == 0 || m_inFlight != id)
+        return;
+    auto others = std::move(m_waiting);
+    stop();
+    m_waiting = std::move(others);
+    if (!m_waiting.empty()) {
+        m_idle.start();
+        writeNextWaiting();
+    }
 }
 
 void CheckerClient::startChecker() {
@@ -62,14 +93,15 @@ void CheckerClient::startChecker() {
     m_process.waitForStarted(-1);
 }
 
-void CheckerClient::write(int id, const CheckRequest& request) {
+void CheckerClient::write(int id, int slot, const CheckRequest& request) {
     m_inFlight = id;
+    m_inFlightSlot = slot;
     m_process.write(EncodeCheckRequest(id, request));
 }
 
 void CheckerClient::stop() {
     m_idle.stop();
-    m_waiting.reset();
+    m_waiting.clear();
     m_inFlight = 0;
     if (!running())
         return;
@@ -90,22 +122,20 @@ void CheckerClient::onOutput() {
         if (answer.id != m_inFlight)
             continue;
         m_inFlight = 0;
-        if (m_waiting) {
-            // Something newer is waiting: this answer is already out of date.
-            const auto [id, request] = *m_waiting;
-            m_waiting.reset();
-            write(id, request);
+        // Something newer of the same slot waiting makes this answer out of date.
+        const bool outdated = m_waiting.count(m_inFlightSlot) > 0;
+        writeNextWaiting();
+        if (outdated)
             continue;
-        }
         if (answer.handled)
             emit answered(answer);
         else
-            emit unavailable(text(DiagnosticTexts::kCheckerFailed).arg(answer.failure));
+            emit unavailable(text(DiagnosticTexts::kCheckerFailed).arg(answer.failure), answer.id);
     }
 }
 
 void CheckerClient::onFinished() {
-    if (m_stopping || (!m_inFlight && !m_waiting))
+    if (m_stopping || (!m_inFlight && m_waiting.empty()))
         return; // a stop, or an end between requests: the next request starts it again
     const QString how = m_process.exitStatus() == QProcess::CrashExit
                             ? QStringLiteral("сигнал")
@@ -120,8 +150,8 @@ void CheckerClient::onError(QProcess::ProcessError error) {
 
 void CheckerClient::fail(const QString& reason) {
     m_inFlight = 0;
-    m_waiting.reset();
+    m_waiting.clear();
     if (running() && !m_stopping)
         stop();
-    emit unavailable(reason);
+    emit unavailable(reason, 0);
 }

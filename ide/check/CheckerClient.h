@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QProcess>
 #include <QTimer>
-#include <optional>
+#include <map>
 
 // Talks to the compile checker, a long-lived JVM started on the first request. Sending never
-// waits: the answer comes back as a signal. At most one request is in the checker at a time;
-// a newer one waits beside it and replaces any other waiting one, and an answer to anything
-// but the newest request is dropped. A checker that dies is started again by the next
+// waits: the answer comes back as a signal. One checker serves the whole editor: the error
+// list and the test runner each send on a slot of their own. At most one request is in the
+// checker at a time; a newer one waits beside it and replaces any other waiting one of its
+// slot, and an answer to anything but the newest request of its slot is dropped. Whoever
+// sends tells its own answers by their number. A checker that dies is started again by the next
 // request; one left without requests for the idle limit is stopped, and so is it when the
 // client goes. It runs in its own process group, which is killed as a whole.
 class CheckerClient : public QObject {
@@ -25,7 +27,10 @@ public:
     void setIdleLimit(int milliseconds) { m_idle.setInterval(milliseconds); }
 
     // Returns the request's number.
-    int send(const CheckRequest& request);
+    int send(const CheckRequest& request, int slot = 0);
+    // Forgets the request: no answer comes for it. One in the checker ends the checker at once
+    // (a long compile must not hold up a stop); what others wait for then goes to a new one.
+    void cancel(int id);
     void stop();
 
     bool running() const { return m_process.state() != QProcess::NotRunning; }
@@ -34,12 +39,14 @@ public:
 
 signals:
     void answered(const CheckAnswer& answer);
-    // The checker could not start, could not check, or ended before it answered.
-    void unavailable(const QString& reason);
+    // The checker could not start or ended before it answered (id 0: every request is lost),
+    // or it could not check the request with that number.
+    void unavailable(const QString& reason, int id);
 
 private:
     void startChecker();
-    void write(int id, const CheckRequest& request);
+    void write(int id, int slot, const CheckRequest& request);
+    void writeNextWaiting();
     void onOutput();
     void onFinished();
     void onError(QProcess::ProcessError error);
@@ -52,7 +59,8 @@ private:
     QStringList m_arguments;
     int m_lastId = 0;
     int m_inFlight = 0; // the number of the request in the checker, 0 when none
-    std::optional<std::pair<int, CheckRequest>> m_waiting;
+    int m_inFlightSlot = 0;
+    std::map<int, std::pair<int, CheckRequest>> m_waiting; // by slot: the number and request
     int m_starts = 0;
     bool m_stopping = false;
 };

@@ -69,7 +69,7 @@ void ErrorCheck::checkNow() {
     m_checkedText = text;
     m_edits.clear();
     m_awaiting = true;
-    m_client->send(request);
+    m_requestId = m_client->send(request);
 }
 
 void ErrorCheck::onModified(int position, int type, int length) {
@@ -96,6 +96,8 @@ void ErrorCheck::dropShown() {
 }
 
 void ErrorCheck::onAnswer(const CheckAnswer& answer) {
+    if (answer.id != m_requestId)
+        return; // the test runner's compile, on the same checker
     // Findings belong to the text they were made for: none when that text is gone, and
     // where it was edited meanwhile they are carried along with it. A later edit is checked
     // anew anyway; until then the marks move with the text.
@@ -152,7 +154,9 @@ void ErrorCheck::onAnswer(const CheckAnswer& answer) {
     emit checked();
 }
 
-void ErrorCheck::onUnavailable(const QString& reason) {
+void ErrorCheck::onUnavailable(const QString& reason, int id) {
+    if (id != 0 && id != m_requestId)
+        return;
     m_awaiting = false;
     m_shown.clear();
     m_editor.setProblemMarks({});

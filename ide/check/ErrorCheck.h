@@ -39,7 +39,8 @@ signals:
 
 private:
     void onAnswer(const CheckAnswer& answer);
-    void onUnavailable(const QString& reason);
+    // id: the request the checker could not check, 0 when it is the checker that failed.
+    void onUnavailable(const QString& reason, int id = 0);
     void goTo(int index);
     void onModified(int position, int type, int length);
     void dropShown();
@@ -54,6 +55,7 @@ private:
     // since, and m_edits carries its places to where they now are.
     bool m_awaiting = false;
     EditTrail m_edits;
+    int m_requestId = 0;
     QList<Diagnostic> m_shown;
     bool m_shownWindow = false;
 };

@@ -21,6 +21,29 @@ QString shown(const QByteArray& bytes) {
     return text.size() <= kShownChars ? text : text.left(kShownChars) + QStringLiteral("…");
 }
 
+// The name of a character that shows as nothing or as a plain blank; '' for any other.
+QString invisibleName(QChar c) {
+    switch (c.unicode()) {
+    case 0x00A0:
+    case 0x202F:
+        return QString::fromUtf8(JudgeTexts::kNoBreakSpace);
+    case 0x200B:
+        return QString::fromUtf8(JudgeTexts::kZeroWidthSpace);
+    case 0xFEFF:
+        return QString::fromUtf8(JudgeTexts::kByteOrderMark);
+    case 0x00AD:
+        return QString::fromUtf8(JudgeTexts::kSoftHyphen);
+    default:
+        break;
+    }
+    const bool control = c.category() == QChar::Other_Control && c != QLatin1Char('\n') &&
+                         c != QLatin1Char('\t') && c != QLatin1Char(' ');
+    if (control || c.category() == QChar::Other_Format ||
+        (c.category() == QChar::Separator_Space && c != QLatin1Char(' ')))
+        return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return {};
+}
+
 // Walks a text word by word, counting lines.
 class Words {
 public:
@@ -134,7 +157,42 @@ AnswerDifference compareExactly(const QByteArray& expected, const QByteArray& re
     return d;
 }
 
+// " — ..." naming the invisible characters when the answers differ by nothing else (a
+// no-break space standing for a blank counts as one); '' when a difference can be seen.
+QString invisibleNote(const QByteArray& expected, const QByteArray& received, bool exact) {
+    // Enough for any answer a pupil compares by eye.
+    constexpr qsizetype kLongest = 1024 * 1024;
+    if (expected.size() > kLongest || received.size() > kLongest)
+        return {};
+    QStringList names;
+    const auto visible = [&names](const QByteArray& bytes) {
+        QString kept;
+        for (const QChar c : QString::fromUtf8(bytes)) {
+            const QString name = invisibleName(c);
+            if (name.isEmpty()) {
+                kept += c;
+                continue;
+            }
+            if (!names.contains(name))
+                names << name;
+            if (c.category() == QChar::Separator_Space)
+                kept += QLatin1Char(' ');
+        }
+        return kept.toUtf8();
+    };
+    const QByteArray e = visible(expected), r = visible(received);
+    if (names.isEmpty())
+        return {};
+    if (!(exact ? e == r : compareWords(e, r).same))
+        return {};
+    return QString::fromUtf8(JudgeTexts::kDiffInvisible).arg(names.join(QStringLiteral(", ")));
+}
+
 } // namespace
+
+QByteArray WithoutByteOrderMark(const QByteArray& bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+}
 
 QByteArray NormaliseLineEnds(const QByteArray& text) {
     if (!text.contains('\r'))
@@ -154,9 +212,12 @@ QByteArray NormaliseLineEnds(const QByteArray& text) {
 }
 
 AnswerDifference Compare(const QByteArray& expected, const QByteArray& received, bool exact) {
-    const QByteArray e = NormaliseLineEnds(expected);
+    const QByteArray e = NormaliseLineEnds(WithoutByteOrderMark(expected));
     const QByteArray r = NormaliseLineEnds(received);
-    return exact ? compareExactly(e, r) : compareWords(e, r);
+    AnswerDifference d = exact ? compareExactly(e, r) : compareWords(e, r);
+    if (!d.same)
+        d.text += invisibleNote(e, r, exact);
+    return d;
 }
 
 } // namespace AnswerCheck

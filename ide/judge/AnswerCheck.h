@@ -14,12 +14,18 @@ struct AnswerDifference {
 
 namespace AnswerCheck {
 
+// The bytes without a leading UTF-8 byte-order mark, which some editors write at the start of
+// a file: it is no part of the data, yet a program reading it would see a character.
+QByteArray WithoutByteOrderMark(const QByteArray& bytes);
+
 // CR LF and a lone CR become LF, so files from any system read alike.
 QByteArray NormaliseLineEnds(const QByteArray& text);
 
 // Compares as judges usually do: both answers as sequences of words separated by any white
 // space, so blanks, tabs, empty lines and the final line end do not matter. exact compares
-// every byte instead, after the line ends are normalised.
+// every byte instead, after the line ends are normalised. When the differing pieces are the
+// same but for characters that cannot be seen (a no-break space, a zero-width space, a
+// byte-order mark), the text names them.
 AnswerDifference Compare(const QByteArray& expected, const QByteArray& received, bool exact);
 
 } // namespace AnswerCheck

@@ -186,8 +186,7 @@ CrashExplanation ExplainCrash(const QByteArray& standardError, const QString& so
     QStringList frames;
     for (qsizetype i = root.firstFrame; i < lines.size() && !header.match(lines[i]).hasMatch(); ++i)
         frames << lines[i];
-    return ExplainException(root.className, root.message, result.line, frames.join('
-'));
+    return ExplainException(root.className, root.message, result.line, frames.join('\n'));
 }
 
 CrashExplanation ExplainException(const QString& className, const QString& message, int line,

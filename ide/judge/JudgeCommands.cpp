@@ -5,6 +5,7 @@
 #include "app/JdkTool.h"
 #include "app/TextFiles.h"
 #include "check/CheckInput.h"
+#include "check/ErrorCheck.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/Dialogs.h"
@@ -116,7 +117,11 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink&
             if (TestsWindow* window = existingWindow(c))
                 save(*window);
         };
-    return new TestsWindow(std::move(hooks), &c.window);
+    auto* window = new TestsWindow(std::move(hooks), &c.window);
+    // One checker JVM per editor: the error list's compiles the program for the tests too.
+    if (auto* errorCheck = c.window.findChild<ErrorCheck*>())
+        window->runner().useChecker(errorCheck->client());
+    return window;
 }
 
 void runTests(CommandContext& c, TestsWindow& window) {

@@ -10,6 +10,7 @@ inline constexpr char kWrongAnswer[] = "Неправильный ответ";
 inline constexpr char kTimeLimit[] = "Превышено время";
 inline constexpr char kRuntimeError[] = "Ошибка выполнения";
 inline constexpr char kOutputLimit[] = "Превышен лимит вывода";
+inline constexpr char kMemoryLimit[] = "Превышен лимит памяти";
 inline constexpr char kCompileError[] = "Ошибка компиляции";
 inline constexpr char kNoAnswer[] = "Нет ответа для сравнения";
 inline constexpr char kNotChecked[] = "Не проверен";
@@ -24,6 +25,11 @@ inline constexpr char kTimeLimitDetail[] =
 inline constexpr char kOutputLimitDetail[] =
     "Программа вывела больше %1 МБ и была остановлена. Может быть, вывод стоит внутри "
     "бесконечного цикла.";
+inline constexpr char kMemoryLimitDetail[] =
+    "Программа заняла больше памяти, чем можно (%1 МБ), и была остановлена. Может быть, массив "
+    "слишком большой или объекты создаются в цикле, который не кончается.";
+// After the explanation of an OutOfMemoryError.
+inline constexpr char kHeapLimitNote[] = "Программе можно занять не больше %1 МБ.";
 inline constexpr char kNoAnswerDetail[] =
     "Для этого теста нет файла с правильным ответом, поэтому сравнивать не с чем. Посмотрите "
     "на ответ программы сами.";
@@ -41,6 +47,13 @@ inline constexpr char kDiffExtra[] =
 inline constexpr char kDiffMissingLineEnd[] =
     "строка %1: в конце ответа не хватает перевода строки";
 inline constexpr char kDiffExtraLineEnd[] = "строка %1: в конце ответа лишний перевод строки";
+// After a difference of answers that look alike: %1 names the invisible characters.
+inline constexpr char kDiffInvisible[] =
+    " — на вид ответы одинаковые, но в них есть невидимые символы: %1";
+inline constexpr char kNoBreakSpace[] = "неразрывный пробел";
+inline constexpr char kZeroWidthSpace[] = "пробел нулевой ширины";
+inline constexpr char kByteOrderMark[] = "метка порядка байтов (BOM)";
+inline constexpr char kSoftHyphen[] = "мягкий перенос";
 
 // The program ended with an error.
 inline constexpr char kLinePrefix[] = "Строка %1: ";
@@ -106,6 +119,7 @@ inline constexpr char kAddTest[] = "Добавить тест";
 inline constexpr char kRemoveTest[] = "Удалить тест";
 inline constexpr char kExact[] = "Точное сравнение";
 inline constexpr char kTimeLimitLabel[] = "Лимит времени, с:";
+inline constexpr char kMemoryLimitLabel[] = "Лимит памяти, МБ:";
 inline constexpr char kColumnTest[] = "Тест";
 inline constexpr char kColumnVerdict[] = "Вердикт";
 inline constexpr char kColumnTime[] = "Время";
@@ -138,5 +152,7 @@ inline constexpr char kAnswersNo[] = "Отмена";
 inline constexpr char kAnswersWritten[] = "Записано ответов: %1 из %2.";
 inline constexpr char kAnswersNotWritten[] =
     " Для остальных тестов программа не дала ответа: посмотрите вердикты в списке.";
+// The time of a test stopped at the limit: it would have taken longer.
+inline constexpr char kOverSeconds[] = "> %1 с";
 
 } // namespace JudgeTexts

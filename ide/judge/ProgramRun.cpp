@@ -1,8 +1,13 @@
 #include "judge/ProgramRun.h"
 
+#include "app/JvmLaunch.h"
+#include "app/TempFolders.h"
+#include "judge/AnswerCheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,15 +15,25 @@
 namespace {
 // Enough of standard error for the whole stack trace of an uncaught exception.
 constexpr qsizetype kStandardErrorKept = 1024 * 1024;
+// The environment variable that marks every process of one run.
+constexpr char kRunMark[] = "OMBREL_RUN";
 
 qint64 microseconds(const QElapsedTimer& clock) {
     return clock.nsecsElapsed() / 1000;
 }
+
+// User + system time of this process's children that have ended and been waited for.
+qint64 waitedChildrenCpuMs() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
 } // namespace
 
 ProgramRun::ProgramRun(QObject* parent) : QObject(parent) {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { endWithin(true, false); });
+    m_timer.setInterval(kWatchMs);
+    connect(&m_timer, &QTimer::timeout, this, &ProgramRun::watch);
 }
 
 ProgramRun::~ProgramRun() {
@@ -32,21 +47,30 @@ void ProgramRun::start(const QString& program, const QStringList& arguments,
     prepare.start();
     m_outcome = {};
     m_limits = limits;
-    m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/ombrel-test-XXXXXX");
+    m_seen.clear();
+    m_watchedAtMs = 0;
+    static int runs = 0;
+    m_mark = QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(++runs);
+    m_folder = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("test")));
     m_process = std::make_unique<QProcess>();
     QProcess& process = *m_process;
-    if (!m_folder->isValid() || !QFile::copy(inputFile, m_folder->filePath("input.txt"))) {
+    QFile input(inputFile);
+    QFile copy(m_folder->isValid() ? m_folder->filePath("input.txt") : QString());
+    if (!m_folder->isValid() || !input.open(QIODevice::ReadOnly) ||
+        !copy.open(QIODevice::WriteOnly) ||
+        copy.write(AnswerCheck::WithoutByteOrderMark(input.readAll())) < 0 || !copy.flush()) {
         QMetaObject::invokeMethod(this, &ProgramRun::finish, Qt::QueuedConnection);
         return;
     }
+    copy.close();
     process.setWorkingDirectory(m_folder->path());
-    process.setStandardInputFile(inputFile);
-    // Runs in the child between fork and exec: a session of its own makes it the leader of a
-    // new process group that all its children join; the file size limit stops output.txt
-    // from filling the disk before the time limit is reached.
+    process.setStandardInputFile(copy.fileName());
+    // The file size limit stops output.txt from filling the disk before another limit is
+    // reached.
     const rlim_t fileLimit = rlim_t(limits.outputBytes) + 1;
-    process.setChildProcessModifier([fileLimit] {
-        ::setsid();
+    QProcessEnvironment mark;
+    mark.insert(QString::fromLatin1(kRunMark), QString::fromLatin1(m_mark));
+    JvmLaunch::Prepare(process, mark, [fileLimit] {
         const rlimit size{fileLimit, fileLimit};
         ::setrlimit(RLIMIT_FSIZE, &size);
     });
@@ -60,13 +84,33 @@ void ProgramRun::start(const QString& program, const QStringList& arguments,
         }
     });
     m_outcome.prepareUs = microseconds(prepare);
+    m_childrenCpuBefore = waitedChildrenCpuMs();
     m_clock.start();
     process.start(program, arguments);
     if (!m_process) // it could not start and has been finished already
         return;
     m_pid = process.processId();
+    m_startTime = ProcessTree::StartTimeOf(m_pid);
     m_outcome.started = m_pid > 0;
-    m_timer.start(limits.timeMs);
+    m_timer.start();
+}
+
+void ProgramRun::watch() {
+    if (!m_process || m_pid <= 1)
+        return;
+    const ProcessTree::Usage usage = ProcessTree::Measure(m_pid);
+    m_watchedAtMs = m_clock.elapsed();
+    for (const ProcessTree::Member& member : usage.members)
+        if (!m_seen.contains(member))
+            m_seen.append(member);
+    m_outcome.timeMs = qMax(m_outcome.timeMs, usage.cpuMs);
+    m_outcome.peakResidentBytes = qMax(m_outcome.peakResidentBytes, usage.residentBytes);
+    if (usage.residentBytes > m_limits.residentLimitBytes()) {
+        m_outcome.memoryExceeded = true;
+        killGroup();
+    } else if (usage.cpuMs > m_limits.timeMs || m_clock.elapsed() > m_limits.wallMs()) {
+        endWithin(true, false);
+    }
 }
 
 void ProgramRun::readOutput() {
@@ -90,16 +134,25 @@ void ProgramRun::killGroup() {
         ::kill(-pid_t(m_pid), SIGKILL);
 }
 
+void ProgramRun::killEverything() {
+    killGroup();
+    // Those that left the group: seen in the tree while it ran, or carrying the run's mark.
+    ProcessTree::Kill(m_seen);
+    if (m_startTime > 0)
+        ProcessTree::Kill(ProcessTree::Marked(kRunMark, m_mark, m_startTime));
+    m_seen.clear();
+}
+
 void ProgramRun::finish() {
     if (!m_process)
         return;
     m_outcome.programUs = microseconds(m_clock);
-    m_outcome.timeMs = m_outcome.programUs / 1000;
+    m_outcome.wallMs = m_outcome.programUs / 1000;
     m_timer.stop();
     QElapsedTimer cleanUp;
     cleanUp.start();
     // Whatever the program started and left behind goes with it.
-    killGroup();
+    killEverything();
     m_pid = 0;
     QProcess* process = m_process.release();
     process->disconnect(this);
@@ -108,6 +161,14 @@ void ProgramRun::finish() {
         m_outcome.standardError += process->readAllStandardError();
         m_outcome.exitCode =
             process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        // The program has been waited for: its whole CPU time, with that of the children it
+        // waited for, is in this process's account of its children now. Another child of the
+        // editor reaped meanwhile (a checker that was stopped) would count too, so no more is
+        // believed than all cores could have done since the last look.
+        const qint64 waited = waitedChildrenCpuMs() - m_childrenCpuBefore;
+        const qint64 possible =
+            m_outcome.timeMs + (m_clock.elapsed() - m_watchedAtMs) * QThread::idealThreadCount();
+        m_outcome.timeMs = qMax(m_outcome.timeMs, qMin(waited, possible));
     }
     // Deleted later: this may run inside one of its own signals.
     process->deleteLater();
@@ -134,7 +195,7 @@ void ProgramRun::stop() {
         m_folder.reset();
         return;
     }
-    killGroup();
+    killEverything();
     m_pid = 0;
     m_process->disconnect(this);
     if (m_process->state() != QProcess::NotRunning)

@@ -7,34 +7,54 @@
 #include <QTimer>
 #include <memory>
 
+#include "judge/ProcessTree.h"
+
 class QTemporaryDir;
 
 // How one run of the pupil's program ended.
 struct RunOutcome {
     bool started = false;
-    bool timedOut = false;
+    bool timedOut = false;       // by CPU time, or by wall time for a program that waits
+    bool memoryExceeded = false; // the resident size went past the watch
     bool outputExceeded = false;
     int exitCode = 0; // -1 when a signal ended it
     QByteArray standardOutput;
     QByteArray standardError; // its last part when there was much
     QByteArray outputFile;    // output.txt as the program left it
     bool wroteOutputFile = false;
-    qint64 timeMs = 0;
+    qint64 timeMs = 0; // CPU time (user + system) of the program and all it started
+    qint64 wallMs = 0;
+    qint64 peakResidentBytes = 0;
     qint64 prepareUs = 0, programUs = 0, cleanUpUs = 0;
 };
 
 // Runs the program once on one input, in a fresh temporary working folder holding the input as
-// input.txt, with the same bytes on standard input. The program and everything it starts form
-// their own process group, which is killed as a whole at the time limit, when the output grows
-// past its limit, on stop() and in every case once the program has ended, so nothing it
-// started lives on. Never blocks: done() arrives through the event loop.
+// input.txt, with the same bytes on standard input (without a UTF-8 byte-order mark, which a
+// program would read as a character). The program and everything it starts form their own
+// process group, watched through /proc: it is killed as a whole when its CPU time passes the
+// time limit, when it waits past the wall limit, when its resident size passes the memory
+// watch, when the output grows past its limit, on stop() and in every case once the program
+// has ended; processes that left the group (setsid) are found by a mark in their environment,
+// so nothing it started lives on. It dies with the editor too. Never blocks: done() arrives
+// through the event loop.
 class ProgramRun : public QObject {
     Q_OBJECT
 public:
+    // What one test may use; one set for every test of a task.
     struct Limits {
-        int timeMs = 2000;
+        int timeMs = 2000;  // CPU time
+        int memoryMb = 256; // the Java heap; see residentLimitBytes
         qint64 outputBytes = 64LL * 1024 * 1024;
+
+        // A program that waits (for input that never comes, in sleep) uses no CPU; it is
+        // stopped after this much wall time, enough for a JVM starting on a busy machine.
+        qint64 wallMs() const { return 3LL * timeMs + 2000; }
+        // The JVM's own memory (classes, compiled code, threads: 40-60 MB) comes on top of
+        // the heap the program may fill; processes the program starts count too.
+        qint64 residentLimitBytes() const { return (qint64(memoryMb) + 128) * 1024 * 1024; }
     };
+    // How often the program's CPU time and memory are read.
+    static constexpr int kWatchMs = 100;
 
     explicit ProgramRun(QObject* parent = nullptr);
     ~ProgramRun() override;
@@ -53,6 +73,8 @@ private:
     void finish();
     void killGroup();
     void endWithin(bool timedOut, bool outputExceeded);
+    void watch();
+    void killEverything();
 
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -61,4 +83,9 @@ private:
     Limits m_limits;
     RunOutcome m_outcome;
     qint64 m_pid = 0;
+    qint64 m_startTime = 0;
+    qint64 m_childrenCpuBefore = 0; // this process's waited-for children's CPU time at start
+    qint64 m_watchedAtMs = 0;       // when the CPU time was last read, after the start
+    QByteArray m_mark;              // the value of the environment mark of this run
+    QList<ProcessTree::Member> m_seen;
 };

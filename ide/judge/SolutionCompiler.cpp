@@ -13,13 +13,29 @@ QString text(const char* utf8) {
 } // namespace
 
 SolutionCompiler::SolutionCompiler(QObject* parent) : QObject(parent) {
-    connect(&m_client, &CheckerClient::answered, this, [this](const CheckAnswer& answer) {
-        if (!m_compiling)
+    connectChecker();
+}
+
+void SolutionCompiler::useChecker(CheckerClient& shared) {
+    stop();
+    m_own.stop();
+    if (m_checker)
+        m_checker->disconnect(this);
+    m_checker = &shared;
+    connectChecker();
+}
+
+void SolutionCompiler::connectChecker() {
+    connect(m_checker, &CheckerClient::answered, this, [this](const CheckAnswer& answer) {
+        if (!m_compiling || answer.id != m_requestId)
             return;
         m_compiling = false;
         emit finished(answer.compiled, answer.diagnostics, QString());
     });
-    connect(&m_client, &CheckerClient::unavailable, this, &SolutionCompiler::failLater);
+    connect(m_checker, &CheckerClient::unavailable, this, [this](const QString& reason, int id) {
+        if (id == 0 || id == m_requestId)
+            failLater(reason);
+    });
 }
 
 void SolutionCompiler::compile(const QString& java, const QString& checkerJar,
@@ -27,6 +43,10 @@ void SolutionCompiler::compile(const QString& java, const QString& checkerJar,
     stop();
     ++m_generation;
     m_compiling = true;
+    if (!m_checker) { // the editor is closing
+        failLater(QString());
+        return;
+    }
     if (!QFileInfo(checkerJar).isFile()) {
         failLater(text(DiagnosticTexts::kNoChecker).arg(QFileInfo(checkerJar).fileName()));
         return;
@@ -36,14 +56,14 @@ void SolutionCompiler::compile(const QString& java, const QString& checkerJar,
         failLater(source.errorString());
         return;
     }
-    m_client.setCommand(java, CheckerArguments(checkerJar));
+    m_checker->setCommand(java, CheckerArguments(checkerJar));
     CheckRequest request = CheckRequestFor(sourceFile, source.readAll());
     // An empty class path of our own: class files the pupil's folder may hold (from an older
     // text) are not taken for the sources beside them, so every class the program uses is
     // compiled anew into the folder the tests run from.
     request.classPath = classFolder;
     request.outputDir = classFolder;
-    m_client.send(request);
+    m_requestId = m_checker->send(request, kSlot);
 }
 
 void SolutionCompiler::failLater(const QString& reason) {
@@ -64,10 +84,11 @@ void SolutionCompiler::stop() {
     if (!m_compiling)
         return;
     m_compiling = false;
-    m_client.stop();
+    if (m_checker)
+        m_checker->cancel(m_requestId);
 }
 
 void SolutionCompiler::release() {
-    m_compiling = false;
-    m_client.stop();
+    stop();
+    m_own.stop();
 }

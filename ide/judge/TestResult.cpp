@@ -20,6 +20,9 @@ QString VerdictText(Verdict verdict) {
     case Verdict::TimeLimit:
         text = JudgeTexts::kTimeLimit;
         break;
+    case Verdict::MemoryLimit:
+        text = JudgeTexts::kMemoryLimit;
+        break;
     case Verdict::RuntimeError:
         text = JudgeTexts::kRuntimeError;
         break;

@@ -11,6 +11,7 @@ enum class Verdict {
     Ok,
     WrongAnswer,
     TimeLimit,
+    MemoryLimit,
     RuntimeError,
     OutputLimit,
     CompileError,
@@ -29,9 +30,10 @@ bool ProgramRan(Verdict verdict);
 // What checking one test gave.
 struct TestResult {
     Verdict verdict = Verdict::NotChecked;
-    qint64 timeMs = 0;   // wall time of the program
-    QByteArray received; // the program's answer, line ends normalised
-    QString detail;      // the difference, the crash explained, or the compiler's rows
+    qint64 timeMs = 0;      // CPU time of the program; the limit when it went past it
+    bool overLimit = false; // timeMs is the limit the program went past
+    QByteArray received;    // the program's answer, line ends normalised
+    QString detail;         // the difference, the crash explained, or the compiler's rows
     AnswerDifference difference;
     int crashLine = 0; // the pupil's line of a runtime error, 0 when none
 

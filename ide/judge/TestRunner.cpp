@@ -1,5 +1,7 @@
 #include "judge/TestRunner.h"
 
+#include "app/JvmLaunch.h"
+#include "app/TempFolders.h"
 #include "check/DiagnosticTexts.h"
 #include "judge/CrashExplanation.h"
 #include "judge/JudgeTexts.h"
@@ -19,6 +21,20 @@ QString seconds(qint64 ms) {
 }
 } // namespace
 
+QStringList RunArguments(const JudgeJob& job, const QString& classFolder) {
+    return JvmLaunch::Utf8Options() +
+           QStringList{
+               QStringLiteral("-Xmx%1m").arg(job.limits.memoryMb),
+               // One collector thread: the program's CPU time is its own work, not that of
+               // parallel collectors, and the heap it may fill is the whole cap, without the
+               // regions a region-based collector leaves half used.
+               QStringLiteral("-XX:+UseSerialGC"),
+               QStringLiteral("-cp"),
+               classFolder,
+               job.runTarget,
+           };
+}
+
 TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCase& test,
                     const QByteArray& expected) {
     TestResult r;
@@ -32,9 +48,15 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
     if (!outcome.started) {
         r.verdict = Verdict::CannotStart;
         r.detail = text(JudgeTexts::kCannotStartDetail).arg(job.java);
-    } else if (outcome.timedOut) {
+    } else if (outcome.memoryExceeded) {
+        r.verdict = Verdict::MemoryLimit;
+        r.detail = text(JudgeTexts::kMemoryLimitDetail).arg(job.limits.memoryMb);
+    } else if (outcome.timedOut || outcome.timeMs > job.limits.timeMs) {
+        // Past the limit between two looks at its CPU time still counts.
         r.verdict = Verdict::TimeLimit;
         r.detail = text(JudgeTexts::kTimeLimitDetail).arg(seconds(job.limits.timeMs));
+        r.timeMs = job.limits.timeMs;
+        r.overLimit = true;
     } else if (outcome.outputExceeded) {
         r.verdict = Verdict::OutputLimit;
         r.detail = text(JudgeTexts::kOutputLimitDetail).arg(job.limits.outputBytes / (1024 * 1024));
@@ -45,6 +67,11 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
             outcome.standardError, QFileInfo(job.sourceFile).fileName(), outcome.exitCode);
         r.detail = crash.text;
         r.crashLine = crash.line;
+        if (outcome.standardError.contains("java.lang.OutOfMemoryError")) {
+            r.verdict = Verdict::MemoryLimit;
+            r.detail +=
+                QLatin1Char(' ') + text(JudgeTexts::kHeapLimitNote).arg(job.limits.memoryMb);
+        }
     } else if (test.answerPath.isEmpty()) {
         r.verdict = Verdict::NoAnswer;
         r.detail = text(JudgeTexts::kNoAnswerDetail);
@@ -72,7 +99,7 @@ void TestRunner::start(const JudgeJob& job) {
     m_job = job;
     m_running = true;
     m_current = -1;
-    m_classes = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/ombrel-classes-XXXXXX");
+    m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
     emit compileStarted();
     m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
 }
@@ -107,8 +134,8 @@ void TestRunner::runTest(int index) {
         return;
     }
     emit testStarted(index);
-    m_run.start(m_job.java, {"-cp", m_classes->path(), m_job.runTarget},
-                m_job.tests[index].inputPath, m_job.limits);
+    m_run.start(m_job.java, RunArguments(m_job, m_classes->path()), m_job.tests[index].inputPath,
+                m_job.limits);
 }
 
 void TestRunner::onRunDone(const RunOutcome& outcome) {

@@ -21,6 +21,10 @@ struct JudgeJob {
     bool exact = false; // compare bytes, not words
 };
 
+// The java command line that runs the job's program from the class folder: UTF-8 throughout,
+// the heap capped at the memory limit.
+QStringList RunArguments(const JudgeJob& job, const QString& classFolder);
+
 // The verdict of one run on one test; expected is the test's answer ('' when it has none).
 TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCase& test,
                     const QByteArray& expected);
@@ -41,6 +45,8 @@ public:
     // Stops the run and the warm compiler too: nothing the runner started stays behind.
     void release();
     bool isRunning() const { return m_running; }
+    // Compiles on the editor's one checker (see SolutionCompiler::useChecker).
+    void useChecker(CheckerClient& shared) { m_compiler.useChecker(shared); }
     const SolutionCompiler& compiler() const { return m_compiler; }
     const JudgeJob& job() const { return m_job; }
 

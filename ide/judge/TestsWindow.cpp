@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -36,7 +37,8 @@ QByteArray readShown(const QString& path) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
-    return AnswerCheck::NormaliseLineEnds(file.read(kShownBytes));
+    return AnswerCheck::NormaliseLineEnds(
+        AnswerCheck::WithoutByteOrderMark(file.read(kShownBytes)));
 }
 
 QPlainTextEdit* pane(const char* name) {
@@ -118,6 +120,16 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     m_timeLimit->setAccessibleName(limitLabel->text());
     buttons->addWidget(limitLabel);
     buttons->addWidget(m_timeLimit);
+    m_memoryLimit = new QSpinBox;
+    auto* memoryLabel = new QLabel(text(JudgeTexts::kMemoryLimitLabel));
+    memoryLabel->setBuddy(m_memoryLimit);
+    // Below 16 MB the JVM itself hardly starts.
+    m_memoryLimit->setRange(16, 4096);
+    m_memoryLimit->setSingleStep(64);
+    m_memoryLimit->setValue(ProgramRun::Limits().memoryMb);
+    m_memoryLimit->setAccessibleName(memoryLabel->text());
+    buttons->addWidget(memoryLabel);
+    buttons->addWidget(m_memoryLimit);
     buttons->addSpacing(12);
     buttons->addWidget(m_exact);
     auto* taskRow = new QHBoxLayout;
@@ -203,10 +215,12 @@ void TestsWindow::refreshTask() {
     m_answersButton->setVisible(task.has_value());
     // The task's limits are shown where the pupil would change them, and locked there.
     m_timeLimit->setEnabled(!task);
+    m_memoryLimit->setEnabled(!task);
     m_exact->setEnabled(!task);
     if (task) {
         m_taskLabel->setText(task->description);
         m_timeLimit->setValue(task->timeMs / 1000.0);
+        m_memoryLimit->setValue(task->memoryMb);
         m_exact->setChecked(task->exact);
     }
     updateTaskButtons();
@@ -261,9 +275,11 @@ void TestsWindow::start(JudgeJob job) {
     // A task's own program is checked with the task's limits, exactly as the teacher set them.
     if (task && QFileInfo(job.sourceFile).absolutePath() == task->folder) {
         job.limits.timeMs = task->timeMs;
+        job.limits.memoryMb = task->memoryMb;
         job.exact = task->exact;
     } else {
         job.limits.timeMs = int(m_timeLimit->value() * 1000 + 0.5);
+        job.limits.memoryMb = m_memoryLimit->value();
         job.exact = m_exact->isChecked();
     }
     QFile source(job.sourceFile);
@@ -327,7 +343,10 @@ void TestsWindow::setRow(int index) {
     const TestResult& r = m_results[index];
     item->setText(1, VerdictText(r.verdict));
     const bool ran = ProgramRan(r.verdict);
-    item->setText(2, ran ? seconds(r.timeMs) : QString());
+    item->setText(2, !ran ? QString()
+                     : r.overLimit
+                         ? text(JudgeTexts::kOverSeconds).arg(seconds(r.timeMs).section(' ', 0, 0))
+                         : seconds(r.timeMs));
     QColor colour = palette().color(QPalette::Text);
     if (r.verdict == Verdict::Ok)
         colour = QColor(0, 128, 0);

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -41,7 +42,7 @@ public:
         std::function<void(const std::function<void()>&)> guard; // shows a failure to the pupil
         std::function<std::optional<Task>()> task; // the open task; unset or nullopt: none
         std::function<void()> saveReport;          // "Сохранить отчёт"
-        std::function<void()> makeAnswers; // "Создать ответы по эталону"
+        std::function<void()> makeAnswers;      // "Создать ответы по эталону"
         std::function<void(int line)> showLine; // a line of the program (from 1) in the editor
     };
 
@@ -70,6 +71,7 @@ public:
     QPushButton* addButton() const { return m_addButton; }
     QPushButton* removeButton() const { return m_removeButton; }
     QDoubleSpinBox* timeLimit() const { return m_timeLimit; }
+    QSpinBox* memoryLimit() const { return m_memoryLimit; }
     QCheckBox* exact() const { return m_exact; }
     QPushButton* reportButton() const { return m_reportButton; }
     QPushButton* answersButton() const { return m_answersButton; }
@@ -124,6 +126,7 @@ private:
     QPushButton* m_addButton;
     QPushButton* m_removeButton;
     QDoubleSpinBox* m_timeLimit;
+    QSpinBox* m_memoryLimit = nullptr;
     QCheckBox* m_exact;
     QPushButton* m_reportButton;
     QPushButton* m_answersButton;

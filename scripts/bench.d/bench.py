@@ -268,8 +268,8 @@ def main():
 
 def judge_part(build, tests=20, target=1.10):
     """Checking on tests: the runner's own time per test (from starting a test to its verdict)
-    against a bare `java -cp <dir> Main < input` of the same program and input, run right after
-    each test. Prints its block; returns 1 when the target is missed."""
+    against a bare `java <the runner's JVM options> -cp <dir> Main < input` of the same program
+    and input, run right after each test. Prints its block; returns 1 when the target is missed."""
     tool = os.path.join(build, "bench", "ombrel-judge-overhead")
     if not os.access(tool, os.X_OK):
         sys.exit(f"bench: missing {tool}")
@@ -284,10 +284,11 @@ def judge_part(build, tests=20, target=1.10):
     print()
     print(f"Checking on tests, median of {2 * tests} tests (ms); load {load()}")
     print(f"  {'runner, per test':46}{runner:10.1f}")
-    print(f"  {'bare java -cp <dir> Main < input':46}{bare:10.1f}")
+    print(f"  {'bare java <options> -cp <dir> Main < input':46}{bare:10.1f}")
     print(f"  {'  of it: working folder and input.txt':46}{float(fields['prepare_ms']):10.1f}")
     print(f"  {'  of it: the program, start to end':46}{float(fields['program_ms']):10.1f}")
     print(f"  {'  of it: answer read, judged, folder removed':46}{float(fields['judge_ms']):10.1f}")
+    print(f"  {'the program CPU time, as the time limit counts':46}{float(fields['program_cpu_ms']):10.1f}")
     print(f"  {'check pressed to first test, checker cold':46}{float(fields['compile_cold_ms']):10.1f}")
     print(f"  {'check pressed to first test, checker warm':46}{float(fields['compile_warm_ms']):10.1f}")
     raw = os.path.join(build, "bench", "last-run-judge.txt")

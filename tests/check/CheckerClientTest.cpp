@@ -68,6 +68,43 @@ TEST(CheckerClientTest, OnlyTheNewestOfRequestsSentInARowIsAnswered) {
     EXPECT_TRUE(answers[0].diagnostics.isEmpty());
 }
 
+// The error list and the test runner share one checker, each on its own slot: a check sent
+// while a compile waits never swallows the compile's answer, and a cancelled compile ends at
+// once without taking the waiting check with it.
+TEST(CheckerClientTest, SlotsShareOneCheckerAndKeepTheirOwnNewestAnswer) {
+    TempIdeFolder program;
+    const QString file = program.write("Hello.java", "");
+    QByteArray fixed = kBroken;
+    fixed.replace("int x = 5\n", "int x = 5;\n");
+    CheckerClient client;
+    useRealChecker(client);
+    QList<int> answered;
+    QObject::connect(&client, &CheckerClient::answered,
+                     [&](const CheckAnswer& a) { answered << a.id; });
+    CheckRequest compile = requestFor(file, fixed);
+    compile.outputDir = program.makeDir("classes");
+    client.send(requestFor(file, kBroken), 0);
+    const int compiled = client.send(compile, 1);
+    const int newestCheck = client.send(requestFor(file, fixed), 0);
+    ASSERT_TRUE(waitUntil([&] { return answered.size() >= 2; }, 60000));
+    QTest::qWait(300);
+    EXPECT_EQ(answered, (QList<int>{compiled, newestCheck}))
+        << "the first check was out of date and answered only by its newer one";
+    EXPECT_TRUE(QFileInfo(compile.outputDir + "/Hello.class").isFile());
+    EXPECT_EQ(client.starts(), 1);
+
+    answered.clear();
+    const qint64 busy = client.processId();
+    const int cancelled = client.send(compile, 1);
+    const int waiting = client.send(requestFor(file, kBroken), 0);
+    client.cancel(cancelled);
+    EXPECT_TRUE(waitUntil([&] { return !alive(busy); })) << "the compile was left running";
+    ASSERT_TRUE(waitUntil([&] { return !answered.isEmpty(); }, 60000));
+    QTest::qWait(300);
+    EXPECT_EQ(answered, QList<int>{waiting});
+    EXPECT_EQ(client.starts(), 2);
+}
+
 TEST(CheckerClientTest, CheckerThatDiesMidRequestIsReportedAndStartedAgain) {
     StandIn s("die-once");
     CheckOutcome outcome = checkAndWait(s.client, requestFor("/p/Hello.java", kBroken));

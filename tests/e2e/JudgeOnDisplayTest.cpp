@@ -5,6 +5,8 @@
 #include "../judge/JudgeFixture.h"
 #include "../task/TaskFixture.h"
 #include "WindowFixture.h"
+#include "check/CheckerClient.h"
+#include "check/ErrorCheck.h"
 #include "editor/JavaEditor.h"
 #include "judge/TestsWindow.h"
 #include "task/StatementPanel.h"
@@ -90,6 +92,9 @@ TEST(JudgeOnDisplayTest, F5ChecksTheProgramOnItsThreeTests) {
     EXPECT_TRUE(tests->isVisible());
     EXPECT_EQ(tests->list()->topLevelItem(1)->text(1), "Неправильный ответ");
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    // The error list's checker compiled the program: one checker JVM for the editor.
+    EXPECT_EQ(&tests->runner().compiler().checker(), &f.window->errorCheck().client());
+    EXPECT_EQ(f.window->errorCheck().client().starts(), 1);
 }
 
 // A task from the teacher as a pupil meets it: opened from the menu, the statement beside the
@@ -128,7 +133,7 @@ TEST(JudgeOnDisplayTest, ATaskIsOpenedCheckedWithF5AndItsReportWritten) {
     TestsWindow* tests = nullptr;
     for (int attempt = 0; attempt < 5; ++attempt) {
         f.window->activateWindow();
-        QTest::qWaitForWindowActive(f.window.get(), 2000);
+        (void)QTest::qWaitForWindowActive(f.window.get(), 2000);
         ASSERT_EQ(QProcess::execute("xdotool", {"key", "F5"}), 0);
         if (QTest::qWaitFor(
                 [&] { return (tests = f.window->findChild<TestsWindow*>()) != nullptr; }, 2000))

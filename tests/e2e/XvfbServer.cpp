@@ -37,8 +37,13 @@ QString XvfbServer::tryServer(const QString& xvfb) {
     QByteArray number;
     QElapsedTimer clock;
     clock.start();
-    while (!number.contains('\n') && clock.elapsed() < 10000 && m_server.waitForReadyRead(1000))
+    // A loaded machine may keep the server quiet for more than a second: only its end or the
+    // whole 10 s give up.
+    while (!number.contains('\n') && clock.elapsed() < 10000 &&
+           m_server.state() == QProcess::Running) {
+        m_server.waitForReadyRead(1000);
         number += m_server.readAllStandardOutput();
+    }
     if (!number.contains('\n')) {
         m_server.kill();
         m_server.waitForFinished(5000);

@@ -47,13 +47,41 @@ TEST(AnswerCheckTest, ComparesWordsOrBytesAndNamesTheFirstDifference) {
          "строка 2: ответ должен был кончиться, а программа вывела ещё «»", "", ""},
         {"exact: missing line", "1\n2\n", "1\n", true,
          "строка 2: ожидалось «2», а ответ программы кончился", "2", ""},
+        {"byte-order mark before the answer",
+         "\xEF\xBB\xBF"
+         "5\n",
+         "5\n", false, "", "", ""},
+        {"exact: byte-order mark before the answer",
+         "\xEF\xBB\xBF"
+         "5\n",
+         "5\n", true, "", "", ""},
+        {"byte-order mark before a wrong answer",
+         "\xEF\xBB\xBF"
+         "5\n",
+         "6\n", false, "строка 1: ожидалось «5», получено «6»", "5", "6"},
+        {"no-break space looks like nothing", "5", "5\u00a0", false,
+         "строка 1: ожидалось «5», получено «5\u00a0» — на вид ответы одинаковые, но в них есть "
+         "невидимые символы: неразрывный пробел",
+         "5", "5\u00a0"},
+        {"exact: zero-width space and a mark in the middle", "a b\n", "a\u200b b\ufeff\n", true,
+         "строка 1: ожидалось «a b», получено «a\u200b b\ufeff» — на вид ответы одинаковые, но в "
+         "них есть невидимые символы: пробел нулевой ширины, метка порядка байтов (BOM)",
+         "a b", "a\u200b b\ufeff"},
+        {"no-break space joins two words", "Привет,\u00a0Ёж\n", "Привет, Ёж\n", false,
+         "строка 1: ожидалось «Привет,\u00a0Ёж», получено «Привет,» — на вид ответы одинаковые, "
+         "но в них есть невидимые символы: неразрывный пробел",
+         "Привет,\u00a0Ёж", "Привет,"},
+        {"an invisible character beside a visible difference", "5", "6\u00a0", false,
+         "строка 1: ожидалось «5», получено «6\u00a0»", "5", "6\u00a0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const AnswerDifference d = AnswerCheck::Compare(c.expected, c.received, c.exact);
         EXPECT_EQ(d.same, !*c.difference);
         EXPECT_EQ(d.text, QString::fromUtf8(c.difference));
-        const QByteArray e = AnswerCheck::NormaliseLineEnds(c.expected);
+        // Offsets count in the text as the window shows it: without the byte-order mark.
+        const QByteArray e =
+            AnswerCheck::NormaliseLineEnds(AnswerCheck::WithoutByteOrderMark(c.expected));
         const QByteArray r = AnswerCheck::NormaliseLineEnds(c.received);
         EXPECT_EQ(d.expectedStart < 0 ? QByteArray() : e.mid(d.expectedStart, d.expectedLength),
                   c.expectedPiece);

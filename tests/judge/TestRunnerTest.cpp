@@ -3,8 +3,11 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -105,9 +108,22 @@ TEST(TestRunnerTest, GivesEachProgramItsVerdict) {
         {"compile error", "Broken.java", "Broken", "", "5", Verdict::CompileError,
          "Программа не скомпилировалась, поэтому тесты не запускались. Исправьте ошибки:\n"
          "Строка 3: после этого места нужна точка с запятой «;»"},
-        {"out of memory", "crash/Main.java", "Main", "memory", "done", Verdict::RuntimeError,
+        {"out of memory", "crash/Main.java", "Main", "memory", "done", Verdict::MemoryLimit,
          "Строка 24: программе не хватило памяти: слишком большой массив или слишком много "
-         "объектов (OutOfMemoryError)"},
+         "объектов (OutOfMemoryError) Программе можно занять не больше 256 МБ."},
+        // Outside the Java heap, which -Xmx does not limit: the resident size is watched.
+        {"memory outside the heap", "NativeHog.java", "NativeHog", "", "", Verdict::MemoryLimit,
+         "Программа заняла больше памяти, чем можно (256 МБ), и была остановлена. Может быть, "
+         "массив слишком большой или объекты создаются в цикле, который не кончается.",
+         false, 60000},
+        // Editors on Windows start a UTF-8 file with a byte-order mark; nextInt would choke on
+        // it, and the answer would differ by it.
+        {"byte-order marks", "sum/Main.java", "Main",
+         "\xEF\xBB\xBF"
+         "2 3\n",
+         "\xEF\xBB\xBF"
+         "5\n",
+         Verdict::Ok, ""},
     };
     // Cases of one program and one setting share a folder and a run, as tests of one task do,
     // so the program is compiled once for them.
@@ -295,16 +311,18 @@ TEST(TestRunnerTest, RunsTestsInOrderEachInAFreshFolder) {
     EXPECT_GT(results[2].timeMs, 0);
 }
 
-// What a program started goes with it, whether it ended by itself or was stopped.
+// What a program started goes with it, whether it ended by itself or was stopped, and also
+// when it left the program's process group and session.
 TEST(TestRunnerTest, NoProcessOutlivesTheRunOrItsStop) {
     PupilFolder pupil("Forks.java");
     pupil.addTest("01", "end", "");
     pupil.addTest("02", "loop", "");
+    pupil.addTest("03", "setsid", "");
     JudgeJob job = JobFor(pupil, "Forks");
 
     TestRunner runner;
     const QList<TestResult> results = RunToEnd(runner, job);
-    ASSERT_EQ(results.size(), 2);
+    ASSERT_EQ(results.size(), 3);
     EXPECT_EQ(results[1].verdict, Verdict::TimeLimit);
     for (const TestResult& r : results) {
         const qint64 sleeper = r.received.trimmed().toLongLong();
@@ -331,6 +349,143 @@ TEST(TestRunnerTest, NoProcessOutlivesTheRunOrItsStop) {
     EXPECT_LT(stopClock.elapsed(), 1000) << "stop waited";
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(stopped.verdict, Verdict::Stopped);
+}
+
+} // namespace
+
+namespace {
+
+// Sets LANG and LC_ALL for the processes this test starts, and puts them back.
+class LocaleGuard {
+public:
+    explicit LocaleGuard(const char* locale)
+        : m_lang(qgetenv("LANG")), m_all(qgetenv("LC_ALL")),
+          m_hadLang(qEnvironmentVariableIsSet("LANG")),
+          m_hadAll(qEnvironmentVariableIsSet("LC_ALL")) {
+        qputenv("LANG", locale);
+        qputenv("LC_ALL", locale);
+    }
+    ~LocaleGuard() {
+        m_hadLang ? qputenv("LANG", m_lang) : qunsetenv("LANG");
+        m_hadAll ? qputenv("LC_ALL", m_all) : qunsetenv("LC_ALL");
+    }
+
+private:
+    QByteArray m_lang, m_all;
+    bool m_hadLang, m_hadAll;
+};
+
+// A pupil's Cyrillic program in a folder named in Cyrillic, checked by an editor started under
+// the plain "C" locale of many school images: the checker must find the other class beside it,
+// Scanner must read the Cyrillic input, and the answer and the crash text must come back as
+// written, exactly as under a UTF-8 locale.
+TEST(TestRunnerTest, SameVerdictsWhateverTheEditorsLocale) {
+    std::map<std::string, QStringList> seen;
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const LocaleGuard guard(locale);
+        TempIdeFolder folder;
+        const QString source =
+            folder.write("Задача/Main.java",
+                         "import java.util.Scanner;\n"
+                         "\n"
+                         "public class Main {\n"
+                         "    public static void main(String[] args) {\n"
+                         "        String name = new Scanner(System.in).next();\n"
+                         "        if (name.equals(\"ошибка\"))\n"
+                         "            throw new IllegalStateException(\"нельзя: \" + name);\n"
+                         "        System.out.println(Helper.greet(name));\n"
+                         "    }\n"
+                         "}\n");
+        folder.write("Задача/Helper.java", "class Helper {\n"
+                                           "    static String greet(String name) {\n"
+                                           "        return \"Привет, \" + name + \"!\";\n"
+                                           "    }\n"
+                                           "}\n");
+        folder.write("Задача/tests/01", "Мир\n");
+        folder.write("Задача/tests/01.a", "Привет, Мир!\n");
+        folder.write("Задача/tests/02", "Ёжик\n");
+        folder.write("Задача/tests/02.a", "Привет, Ёжик!\n");
+        folder.write("Задача/tests/03", "ошибка\n");
+        folder.write("Задача/tests/03.a", "\n");
+        JudgeJob job;
+        job.java = JdkToolPath(Environment(), "java");
+        job.checkerJar = QStringLiteral(OMBREL_CHECKER_JAR);
+        job.sourceFile = source;
+        job.runTarget = "Main";
+        job.tests = TestDiscovery::discover(TestDiscovery::testsFolderOf(QFileInfo(source).path()));
+        job.limits.timeMs = 5000;
+        ASSERT_EQ(job.tests.size(), 3);
+        TestRunner runner; // made here: its checker takes the locale it starts with
+        const QList<TestResult> results = RunToEnd(runner, job);
+        ASSERT_EQ(results.size(), 3);
+        EXPECT_EQ(results[0].verdict, Verdict::Ok) << results[0].detail.toStdString();
+        EXPECT_EQ(results[1].verdict, Verdict::Ok) << results[1].detail.toStdString();
+        EXPECT_EQ(results[2].verdict, Verdict::RuntimeError);
+        EXPECT_TRUE(results[2].detail.contains("нельзя: ошибка"))
+            << results[2].detail.toStdString();
+        for (const TestResult& r : results)
+            seen[locale] << VerdictText(r.verdict) + ": " + r.detail;
+    }
+    EXPECT_EQ(seen["C"], seen["C.UTF-8"]);
+}
+
+// Busy processes beside the runner, like two builds on a school computer.
+class BusyLoops {
+public:
+    explicit BusyLoops(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto* loop = new QProcess;
+            loop->start("bash", {"-c", "while :; do :; done"});
+            loop->waitForStarted();
+            m_loops.emplace_back(loop);
+        }
+    }
+    ~BusyLoops() {
+        for (auto& loop : m_loops) {
+            loop->kill();
+            loop->waitForFinished();
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_loops;
+};
+
+// The time limit counts the program's own CPU time: a loaded machine slows the JVM's start in
+// wall time, never into a time limit, while a program that really computes too long still hits
+// it, and shows as having taken more than the limit.
+TEST(TestRunnerTest, TimeLimitCountsCpuTimeOnABusyMachine) {
+    PupilFolder pupil("crash/Main.java");
+    pupil.addTest("01", "arithmetic", "done");
+    pupil.addTest("02", "loop", "done");
+    pupil.addTest("03", "exit", "done");
+    JudgeJob job = JobFor(pupil, "Main");
+    job.limits.timeMs = 500;
+    TestRunner runner;
+    const QList<TestResult> warm = RunToEnd(runner, job); // the compile is not what is measured
+    ASSERT_EQ(warm.size(), 3);
+    const BusyLoops loops(2);
+    QElapsedTimer clock;
+    clock.start();
+    const QList<TestResult> results = RunToEnd(runner, job);
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_EQ(VerdictText(results[0].verdict), VerdictText(Verdict::RuntimeError))
+        << results[0].detail.toStdString() << " after " << results[0].timeMs << " ms";
+    EXPECT_EQ(VerdictText(results[1].verdict), VerdictText(Verdict::TimeLimit));
+    EXPECT_TRUE(results[1].overLimit);
+    EXPECT_EQ(results[1].timeMs, 500);
+    EXPECT_EQ(VerdictText(results[2].verdict), VerdictText(Verdict::RuntimeError));
+    EXPECT_LT(results[0].timeMs, 500);
+
+    // Past the limit in the moment between two looks at the program still counts.
+    RunOutcome outcome;
+    outcome.started = true;
+    outcome.timeMs = 501;
+    const TestResult late = JudgeRun(outcome, job, job.tests[0], "done");
+    EXPECT_EQ(late.verdict, Verdict::TimeLimit);
+    EXPECT_EQ(late.detail, "Программа работала дольше 0,5 с и была остановлена. Может быть, где-то "
+                           "цикл не кончается или программа ждёт ввода, которого нет.");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "judge/TestsWindow.h"
 #include "JudgeFixture.h"
 #include "WindowFixture.h"
+#include "check/ErrorCheck.h"
 #include "editor/JavaEditor.h"
 #include "io/IoPanel.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 namespace {
@@ -101,6 +103,27 @@ TEST_F(TestsWindowTest, CheckingSavesTheProgramAndFillsListPanesAndSummary) {
     EXPECT_EQ(column(1), (QStringList{"OK", "Неправильный ответ", "Неправильный ответ"}));
 }
 
+// The limits set in the window are those of the run; a test stopped at the time limit shows
+// that it needed more than the limit, not the moment it was stopped.
+TEST_F(TestsWindowTest, LimitsComeFromTheWindowAndATestPastTheTimeShowsTheLimit) {
+    open("crash/Main.java");
+    pupil->addTest("01", "loop", "done");
+    pupil->addTest("02", "memory", "done");
+    f.trigger("cmd.run_tests");
+    ASSERT_TRUE(window());
+    EXPECT_EQ(window()->memoryLimit()->value(), 256);
+    EXPECT_EQ(window()->memoryLimit()->accessibleName(), "Лимит памяти, МБ:");
+    window()->timeLimit()->setValue(0.5);
+    window()->memoryLimit()->setValue(64);
+    window()->checkButton()->click();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(column(1), (QStringList{"Превышено время", "Превышен лимит памяти"}));
+    EXPECT_EQ(column(2).value(0), "> 0,50 с");
+    window()->list()->setCurrentItem(window()->list()->topLevelItem(1));
+    EXPECT_TRUE(window()->detail()->toPlainText().endsWith("не больше 64 МБ."))
+        << window()->detail()->toPlainText().toStdString();
+}
+
 TEST_F(TestsWindowTest, StopEndsAnEndlessProgramAtOnceAndTheEditorStaysUsable) {
     ASSERT_NO_FATAL_FAILURE(startEndlessRun("exit"));
     EXPECT_TRUE(window()->summary()->text().startsWith("Выполняется тест 01 (1 из 2)"))
@@ -124,8 +147,9 @@ TEST_F(TestsWindowTest, ClosingTheWindowStopsTheRunAndTheCompiler) {
     EXPECT_GT(checker, 0) << "the program was compiled by the warm checker";
     window()->close();
     EXPECT_FALSE(window()->runner().isRunning());
-    // The warm compiler goes with the window.
-    EXPECT_FALSE(window()->runner().compiler().checker().running());
+    EXPECT_FALSE(window()->runner().compiler().isRunning());
+    // The warm checker is the error list's, one for the editor: it serves the list on.
+    EXPECT_EQ(&window()->runner().compiler().checker(), &f.window->errorCheck().client());
 }
 
 // The processes this test program has started that still exist, zombies included.

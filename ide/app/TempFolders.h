@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The temporary folders the editor makes for checking a program on tests carry their
+// editor's pid and start time in their names, so that those left behind by an editor that was
+// killed can be told from those of an editor still running, and removed at the next start.
+namespace TempFolders {
+
+// A QTemporaryDir template in the system's temporary folder:
+// "ombrel-<kind>-<pid>-<start time>-XXXXXX" for this process.
+QString Template(const QString& kind);
+
+// Removes the marked folders in tempRoot whose editor no longer runs, with what they hold;
+// those of running editors and every other file are left alone. Returns how many went.
+int RemoveLeftByStoppedEditors(const QString& tempRoot);
+
+} // namespace TempFolders

@@ -1,0 +1,161 @@
+#include "judge/ProcessTree.h"
+
+#include <QHash>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ProcessTree {
+
+namespace {
+
+struct Stat {
+    qint64 pid = 0, ppid = 0, group = 0;
+    qint64 cpuTicks = 0;
+    qint64 startTime = 0;
+    qint64 residentPages = 0;
+};
+
+// The whole of a small /proc file; empty when it cannot be read. Plain system calls: this
+// runs several times a second while a test runs, over every process of the machine.
+QByteArray readSmall(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool readStat(qint64 pid, Stat& stat) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld/stat", static_cast<long long>(pid));
+    const QByteArray line = readSmall(path);
+    // The command name in brackets may hold blanks and brackets; field 3 follows its last ")".
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return false;
+    const QList<QByteArray> f = line.mid(close + 2).split(' ');
+    if (f.size() < 22)
+        return false;
+    const auto field = [&f](int number) { return f[number - 3].toLongLong(); };
+    stat.pid = pid;
+    stat.ppid = field(4);
+    stat.group = field(5);
+    stat.cpuTicks = field(14) + field(15) + field(16) + field(17);
+    stat.startTime = field(22);
+    stat.residentPages = field(24);
+    return true;
+}
+
+template <typename Visit> void forEachProcess(Visit visit) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return;
+    while (const dirent* entry = ::readdir(proc)) {
+        char* end = nullptr;
+        const long long pid = std::strtoll(entry->d_name, &end, 10);
+        if (pid > 0 && end && *end == '\0')
+            visit(qint64(pid));
+    }
+    ::closedir(proc);
+}
+
+} // namespace
+
+Usage Measure(qint64 root) {
+    Usage usage;
+    if (root <= 1)
+        return usage;
+    QHash<qint64, Stat> all;
+    forEachProcess([&all](qint64 pid) {
+        Stat stat;
+        if (readStat(pid, stat))
+            all.insert(pid, stat);
+    });
+    const auto rootStat = all.constFind(root);
+    if (rootStat == all.cend())
+        return usage;
+    usage.found = true;
+    const auto belongs = [&](const Stat& stat) {
+        if (stat.group == root)
+            return true;
+        // Up the parents, as far as the root; the depth bound guards against a loop made by
+        // numbers reused while we read.
+        qint64 parent = stat.ppid;
+        for (int depth = 0; depth < 64 && parent > 1; ++depth) {
+            if (parent == root)
+                return true;
+            const auto up = all.constFind(parent);
+            if (up == all.cend())
+                return false;
+            parent = up->ppid;
+        }
+        return false;
+    };
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    qint64 ticks = 0;
+    for (const Stat& stat : std::as_const(all)) {
+        if (stat.pid != root && !belongs(stat))
+            continue;
+        ticks += stat.cpuTicks;
+        usage.residentBytes += stat.residentPages * pageSize;
+        const Member member{stat.pid, stat.startTime};
+        if (stat.pid == root)
+            usage.members.prepend(member);
+        else
+            usage.members.append(member);
+    }
+    usage.cpuMs = ticks * 1000 / (ticksPerSecond > 0 ? ticksPerSecond : 100);
+    return usage;
+}
+
+QList<Member> Marked(const QByteArray& variable, const QByteArray& value, qint64 startTime) {
+    const QByteArray line = variable + '=' + value;
+    QList<Member> marked;
+    forEachProcess([&](qint64 pid) {
+        Stat stat;
+        // The start time comes first: it rules out nearly every process before any
+        // environment is read.
+        if (!readStat(pid, stat) || stat.startTime < startTime)
+            return;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%lld/environ", static_cast<long long>(pid));
+        const QByteArray environment = readSmall(path);
+        for (const QByteArray& entry : environment.split('\0')) {
+            if (entry == line) {
+                marked.append({pid, stat.startTime});
+                return;
+            }
+        }
+    });
+    return marked;
+}
+
+void Kill(const QList<Member>& members) {
+    for (const Member& m : members) {
+        Stat stat;
+        if (m.pid <= 1 || !readStat(m.pid, stat) || stat.startTime != m.startTime)
+            continue;
+        if (stat.group == m.pid)
+            ::kill(-pid_t(m.pid), SIGKILL);
+        ::kill(pid_t(m.pid), SIGKILL);
+    }
+}
+
+qint64 StartTimeOf(qint64 pid) {
+    Stat stat;
+    return readStat(pid, stat) ? stat.startTime : 0;
+}
+
+} // namespace ProcessTree
