@@ -199,7 +199,8 @@ TEST(ErrorCheckWindowTest, CommandChecksAtOnceFromItsOwnMenuBeforeTheAboutMenu) 
     ASSERT_GE(menus.size(), 2);
     EXPECT_EQ(menus[menus.size() - 2]->text(), text("Проверка"));
     EXPECT_EQ(menus.last()->text(), text("О программе"));
-    EXPECT_EQ(menus[menus.size() - 2]->menu()->actions(),
+    // The error check and the tests come first; the task commands follow them.
+    EXPECT_EQ(menus[menus.size() - 2]->menu()->actions().mid(0, 2),
               (QList<QAction*>{check, w.action("cmd.run_tests")}));
 
     check->trigger();

@@ -56,7 +56,7 @@ inline void ExpectPanelCompilesAndRuns(const QString& folderName) {
                     "}\n");
     f.start({source});
     f.trigger("cmd.toggle_io");
-    f.window->ioPanel()->input()->setPlainText("40 2");
+    f.window->ioPanel()->input()->insertPlainText("40 2"); // typed: a changed page is written
     f.trigger("cmd.io_save");
     f.trigger("cmd.compile");
     ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();

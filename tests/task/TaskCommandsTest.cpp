@@ -215,6 +215,9 @@ TEST_F(TaskCommandsTest, ACheckUsesTheTasksLimitsAndItsReportHoldsWhatWasChecked
     EXPECT_TRUE(tests()->runner().job().exact);
     EXPECT_DOUBLE_EQ(tests()->timeLimit()->value(), 7.5);
     EXPECT_FALSE(tests()->timeLimit()->isEnabled());
+    EXPECT_EQ(tests()->runner().job().limits.memoryMb, 128);
+    EXPECT_EQ(tests()->memoryLimit()->value(), 128);
+    EXPECT_FALSE(tests()->memoryLimit()->isEnabled());
     EXPECT_TRUE(tests()->exact()->isChecked());
     EXPECT_FALSE(tests()->exact()->isEnabled());
     EXPECT_EQ(tests()->taskLabel()->text(),
@@ -245,6 +248,7 @@ TEST_F(TaskCommandsTest, ACheckUsesTheTasksLimitsAndItsReportHoldsWhatWasChecked
     f.dialogs.fileToOpen = elsewhere.write("Other.java", "class Other {}\n");
     f.trigger("cmd.open");
     EXPECT_TRUE(tests()->timeLimit()->isEnabled());
+    EXPECT_TRUE(tests()->memoryLimit()->isEnabled());
     EXPECT_TRUE(tests()->exact()->isEnabled());
     EXPECT_FALSE(tests()->reportButton()->isVisible());
     EXPECT_FALSE(tests()->reportButton()->isEnabled());
