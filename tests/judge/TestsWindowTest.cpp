@@ -289,7 +289,7 @@ TEST_F(TestsWindowTest, EscapeClosesTheWindowAndStopsTheRun) {
     QTest::keyClick(window(), Qt::Key_Escape);
     EXPECT_FALSE(window()->isVisible());
     EXPECT_FALSE(window()->runner().isRunning());
-    EXPECT_FALSE(window()->runner().compiler().checker().running());
+    EXPECT_FALSE(window()->runner().compiler().isRunning());
 }
 
 } // namespace
