@@ -1,11 +1,9 @@
 #include "debug/StepperClient.h"
 
+#include "app/JvmLaunch.h"
 #include "debug/DebugTexts.h"
 
 #include <csignal>
-#include <langinfo.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace {
 QString text(const char* utf8) {
@@ -14,41 +12,23 @@ QString text(const char* utf8) {
 } // namespace
 
 QStringList StepperArguments(const QString& jarPath) {
-    return {
-        QStringLiteral("-Xshare:auto"),
-        // The stepper mostly waits for the pupil; the client compiler and one GC thread keep
-        // it small, and the cap keeps it from growing toward a quarter of the machine.
-        QStringLiteral("-XX:TieredStopAtLevel=1"),
-        QStringLiteral("-XX:+UseSerialGC"),
-        QStringLiteral("-Xms16m"),
-        QStringLiteral("-Xmx128m"),
-        QStringLiteral("-Dfile.encoding=UTF-8"),
-        QStringLiteral("-Dstdout.encoding=UTF-8"),
-        QStringLiteral("-Dstderr.encoding=UTF-8"),
-        QStringLiteral("-jar"),
-        jarPath,
-    };
-}
-
-QProcessEnvironment StepperEnvironment(QProcessEnvironment base, bool localeIsUtf8) {
-    if (!localeIsUtf8) {
-        base.remove(QStringLiteral("LANG"));
-        base.remove(QStringLiteral("LC_CTYPE"));
-        base.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    }
-    return base;
+    // The stepper mostly waits for the pupil; the client compiler and one GC thread keep it
+    // small, and the cap keeps it from growing toward a quarter of the machine.
+    QStringList arguments{QStringLiteral("-Xshare:auto"), QStringLiteral("-XX:TieredStopAtLevel=1"),
+                          QStringLiteral("-XX:+UseSerialGC"), QStringLiteral("-Xms16m"),
+                          QStringLiteral("-Xmx128m")};
+    arguments << JvmLaunch::Utf8Options() << QStringLiteral("-jar") << jarPath;
+    return arguments;
 }
 
 StepperClient::StepperClient(QObject* parent) : QObject(parent) {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     // The JVM's own complaints are not part of the protocol; nobody reads them.
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.setChildProcessModifier([] {
-        // A process group of its own, so that stopping it takes the pupil's program along;
-        // and death with the editor, even when the editor is killed outright.
-        ::setsid();
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    });
+    // A process group of its own, so that stopping it takes the pupil's program along; death
+    // with the editor, even when the editor is killed outright; a UTF-8 locale whatever the
+    // editor's own, so that file names with Cyrillic letters reach the JVMs intact.
+    JvmLaunch::Prepare(m_process);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &StepperClient::onOutput);
     connect(&m_process, &QProcess::finished, this, &StepperClient::onFinished);
     connect(&m_process, &QProcess::errorOccurred, this, &StepperClient::onError);
@@ -66,8 +46,6 @@ void StepperClient::setCommand(const QString& program, const QStringList& argume
 int StepperClient::start(const StepperLaunch& launch, const QList<QPair<QString, int>>& marks) {
     stop();
     m_reader.reset();
-    m_process.setProcessEnvironment(StepperEnvironment(
-        QProcessEnvironment::systemEnvironment(), QByteArray(nl_langinfo(CODESET)) == "UTF-8"));
     m_process.start(m_program, m_arguments);
     // Only the fork is waited for, never the JVM's start-up; a missing program fails here.
     if (!m_process.waitForStarted(-1))

@@ -16,9 +16,6 @@ struct StepperLaunch {
 
 // The stepper's JVM options and jar: a small client-compiler JVM with a capped heap.
 QStringList StepperArguments(const QString& jarPath);
-// The environment the stepper and the pupil's program run in: a UTF-8 locale whatever the
-// editor's own, so that file names with Cyrillic letters reach the JVMs intact.
-QProcessEnvironment StepperEnvironment(QProcessEnvironment base, bool localeIsUtf8);
 
 // Talks to one stepper for one step-by-step run. Sending never waits: answers and stops come
 // back as signals. The stepper and the pupil's program live in a process group of their own
