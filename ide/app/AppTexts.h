@@ -2,7 +2,6 @@
 
 // Texts of the start-up and file layer that a pupil may see.
 namespace AppTexts {
-inline constexpr char kApplicationTitle[] = "Ombrel-mini";
 inline constexpr char kVersion[] = "Версия: 1.9.99 ";
 inline constexpr char kCannotRead[] = "Не удалось прочитать файл \"%1\": %2";
 inline constexpr char kCannotEnterFolder[] = "Не удалось перейти в папку \"%1\"";

@@ -55,10 +55,15 @@ QByteArray joinLines(const QStringList& lines) {
     return bytes;
 }
 
+void openToRead(QFile& file) {
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw CommandError(
+            QString::fromUtf8(AppTexts::kCannotRead).arg(file.fileName(), file.errorString()));
+}
+
 QByteArray readBytes(const QString& path) {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        throw CommandError(QString::fromUtf8(AppTexts::kCannotRead).arg(path, file.errorString()));
+    openToRead(file);
     return file.readAll();
 }
 

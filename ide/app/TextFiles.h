@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 // The one way text files are read and written: UTF-8 without byte-order mark, a line feed
 // after every line including the last. Reading accepts LF, CR LF and a lone CR.
 // Writes go through QSaveFile, so a failed or interrupted write never leaves a truncated
@@ -20,6 +22,8 @@ QByteArray joinLines(const QStringList& lines);
 // that is not UTF-8 (a cp1251 file) keeps its bytes.
 QByteArray withLineFeeds(const QByteArray& bytes);
 
+// Opens the file for reading; throws CommandError with the pupil's text when it cannot.
+void openToRead(QFile& file);
 QByteArray readBytes(const QString& path);
 QStringList readLines(const QString& path);
 

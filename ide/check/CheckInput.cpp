@@ -4,6 +4,7 @@
 #include "app/Environment.h"
 #include "app/JvmLaunch.h"
 #include "app/TextFiles.h"
+#include "check/DiagnosticTexts.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -50,6 +51,10 @@ CheckRequest CheckRequestFor(const QString& activeFile, const QByteArray& text) 
 
 QString CheckerJar(const Environment& env) {
     return env.IdeDir + QLatin1String(kCheckerJarName);
+}
+
+QString NoCheckerText(const QString& jarPath) {
+    return QString::fromUtf8(DiagnosticTexts::kNoChecker).arg(QFileInfo(jarPath).fileName());
 }
 
 QStringList CheckerArguments(const QString& jarPath) {

@@ -27,6 +27,8 @@ CheckRequest CheckRequestFor(const QString& activeFile, const QByteArray& text);
 // The checker is started with the pupil's Java (JdkToolPath) from the editor's own folder.
 inline constexpr char kCheckerJarName[] = "ombrel-checker.jar";
 QString CheckerJar(const Environment& env);
+// What the pupil reads when the checker's jar is not beside the editor.
+QString NoCheckerText(const QString& jarPath);
 // The JVM options and the jar; the JVM options keep a long-lived checker small and quick to
 // start (see the README's figures).
 QStringList CheckerArguments(const QString& jarPath);

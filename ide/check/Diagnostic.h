@@ -17,3 +17,7 @@ struct Diagnostic {
 
     bool isError() const { return kind == QLatin1String("error"); }
 };
+
+// One row of the error list: "Строка N: " and the explanation, or javac's own message when
+// the table has no text for it; never empty. A finding in another file names that file.
+QString diagnosticRowText(const Diagnostic& diagnostic);

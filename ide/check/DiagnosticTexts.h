@@ -35,7 +35,3 @@ inline constexpr char kCheckerDied[] =
 inline constexpr char kCheckerFailed[] = "программа проверки не смогла проверить текст (%1)";
 
 } // namespace DiagnosticTexts
-
-// One row of the error list: "Строка N: " and the explanation, or javac's own message when
-// the table has no text for it; never empty. A finding in another file names that file.
-QString diagnosticRowText(const Diagnostic& diagnostic);

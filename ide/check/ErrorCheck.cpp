@@ -57,8 +57,7 @@ void ErrorCheck::checkNow() {
     const Environment& env = m_session.env;
     const QString jar = CheckerJar(env);
     if (!QFileInfo(jar).isFile()) {
-        onUnavailable(
-            QString::fromUtf8(DiagnosticTexts::kNoChecker).arg(QLatin1String(kCheckerJarName)));
+        onUnavailable(NoCheckerText(jar));
         return;
     }
     // The settings window may have changed the JDK since the checker started: a new Java

@@ -2,7 +2,6 @@
 
 #include "app/Environment.h"
 #include "app/Paths.h"
-#include "app/RecoveryTexts.h"
 #include "app/TextFiles.h"
 #include "commands/CommandContext.h"
 #include "commands/Dialogs.h"
@@ -31,12 +30,22 @@ void Remember(EditingState& editing, const QString& path) {
     editing.LoadedFile = path.isEmpty() ? FileStamp() : StampOf(path);
 }
 
+void StartNewText(CommandContext& c) {
+    c.session.editing.ActiveFile.clear();
+    Remember(c.session.editing, QString());
+    c.window.setWindowTitle(text(SavingTexts::kNewTextCaption));
+}
+
+QString ChooseFileName(Dialogs& dialogs, const QString& proposed) {
+    return dialogs.saveFile(text(SavingTexts::kSaveFilter), text(SavingTexts::kSaveSuffix),
+                            proposed);
+}
+
 bool NameNewText(CommandContext& c) {
     EditingState& editing = c.session.editing;
     if (!editing.ActiveFile.isEmpty())
         return true;
-    const QString chosen = c.dialogs.saveFile(text(SavingTexts::kSaveFilter),
-                                              text(SavingTexts::kSaveSuffix), QString());
+    const QString chosen = ChooseFileName(c.dialogs, QString());
     if (chosen.isEmpty())
         return false;
     editing.ActiveFile = chosen;
@@ -45,10 +54,9 @@ bool NameNewText(CommandContext& c) {
 }
 
 ChangedFileAnswer AskAboutChangedFile(Dialogs& dialogs, const QString& path) {
-    const int answer =
-        dialogs.ask(text(RecoveryTexts::kChangedOnDisk).arg(Paths::fileNameOf(path)),
-                    {text(RecoveryTexts::kOverwrite), text(RecoveryTexts::kLoadFromDisk),
-                     text(RecoveryTexts::kCancel)});
+    const int answer = dialogs.ask(text(SavingTexts::kChangedOnDisk).arg(Paths::fileNameOf(path)),
+                                   {text(SavingTexts::kOverwrite), text(SavingTexts::kLoadFromDisk),
+                                    text(SavingTexts::kCancel)});
     switch (answer) {
     case 0:
         return ChangedFileAnswer::Overwrite;

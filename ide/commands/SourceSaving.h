@@ -18,6 +18,13 @@ void Remember(EditingState& editing, const QString& path);
 // The text that had no file now has ActiveFile: a caption that said so names the file.
 void NamedNewText(CommandContext& c);
 
+// The editor's text is a new program that no file holds (a skeleton): the file is forgotten
+// and the caption says the text has none.
+void StartNewText(CommandContext& c);
+
+// The save dialog for the pupil's source, offering `proposed`; '' when it is cancelled.
+QString ChooseFileName(Dialogs& dialogs, const QString& proposed);
+
 // A text that no file holds gets a name from the save dialog; false when it is cancelled
 // and the text still has none.
 bool NameNewText(CommandContext& c);

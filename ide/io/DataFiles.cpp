@@ -1,7 +1,5 @@
 #include "io/DataFiles.h"
 
-#include "app/AppTexts.h"
-#include "app/CommandError.h"
 #include "app/TextFiles.h"
 #include "io/IoTexts.h"
 
@@ -31,8 +29,7 @@ qsizetype cutPosition(const QByteArray& bytes) {
 
 Page Read(const QString& path, qint64 limit) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CommandError(QString::fromUtf8(AppTexts::kCannotRead).arg(path, file.errorString()));
+    TextFiles::openToRead(file);
     Page page;
     page.fileSize = file.size();
     QByteArray bytes = file.read(limit);

@@ -1,16 +1,9 @@
 #include "judge/SolutionCompiler.h"
 
 #include "check/CheckInput.h"
-#include "check/DiagnosticTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-} // namespace
 
 SolutionCompiler::SolutionCompiler(QObject* parent) : QObject(parent) {
     connectChecker();
@@ -48,7 +41,7 @@ void SolutionCompiler::compile(const QString& java, const QString& checkerJar,
         return;
     }
     if (!QFileInfo(checkerJar).isFile()) {
-        failLater(text(DiagnosticTexts::kNoChecker).arg(QFileInfo(checkerJar).fileName()));
+        failLater(NoCheckerText(checkerJar));
         return;
     }
     QFile source(sourceFile);

@@ -2,7 +2,7 @@
 
 #include "app/JvmLaunch.h"
 #include "app/TempFolders.h"
-#include "check/DiagnosticTexts.h"
+#include "check/Diagnostic.h"
 #include "judge/CrashExplanation.h"
 #include "judge/JudgeTexts.h"
 

@@ -8,7 +8,6 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/Dialogs.h"
-#include "commands/SavingTexts.h"
 #include "commands/SourceSaving.h"
 #include "editor/HtmlExport.h"
 #include "editor/JavaEditor.h"
@@ -55,8 +54,7 @@ void saveAs(CommandContext& c) {
     // A new text proposes its selected word as the name; a cancelled dialog leaves the text
     // without a file, so nothing is later written under a name the pupil never chose.
     const QString proposed = newText ? c.editor.selectedText() + ".java" : editing.ActiveFile;
-    const QString chosen = c.dialogs.saveFile(text(SavingTexts::kSaveFilter),
-                                              text(SavingTexts::kSaveSuffix), proposed);
+    const QString chosen = SourceSaving::ChooseFileName(c.dialogs, proposed);
     if (chosen.isEmpty())
         return;
     editing.ActiveFile = chosen;

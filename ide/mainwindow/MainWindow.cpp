@@ -2,10 +2,8 @@
 
 #include "about/AboutWindow.h"
 #include "about/AuthorWindow.h"
-#include "app/AppTexts.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
-#include "app/RecoveryTexts.h"
 #include "app/Startup.h"
 #include "check/DiagnosticsPanel.h"
 #include "check/ErrorCheck.h"
@@ -72,7 +70,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
       m_commands(new CommandMap(this, dialogs)), m_editor(new JavaEditor),
       m_messages(new QPlainTextEdit), m_ioPanel(new IoPanel(*m_commands)),
       m_diagnostics(new DiagnosticsPanel), m_statement(new StatementPanel) {
-    setWindowTitle(QString::fromUtf8(AppTexts::kApplicationTitle));
+    setWindowTitle(QString::fromUtf8(MainWindowTexts::kApplicationTitle));
     resize(974, 625);
 
     auto* central = new QWidget;
@@ -141,7 +139,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
     connect(m_recovery.get(), &RecoveryKeeper::copyNotWritten, this, [this](const QString& folder) {
-        m_messages->appendPlainText(QString::fromUtf8(RecoveryTexts::kCopyNotWritten).arg(folder));
+        m_messages->appendPlainText(
+            QString::fromUtf8(MainWindowTexts::kCopyNotWritten).arg(folder));
     });
     startUp(exePath, arguments);
     m_commands->run([this] { m_tasks->follow(); });

@@ -2,11 +2,24 @@
 
 // Texts of the main window that are not command captions (those are in CommandTable.cpp).
 namespace MainWindowTexts {
+// The window's caption at start, and the title of its questions.
+inline constexpr char kApplicationTitle[] = "Ombrel-mini";
 inline constexpr char kErrorTitle[] = "Ошибка";
 // The menu of the editor's own features for learners, whose items show their hints.
 inline constexpr char kOwnMenu[] = "Проверка";
 inline constexpr char kErrorContinue[] = "Продолжить";
 inline constexpr char kErrorQuit[] = "Завершить программу";
+// The buttons of the questions that keep unsaved text (RecoveryTexts holds the questions).
+inline constexpr char kSave[] = "Сохранить";
+inline constexpr char kDontSave[] = "Не сохранять";
+inline constexpr char kCancel[] = "Отмена";
+inline constexpr char kRestore[] = "Восстановить";
+inline constexpr char kDelete[] = "Удалить";
+// In the message pane, once, when the copy of the unsaved text cannot be written; %1 is the
+// copy's folder.
+inline constexpr char kCopyNotWritten[] =
+    "Не удаётся записать копию несохранённого текста в папку %1: при сбое текст пропадёт. "
+    "Сохраняйте программу почаще.";
 // Names a screen reader says for the parts of the window that show no caption of their own.
 inline constexpr char kToolbarName[] = "Панель инструментов";
 inline constexpr char kEditorName[] = "Текст программы";

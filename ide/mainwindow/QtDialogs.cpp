@@ -1,6 +1,5 @@
 #include "mainwindow/QtDialogs.h"
 
-#include "app/RecoveryTexts.h"
 #include "mainwindow/MainWindowTexts.h"
 
 #include <QAbstractItemView>
@@ -99,8 +98,8 @@ bool QtDialogs::ask(const QString& text, const QString& yes, const QString& no) 
 }
 
 int QtDialogs::ask(const QString& text, const QStringList& answers) {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(RecoveryTexts::kQuestionTitle), text,
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(MainWindowTexts::kApplicationTitle),
+                    text, QMessageBox::NoButton, QApplication::activeWindow());
     QList<QPushButton*> buttons;
     for (const QString& answer : answers)
         buttons << box.addButton(answer, buttons.size() + 1 == answers.size()
@@ -114,14 +113,14 @@ int QtDialogs::ask(const QString& text, const QStringList& answers) {
 }
 
 UnsavedAnswer QtDialogs::askToSaveChanges(const QString& question) {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(RecoveryTexts::kQuestionTitle),
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(MainWindowTexts::kApplicationTitle),
                     question, QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* save =
-        box.addButton(QString::fromUtf8(RecoveryTexts::kSave), QMessageBox::AcceptRole);
+        box.addButton(QString::fromUtf8(MainWindowTexts::kSave), QMessageBox::AcceptRole);
     QPushButton* discard =
-        box.addButton(QString::fromUtf8(RecoveryTexts::kDontSave), QMessageBox::DestructiveRole);
+        box.addButton(QString::fromUtf8(MainWindowTexts::kDontSave), QMessageBox::DestructiveRole);
     QPushButton* cancel =
-        box.addButton(QString::fromUtf8(RecoveryTexts::kCancel), QMessageBox::RejectRole);
+        box.addButton(QString::fromUtf8(MainWindowTexts::kCancel), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
@@ -133,11 +132,11 @@ UnsavedAnswer QtDialogs::askToSaveChanges(const QString& question) {
 }
 
 bool QtDialogs::askToRestore(const QString& question) {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(RecoveryTexts::kQuestionTitle),
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(MainWindowTexts::kApplicationTitle),
                     question, QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* restore =
-        box.addButton(QString::fromUtf8(RecoveryTexts::kRestore), QMessageBox::AcceptRole);
-    box.addButton(QString::fromUtf8(RecoveryTexts::kDelete), QMessageBox::DestructiveRole);
+        box.addButton(QString::fromUtf8(MainWindowTexts::kRestore), QMessageBox::AcceptRole);
+    box.addButton(QString::fromUtf8(MainWindowTexts::kDelete), QMessageBox::DestructiveRole);
     // Restoring loses nothing, so it is what Enter does; without an escape button the box
     // cannot be closed unanswered.
     box.setDefaultButton(restore);

@@ -3,7 +3,6 @@
 #include "app/Environment.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
-#include "commands/SavingTexts.h"
 #include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
 #include "io/IoPanel.h"
@@ -41,9 +40,7 @@ bool replaceWithSkeleton(CommandContext& c, const QStringList& skeleton) {
         return false;
     c.editor.setUnsavedBytes(Snippets::textOfLines(skeleton));
     c.editor.setCursorPosition(0, 0);
-    c.session.editing.ActiveFile.clear();
-    SourceSaving::Remember(c.session.editing, QString());
-    c.window.setWindowTitle(QString::fromUtf8(SavingTexts::kNewTextCaption));
+    SourceSaving::StartNewText(c);
     return true;
 }
 
