@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtRussian);
 
+    // The menu bar's arrow for entries that do not fit is read from its file only if shown.
+    QApplication::setStyle(Icons::withDeferredArrows(QApplication::style()));
+
     Session session;
     QtDialogs dialogs;
     MainWindow window(session, dialogs, QCoreApplication::applicationFilePath(),

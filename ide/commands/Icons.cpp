@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QtMath>
+#include <functional>
 
 // The resource initialiser must be declared at global scope, so it cannot live in a namespace.
 static void loadLogoResource() {
@@ -492,14 +495,13 @@ QIcon drawn(const QString& id, QSize base, qreal scale) {
     return icon;
 }
 
-// Paints the icon only when it is first shown: most commands are seen in a menu, if ever,
+// Makes the icon only when it is first shown: most commands are seen in a menu, if ever,
 // and drawing all of them (with the font that some need) at start-up took half of the time
-// before the main window appeared. Every request goes to the same two-pixmap icon that used
-// to be made at once, so the picture at any size is the one it was.
-class DrawnOnFirstUse : public QIconEngine {
+// before the main window appeared. Every request goes to the same icon that used to be made
+// at once, so the picture at any size is the one it was.
+class MadeOnFirstUse : public QIconEngine {
 public:
-    DrawnOnFirstUse(const QString& id, QSize base, qreal scale)
-        : m_id(id), m_base(base), m_scale(scale) {}
+    explicit MadeOnFirstUse(std::function<QIcon()> make) : m_make(std::move(make)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -519,20 +521,40 @@ public:
         return icon().availableSizes(mode, state);
     }
     bool isNull() override { return false; }
-    QString key() const override { return QStringLiteral("ombrel-drawn"); }
-    QIconEngine* clone() const override { return new DrawnOnFirstUse(*this); }
+    QString key() const override { return QStringLiteral("ombrel-on-first-use"); }
+    QIconEngine* clone() const override { return new MadeOnFirstUse(*this); }
 
 private:
     const QIcon& icon() {
-        if (m_icon.isNull())
-            m_icon = drawn(m_id, m_base, m_scale);
+        if (m_make) {
+            m_icon = m_make();
+            m_make = nullptr;
+        }
         return m_icon;
     }
 
-    QString m_id;
-    QSize m_base;
-    qreal m_scale;
+    std::function<QIcon()> m_make;
     QIcon m_icon;
+};
+
+// The style's own icons for the arrow that a menu bar or toolbar too narrow for its entries
+// shows. Every menu bar makes that arrow, hidden, when it is made; the picture is a file, and
+// finding its format made Qt load every image format plugin (and the libraries they need)
+// before the main window showed.
+class DeferredArrowStyle : public QProxyStyle {
+public:
+    explicit DeferredArrowStyle(QStyle* base) : QProxyStyle(base) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which != SP_ToolBarHorizontalExtensionButton &&
+            which != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        // The widget may be gone by the first paint; the arrow does not depend on it.
+        QPointer<QStyle> base = baseStyle();
+        return QIcon(new MadeOnFirstUse(
+            [base, which] { return base ? base->standardIcon(which) : QIcon(); }));
+    }
 };
 
 QIcon cached(const QString& key, const QString& id, QSize base, qreal scale) {
@@ -540,7 +562,7 @@ QIcon cached(const QString& key, const QString& id, QSize base, qreal scale) {
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
-    const QIcon icon(new DrawnOnFirstUse(id, base, scale));
+    const QIcon icon(new MadeOnFirstUse([id, base, scale] { return drawn(id, base, scale); }));
     cache.insert(key, icon);
     return icon;
 }
@@ -564,6 +586,10 @@ QIcon application() {
         return png.isNull() ? command(QString()) : QIcon(png);
     }();
     return logo;
+}
+
+QStyle* withDeferredArrows(QStyle* base) {
+    return new DeferredArrowStyle(base);
 }
 
 } // namespace Icons

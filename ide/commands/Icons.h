@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QString>
 
+class QStyle;
+
 // Every icon is painted at run time so that no image file can go missing beside the program;
 // only the logo comes from the compiled-in resources.
 namespace Icons {
@@ -16,5 +18,9 @@ QIcon panel(const QString& commandId);
 
 // The application logo from ":/Ombrel.png"; the generic icon if the resource is missing.
 QIcon application();
+
+// The style `base` (taken over) with the arrow of a menu bar too narrow for its entries read
+// from its file only when first shown; set as the application's style before any window.
+QStyle* withDeferredArrows(QStyle* base);
 
 } // namespace Icons

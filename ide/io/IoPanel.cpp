@@ -22,11 +22,47 @@ const char* accessibleNameOf(const QByteArray& id) {
         return IoTexts::kSaveDataButton;
     return IoTexts::kReloadDataButton;
 }
+
+// Qt puts widgets added to a window that is already built at the end of its Tab order: the
+// stops of `block` are moved to come right after the last stop before `block`, where they stood
+// when the panel's contents were made with the window.
+void putInTabOrderAtItsPlace(QWidget* block) {
+    if (block->isWindow())
+        return;
+    QWidget* before = block->previousInFocusChain();
+    while (before != block->window() && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    if (before == block->window())
+        return;
+    QList<QWidget*> stops;
+    for (QWidget* w = block->nextInFocusChain(); w != block; w = w->nextInFocusChain()) {
+        // A compound widget hands its focus to its proxy, which is moved in its own turn.
+        if (block->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus && !w->focusProxy())
+            stops << w;
+        if (w == block->window())
+            break;
+    }
+    for (QWidget* stop : stops) {
+        QWidget::setTabOrder(before, stop);
+        before = stop;
+    }
+}
 } // namespace
 
-IoPanel::IoPanel(CommandMap& commands, QWidget* parent)
-    : QWidget(parent), m_input(new QPlainTextEdit), m_output(new QPlainTextEdit),
-      m_pages(new QTabWidget) {
+IoPanel::IoPanel(CommandMap& commands, QWidget* parent) : QWidget(parent), m_commands(commands) {}
+
+void IoPanel::setVisible(bool visible) {
+    if (visible)
+        build();
+    QWidget::setVisible(visible);
+}
+
+void IoPanel::build() {
+    if (m_pages)
+        return;
+    m_input = new QPlainTextEdit;
+    m_output = new QPlainTextEdit;
+    m_pages = new QTabWidget;
     auto* buttons = new QWidget;
     buttons->setAutoFillBackground(true);
     buttons->setBackgroundRole(QPalette::ToolTipBase);
@@ -35,7 +71,7 @@ IoPanel::IoPanel(CommandMap& commands, QWidget* parent)
     grid->setSpacing(2);
     int cell = 0;
     for (const char* id : CommandTable::ioPanel()) {
-        QAction* command = commands.action(id);
+        QAction* command = m_commands.action(id);
         // Plain buttons rather than default actions: these show an icon and no hint.
         auto* button = new QToolButton;
         button->setObjectName(QString::fromLatin1(id));
@@ -63,4 +99,5 @@ IoPanel::IoPanel(CommandMap& commands, QWidget* parent)
     row->setSpacing(0);
     row->addWidget(buttons);
     row->addWidget(m_pages, 1);
+    putInTabOrderAtItsPlace(this);
 }

@@ -10,15 +10,27 @@ class QPlainTextEdit;
 class QTabWidget;
 
 // The strip below the editor where the pupil edits input.txt and reads output.txt: four icon
-// buttons on the left, the pages "input" and "output" filling the rest.
+// buttons on the left, the pages "input" and "output" filling the rest. It is hidden at start
+// and most runs never show it, so what it holds is made when it is first shown or its pages
+// are first asked for; it stands in its place in the window from the start.
 class IoPanel : public QWidget {
     Q_OBJECT
 public:
     explicit IoPanel(CommandMap& commands, QWidget* parent = nullptr);
 
-    QPlainTextEdit* input() const { return m_input; }
-    QPlainTextEdit* output() const { return m_output; }
-    QTabWidget* pages() const { return m_pages; }
+    QPlainTextEdit* input() {
+        build();
+        return m_input;
+    }
+    QPlainTextEdit* output() {
+        build();
+        return m_output;
+    }
+    QTabWidget* pages() {
+        build();
+        return m_pages;
+    }
+    void setVisible(bool visible) override;
 
     // The size of the data file whose beginning only a page shows, or -1 when it shows all.
     qint64 cutFileSize(const QPlainTextEdit* page) const { return m_cutFileSizes.value(page, -1); }
@@ -30,9 +42,12 @@ public:
     }
 
 private:
-    QPlainTextEdit* m_input;
-    QPlainTextEdit* m_output;
-    QTabWidget* m_pages;
+    void build();
+
+    CommandMap& m_commands;
+    QPlainTextEdit* m_input = nullptr;
+    QPlainTextEdit* m_output = nullptr;
+    QTabWidget* m_pages = nullptr;
     QHash<const QPlainTextEdit*, qint64> m_cutFileSizes;
     QHash<const QPlainTextEdit*, FileStamp> m_loadedFiles;
 };

@@ -57,9 +57,18 @@ void createManifest(CommandContext& c) {
     TextFiles::writeLines(JarRules::kManifestFile, JarRules::ManifestLines(names.RunTarget()));
 }
 
-void buildJar(CommandContext& c, JarExtraWindow& extraFiles) {
+// The "Jar+" window is made when first needed: most runs never build a jar, and it has no
+// place at start-up. Once made it lives, and keeps its list, for the whole run.
+JarExtraWindow& extraFilesWindow(CommandMap& commands, CommandContext& c) {
+    if (auto* made = c.window.findChild<JarExtraWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        return *made;
+    return *new JarExtraWindow(commands, c.dialogs, c.session.editing, &c.window);
+}
+
+void buildJar(CommandMap& commands, CommandContext& c) {
     if (c.editor.bytes().isEmpty() || c.session.env.PlatformTag != QLatin1String("linux"))
         return;
+    JarExtraWindow& extraFiles = extraFilesWindow(commands, c);
     EditingState& editing = c.session.editing;
     enterProgramFolder(editing);
     editing.ActiveFileName = Paths::fileNameOf(editing.ActiveFile);
@@ -124,11 +133,10 @@ void writeDesktopEntry(CommandContext& c) {
 
 void bind(CommandMap& commands, CommandContext& context) {
     CommandContext* c = &context;
-    auto* extraFiles =
-        new JarExtraWindow(commands, context.dialogs, context.session.editing, &context.window);
-    commands.bind("cmd.jar_extra_files", [extraFiles] { extraFiles->exec(); });
+    CommandMap* map = &commands;
+    commands.bind("cmd.jar_extra_files", [map, c] { extraFilesWindow(*map, *c).exec(); });
     commands.bind("cmd.create_manifest", [c] { createManifest(*c); });
-    commands.bind("cmd.build_jar", [c, extraFiles] { buildJar(*c, *extraFiles); });
+    commands.bind("cmd.build_jar", [map, c] { buildJar(*map, *c); });
     commands.bind("cmd.write_launcher_settings", [c] { writeLauncherSettings(*c); });
     commands.bind("cmd.copy_launcher", [c] { copyLauncher(*c); });
     commands.bind("cmd.desktop_entry", [c] { writeDesktopEntry(*c); });

@@ -1,10 +1,13 @@
 #include "commands/Icons.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -180,6 +183,37 @@ TEST(IconsTest, ApplicationLogoComesFromTheResource) {
     ASSERT_EQ(logo.size(), QSize(256, 256));
     EXPECT_EQ(qAlpha(logo.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(logo.pixel(128, 128)), 255);
+}
+
+// A base style that counts what it is asked for, to see when the arrow is really made.
+class CountingStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        ++asked[which];
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+    mutable QHash<int, int> asked;
+};
+
+TEST(IconsTest, MenuBarArrowIsReadWhenFirstShownAndOtherIconsAtOnce) {
+    auto* counting = new CountingStyle;
+    const std::unique_ptr<QStyle> style(Icons::withDeferredArrows(counting));
+    for (const QStyle::StandardPixmap arrow :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        SCOPED_TRACE(arrow);
+        const QIcon icon = style->standardIcon(arrow);
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(counting->asked.value(arrow), 0);
+        const QImage shown = picture(icon, QSize(16, 16));
+        EXPECT_EQ(counting->asked.value(arrow), 1);
+        EXPECT_EQ(shown, picture(counting->QProxyStyle::standardIcon(arrow), QSize(16, 16)));
+        EXPECT_GT(opaquePixels(shown), 0);
+        picture(icon, QSize(32, 32));
+        EXPECT_EQ(counting->asked.value(arrow), 1);
+    }
+    style->standardIcon(QStyle::SP_MessageBoxQuestion);
+    EXPECT_EQ(counting->asked.value(QStyle::SP_MessageBoxQuestion), 1);
 }
 
 } // namespace

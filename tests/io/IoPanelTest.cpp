@@ -1,13 +1,18 @@
 #include "io/IoPanel.h"
 #include "EnvironmentGuard.h"
+#include "WaitUntil.h"
 #include "WindowFixture.h"
+#include "check/DiagnosticsPanel.h"
+#include "editor/JavaEditor.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
 #include <ctime>
@@ -57,6 +62,55 @@ TEST_F(IoPanelTest, ToggleShowsOrHidesAndReloadsBothTimes) {
     EXPECT_FALSE(panel().isVisible());
     EXPECT_EQ(output(), "7");
     EXPECT_EQ(input(), "3 4\n5");
+}
+
+// The widgets the Tab key stops at, in its order, starting after the window itself.
+QList<QWidget*> tabStops(QWidget& window) {
+    QList<QWidget*> stops;
+    for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+            !w->focusProxy())
+            stops << w;
+    return stops;
+}
+
+// The panel's contents are made only when the pupil first shows it, yet it stands where it
+// always stood: between the error list and the message pane, at its height, and Tab reaches it
+// between the editor and the message pane. Showing it takes no focus.
+TEST_F(IoPanelTest, MadeOnFirstShowInItsPlaceAndTabOrder) {
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    auto* shown = f.window->findChild<IoPanel*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->findChild<QWidget*>(), nullptr) << "its contents made before it was shown";
+    QWidget* focused = f.window->focusWidget();
+    ASSERT_NE(focused, nullptr);
+
+    f.trigger("cmd.toggle_io");
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->pages()->currentWidget(), shown->output());
+    EXPECT_EQ(f.window->focusWidget(), focused);
+
+    auto* splitter = qobject_cast<QSplitter*>(shown->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    const int at = splitter->indexOf(shown);
+    EXPECT_EQ(splitter->widget(at - 1), f.window->diagnosticsPanel());
+    EXPECT_TRUE(splitter->widget(at + 1)->isAncestorOf(f.window->messagePane()));
+    ASSERT_TRUE(WaitUntil([shown] { return shown->height() > 0; }, 5000)); // laid out
+    EXPECT_EQ(shown->height(), 100);
+    EXPECT_EQ(shown->width(), splitter->width());
+
+    const QList<QWidget*> stops = tabStops(*f.window);
+    QList<int> inPanel;
+    for (int i = 0; i < stops.size(); ++i)
+        if (shown->isAncestorOf(stops[i]))
+            inPanel << i;
+    ASSERT_FALSE(inPanel.isEmpty());
+    EXPECT_EQ(inPanel.last() - inPanel.first() + 1, inPanel.size()) << "Tab leaves the panel";
+    ASSERT_GT(inPanel.first(), 0);
+    ASSERT_LT(inPanel.last() + 1, stops.size());
+    EXPECT_EQ(stops[inPanel.first() - 1], f.window->editor());
+    EXPECT_EQ(stops[inPanel.last() + 1], f.window->messagePane());
 }
 
 TEST_F(IoPanelTest, SaveWritesOnlyThePagesThePupilChanged) {
@@ -277,6 +331,7 @@ TEST_F(LargeDataFileTest, TheNoticeIsNeverWrittenEvenWithTextTypedAfterIt) {
 }
 
 TEST_F(IoPanelTest, ButtonsRunTheirCommandsAndHaveNames) {
+    f.trigger("cmd.toggle_io"); // the buttons are made when the panel is first shown
     for (const char* id : {"cmd.compile", "cmd.io_run", "cmd.io_save", "cmd.io_reload"}) {
         auto* button = panel().findChild<QToolButton*>(id);
         ASSERT_TRUE(button) << id;

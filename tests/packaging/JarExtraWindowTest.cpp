@@ -1,5 +1,6 @@
 #include "packaging/JarExtraWindow.h"
 #include "EnvironmentGuard.h"
+#include "OpenAndClose.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ protected:
     void SetUp() override {
         folder = f.ide.makeDir("prog");
         f.start({f.ide.write("prog/Main.java", "public class Main {}\n")});
+        EXPECT_EQ(f.window->findChild<JarExtraWindow*>(), nullptr); // made on first use
+        OpenAndClose(f, "cmd.jar_extra_files");
         window = f.window->findChild<JarExtraWindow*>("jarExtraWindow");
         ASSERT_NE(window, nullptr);
         QDir::setCurrent(folder);

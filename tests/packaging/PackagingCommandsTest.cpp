@@ -1,4 +1,5 @@
 #include "EnvironmentGuard.h"
+#include "OpenAndClose.h"
 #include "WindowFixture.h"
 #include "app/Paths.h"
 #include "editor/JavaEditor.h"
@@ -86,7 +87,12 @@ protected:
     void open(const QByteArray& text, const QString& name = "Main.java") {
         source = f.ide.write("prog/" + name, text);
         f.start({source});
-        extraFiles = f.window->findChild<JarExtraWindow*>("jarExtraWindow");
+    }
+    // The "Jar+" window, made as the pupil makes it: by opening it once.
+    JarExtraWindow* extraFiles() {
+        if (!f.window->findChild<JarExtraWindow*>())
+            OpenAndClose(f, "cmd.jar_extra_files");
+        return f.window->findChild<JarExtraWindow*>("jarExtraWindow");
     }
     QString pane() const { return f.window->messagePane()->toPlainText(); }
 
@@ -110,7 +116,6 @@ protected:
     TempIdeFolder bin;
     WindowFixture f;
     QString jdk, folder, log, source;
-    JarExtraWindow* extraFiles = nullptr;
 };
 
 TEST_F(PackagingCommandsTest, ManifestGoesIntoMetaInfFromTheUnsavedText) {
@@ -167,7 +172,7 @@ TEST_F(PackagingCommandsTest, PackagedProgramBecomesARunnableJar) {
     f.dialogs.answerIndex = 0;
     f.ide.write("prog/img/logo.txt", "logo");
     f.ide.write("prog/file_dir.ini", "img\r\n");
-    extraFiles->replaceEntries({"from another program"});
+    extraFiles()->replaceEntries({"from another program"});
 
     f.trigger("cmd.build_jar");
     ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
@@ -175,7 +180,7 @@ TEST_F(PackagingCommandsTest, PackagedProgramBecomesARunnableJar) {
     EXPECT_EQ(pane(), jdk + "/bin/jar -cvfm Main.jar MYMANIFEST.MF appimg");
     EXPECT_EQ(f.ide.read("prog/MYMANIFEST.MF"), "main-class: app.demo.Main\n\n");
     EXPECT_EQ(f.ide.read("prog/Main.java"), kPackaged);
-    EXPECT_EQ(extraFiles->entries(), QStringList({"img"}));
+    EXPECT_EQ(extraFiles()->entries(), QStringList({"img"}));
     EXPECT_EQ(QDir::currentPath(), folder);
     EXPECT_EQ(f.session.editing.PackageName, "app.demo");
 
@@ -197,7 +202,7 @@ TEST_F(PackagingCommandsTest, ProgramWithoutPackagePacksItsClassesAndTheListInMe
     compile({"Main.java"});
     f.ide.write("prog/Other.class", "not packed");
     f.ide.write("prog/data.txt", "data");
-    extraFiles->replaceEntries({"data.txt"}); // no file_dir.ini: the list in memory counts
+    extraFiles()->replaceEntries({"data.txt"}); // no file_dir.ini: the list in memory counts
 
     f.trigger("cmd.build_jar");
     ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
@@ -216,15 +221,15 @@ TEST_F(PackagingCommandsTest, ProgramWithoutPackagePacksItsClassesAndTheListInMe
 TEST_F(PackagingCommandsTest, ListSavedAfterTheManifestLandsInMetaInf) {
     open(kPlain);
     f.trigger("cmd.create_manifest");
-    extraFiles->replaceEntries({"img"});
-    extraFiles->findChild<QPushButton*>("saveButton")->click();
+    extraFiles()->replaceEntries({"img"});
+    extraFiles()->findChild<QPushButton*>("saveButton")->click();
     EXPECT_EQ(f.ide.read("prog/META-INF/file_dir.ini"), "img\n");
     EXPECT_FALSE(QFile::exists(folder + "/file_dir.ini"));
 
-    extraFiles->replaceEntries({"data"});
+    extraFiles()->replaceEntries({"data"});
     f.trigger("cmd.build_jar");
     EXPECT_TRUE(pane().endsWith("*.class data")) << pane().toStdString();
-    EXPECT_EQ(extraFiles->entries(), QStringList({"data"}));
+    EXPECT_EQ(extraFiles()->entries(), QStringList({"data"}));
 }
 
 TEST_F(PackagingCommandsTest, JarBuildFailuresGoToTheErrorDialog) {

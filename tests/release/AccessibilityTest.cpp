@@ -1,3 +1,4 @@
+#include "OpenAndClose.h"
 #include "WindowFixture.h"
 #include "judge/TestsWindow.h"
 #include "mainwindow/QtDialogs.h"
@@ -106,24 +107,14 @@ QStringList namelessIn(QObject* root) {
     return nameless;
 }
 
-// Runs a command that opens a modal window and closes that window again at once, so that a
-// window made on first use exists afterwards.
-void openAndClose(WindowFixture& f, const char* id) {
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    f.trigger(id);
-}
-
 TEST(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
     WindowFixture f;
     MainWindow& window = f.start();
     window.show();
     f.trigger("cmd.toggle_io"); // the input/output panel's controls are walked too
-    for (const char* id :
-         {"cmd.settings", "cmd.keywords", "cmd.templates", "cmd.about", "cmd.author"})
-        openAndClose(f, id);
+    for (const char* id : {"cmd.settings", "cmd.keywords", "cmd.templates", "cmd.about",
+                           "cmd.author", "cmd.jar_extra_files"})
+        OpenAndClose(f, id);
 
     QStringList walked, nameless;
     nameless << namelessIn(&window);
@@ -213,9 +204,9 @@ TEST(AccessibilityTest, EveryLabelIsHeardByWhatItShows) {
     MainWindow& window = f.start();
     window.show();
     f.trigger("cmd.toggle_io");
-    for (const char* id :
-         {"cmd.settings", "cmd.keywords", "cmd.templates", "cmd.about", "cmd.author"})
-        openAndClose(f, id);
+    for (const char* id : {"cmd.settings", "cmd.keywords", "cmd.templates", "cmd.about",
+                           "cmd.author", "cmd.jar_extra_files"})
+        OpenAndClose(f, id);
     f.trigger("cmd.run_tests"); // with no program the window "Тесты" is made, not run
     auto* tests = window.findChild<TestsWindow*>();
     ASSERT_NE(tests, nullptr);
