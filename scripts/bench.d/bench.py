@@ -13,6 +13,7 @@ import tempfile
 import time
 
 import checker_bench
+import startup_bench
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LARGE_LINES = 50000
@@ -170,10 +171,15 @@ def main():
     parser.add_argument("--build", required=True, help="the configured build folder")
     parser.add_argument("--fixtures", required=True, help="tests/fixtures (record-terminal)")
     parser.add_argument("--runs", type=int, default=7)
-    parser.add_argument("--only", choices=["checker", "judge"], help="measure one part alone")
+    parser.add_argument("--only", choices=["checker", "judge", "startup"],
+                        help="measure one part alone")
+    parser.add_argument("--before", help="with --only startup: another build's Ombrel-mini, "
+                        "measured in the same alternation")
     args = parser.parse_args()
     if args.only == "checker":
         return 1 if checker_bench.run(args.build) else 0
+    if args.only == "startup":
+        return 1 if startup_bench.run(args.build, args.runs, args.before) else 0
     if args.only == "judge":
         return judge_part(args.build)
 
