@@ -81,9 +81,8 @@ protected:
             << name.toStdString() << " is not installed (scripts/setup, scripts/test-terminals)";
         ASSERT_TRUE(bus.problem().isEmpty()) << bus.problem().toStdString();
         const QString wrapper = path + ".wrapper";
-        QFile::link(QFileInfo(wrapper).isExecutable() ? wrapper : path,
-                    bin.file("x-terminal-emulator"));
-        qputenv("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+        setDefaultTerminal(QFileInfo(wrapper).isExecutable() ? wrapper : path);
+        ASSERT_FALSE(HasFatalFailure());
 
         const int before = x.shownTopLevelWindows();
         firstWindow.setStandardOutputFile(QProcess::nullDevice());
@@ -102,7 +101,6 @@ protected:
 
     QString name;
     SessionBus bus;
-    TempIdeFolder bin;
     QProcess firstWindow;
 };
 
