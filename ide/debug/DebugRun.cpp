@@ -1,7 +1,13 @@
 #include "debug/DebugRun.h"
 
-#include <QDir>
+#include "app/Environment.h"
+#include "app/TempFolders.h"
+
 #include <QFileInfo>
+
+QString StepperJar(const Environment& env) {
+    return env.IdeDir + QLatin1String(kStepperJarName);
+}
 
 DebugRun::DebugRun(QObject* parent) : QObject(parent) {
     connect(&m_compiler, &SolutionCompiler::finished, this, &DebugRun::onCompiled);
@@ -24,7 +30,9 @@ void DebugRun::start(const DebugJob& job) {
     m_job = job;
     m_active = true;
     m_startId = 0;
-    m_classes = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/ombrel-classes-XXXXXX");
+    // Marked with the editor's pid, so that a folder left by a killed editor goes at the next
+    // start.
+    m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
     m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
 }
 

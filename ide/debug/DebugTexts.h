@@ -8,8 +8,6 @@
 // happens, and what to do next.
 namespace DebugTexts {
 
-inline constexpr char kMenu[] = "Отладка";
-
 // Panels.
 inline constexpr char kVariables[] = "Переменные";
 inline constexpr char kCallStack[] = "Стек вызовов";
@@ -40,6 +38,9 @@ inline constexpr char kNoJdi[] =
 inline constexpr char kStepperDied[] = "Запуск по шагам прервался: помощник отладки завершился "
                                        "(%1). Попробуйте запустить ещё раз.";
 inline constexpr char kCannotLaunch[] = "Не удалось запустить программу по шагам: %1";
+inline constexpr char kNothingToRun[] =
+    "В редакторе нет программы, поэтому запускать по шагам нечего. Напишите или откройте "
+    "программу.";
 inline constexpr char kCompileFailed[] =
     "Программа не скомпилировалась, поэтому запуск по шагам не начался. Исправьте ошибки "
     "из списка.";
