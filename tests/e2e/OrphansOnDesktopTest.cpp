@@ -109,4 +109,65 @@ TEST(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNextS
     editor.waitForFinished(5000);
 }
 
+// The real editor, a program stopped under the stepper by F7, and the editor killed with
+// SIGKILL: neither the stepper nor the pupil's program runs on.
+TEST(DebugOnDesktopTest, NothingOfTheRunOutlivesAKilledEditor) {
+    XvfbServer x;
+    if (!x.xvfbInstalled())
+        GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
+    ASSERT_TRUE(x.running()) << x.problem().toStdString();
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    TempIdeFolder work, state;
+    QTemporaryDir temp; // the editor's temporary folder, ours alone
+    ASSERT_TRUE(temp.isValid());
+    const QString source = work.write("Steps.java", "public class Steps {\n"
+                                                    "    public static void main(String[] a) {\n"
+                                                    "        int n = 1;\n"
+                                                    "        n++;\n"
+                                                    "    }\n"
+                                                    "}\n");
+    QProcessEnvironment environment = x.environment();
+    environment.insert("XDG_STATE_HOME", state.path());
+    environment.insert("TMPDIR", temp.path());
+
+    QProcess editor;
+    editor.setProcessEnvironment(environment);
+    editor.start(kEditor, {source});
+    ASSERT_TRUE(editor.waitForStarted(5000));
+    const unsigned long window = x.waitForWindow(source, 15000);
+    ASSERT_NE(window, 0UL) << editor.readAllStandardError().toStdString();
+    const auto xdo = [&](const QStringList& arguments) {
+        QProcess p;
+        p.setProcessEnvironment(environment);
+        p.start(xdotool, arguments);
+        p.waitForFinished(10000);
+    };
+    xdo({"windowactivate", "--sync", QString::number(window)});
+    xdo({"key", "F7"});
+
+    // The stepper runs the program once it has been compiled, however long that takes here.
+    ProcessTree::Usage tree;
+    const auto programRuns = [&] {
+        tree = ProcessTree::Measure(editor.processId());
+        bool stepper = false, program = false;
+        for (const ProcessTree::Member& m : tree.members.mid(1)) {
+            const QByteArray words = commandLineOf(m.pid);
+            stepper = stepper || words.contains(QByteArray("ombrel-stepper.jar", 19));
+            program = program || words.endsWith(QByteArray("Steps", 6));
+        }
+        return stepper && program;
+    };
+    ASSERT_TRUE(WaitUntil(programRuns, 120000)) << "F7 never started the program";
+    const QList<ProcessTree::Member> children = tree.members.mid(1); // without the editor
+
+    editor.kill();
+    ASSERT_TRUE(editor.waitForFinished(5000));
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::all_of(children.begin(), children.end(), ended); }, 2000))
+        << "a JVM of the killed editor runs on";
+    ProcessTree::Kill(children); // whatever the test finds, it leaves nothing behind
+}
+
 } // namespace
