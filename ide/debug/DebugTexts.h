@@ -13,6 +13,9 @@ inline constexpr char kVariables[] = "Переменные";
 inline constexpr char kCallStack[] = "Стек вызовов";
 inline constexpr char kConsole[] = "Консоль";
 inline constexpr char kEndOfInput[] = "Конец ввода";
+// The console's input line: its name for a screen reader, and what it shows while empty.
+inline constexpr char kInputName[] = "Ввод для программы";
+inline constexpr char kInputHint[] = "То, что программа читает, печатайте здесь и нажимайте Enter";
 
 // Rows: "a[0] = 3", "list = ArrayList, элементов: 3", "… ещё 900", "fact(n = 3), строка 5".
 inline constexpr char kMoreElements[] = "… ещё %1";
