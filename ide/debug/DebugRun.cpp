@@ -10,6 +10,8 @@ QString StepperJar(const Environment& env) {
 }
 
 DebugRun::DebugRun(QObject* parent) : QObject(parent) {
+    // The error list checks on slot 0 and the tests compile on slot 1 of the same checker.
+    m_compiler.setSlot(2);
     connect(&m_compiler, &SolutionCompiler::finished, this, &DebugRun::onCompiled);
     connect(&m_stepper, &StepperClient::received, this, &DebugRun::onReceived);
     connect(&m_stepper, &StepperClient::unavailable, this, [this](const QString& reason) {

@@ -8,9 +8,11 @@
 #include "debug/EditorMarks.h"
 #include "debug/VariablesPanel.h"
 #include "editor/JavaEditor.h"
+#include "judge/TestsWindow.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -247,6 +249,25 @@ TEST(DebugWindowTest, AnEmptyTextHasNothingToRunAndSaysSo) {
     EXPECT_EQ(w.session()->state(), State::Idle);
     EXPECT_FALSE(w.editor().isReadOnly());
     EXPECT_TRUE(w.dialogs.errors.isEmpty());
+}
+
+// The tests window and the step-by-step run compile on the error list's one checker: started
+// together, neither compile takes the other's place.
+TEST(DebugWindowTest, TheTestsAndAStepByStepRunStartedTogetherBothCompile) {
+    DebugWindow w;
+    w.open("Loops");
+    w.pupil.write("tests/01", "");
+    w.pupil.write("tests/01.a", "6\n18\n");
+    w.trigger("cmd.run_tests");
+    w.trigger("cmd.step_into");
+    ASSERT_TRUE(w.waitFor(State::Suspended)) << w.said();
+    auto* tests = w.window->findChild<TestsWindow*>();
+    ASSERT_NE(tests, nullptr);
+    EXPECT_TRUE(
+        WaitUntil([&] { return tests->summary()->text().startsWith(text("Пройдено")); }, 90000))
+        << tests->summary()->text().toStdString();
+    EXPECT_TRUE(tests->summary()->text().startsWith(text("Пройдено 1 из 1")))
+        << tests->summary()->text().toStdString();
 }
 
 // A new text in the editor and the window's close each end the run first, nothing of it left.
