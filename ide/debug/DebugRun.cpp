@@ -1,9 +1,17 @@
 #include "debug/DebugRun.h"
 
-#include <QDir>
+#include "app/Environment.h"
+#include "app/TempFolders.h"
+
 #include <QFileInfo>
 
+QString StepperJar(const Environment& env) {
+    return env.IdeDir + QLatin1String(kStepperJarName);
+}
+
 DebugRun::DebugRun(QObject* parent) : QObject(parent) {
+    // The error list checks on slot 0 and the tests compile on slot 1 of the same checker.
+    m_compiler.setSlot(2);
     connect(&m_compiler, &SolutionCompiler::finished, this, &DebugRun::onCompiled);
     connect(&m_stepper, &StepperClient::received, this, &DebugRun::onReceived);
     connect(&m_stepper, &StepperClient::unavailable, this, [this](const QString& reason) {
@@ -24,7 +32,9 @@ void DebugRun::start(const DebugJob& job) {
     m_job = job;
     m_active = true;
     m_startId = 0;
-    m_classes = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/ombrel-classes-XXXXXX");
+    // Marked with the editor's pid, so that a folder left by a killed editor goes at the next
+    // start.
+    m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
     m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
 }
 

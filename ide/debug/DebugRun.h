@@ -8,6 +8,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
+struct Environment;
+
+inline constexpr char kStepperJarName[] = "ombrel-stepper.jar";
+// The stepper beside the editor.
+QString StepperJar(const Environment& env);
+
 struct DebugJob {
     QString java;       // the pupil's Java
     QString checkerJar; // compiles the program, with -g
@@ -26,6 +32,8 @@ public:
     explicit DebugRun(QObject* parent = nullptr);
     ~DebugRun() override;
 
+    // Compiles on this checker from now on instead of an own one.
+    void useChecker(CheckerClient& shared) { m_compiler.useChecker(shared); }
     void start(const DebugJob& job);
     // Ends the run at once: compile, stepper and program; ended() follows.
     void stop();
