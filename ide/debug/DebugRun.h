@@ -59,5 +59,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_classes;
     DebugJob m_job;
     int m_startId = 0;
+    int m_runNumber = 0; // tells a late failure of an earlier run from the current one
     bool m_active = false;
 };
