@@ -6,6 +6,7 @@
 // Prints "first_ms=<float>", one "warm_ms=<float>" per run and "rss_mb=<float>"; every answer
 // must carry exactly one error, or it fails.
 
+#include "Resident.h"
 #include "check/CheckInput.h"
 #include "check/CheckerClient.h"
 
@@ -36,16 +37,6 @@ double timeCheck(CheckerClient& client, const CheckRequest& request) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = clock.nsecsElapsed() / 1e6;
     return ok ? ms : -1;
-}
-
-double residentMegabytes(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
 }
 
 } // namespace
@@ -95,6 +86,6 @@ int main(int argc, char** argv) {
             return 1;
         ++total;
     }
-    std::printf("rss_mb=%.1f\n", residentMegabytes(client.processId()));
+    std::printf("rss_mb=%.1f\n", ResidentMegabytes(client.processId()));
     return 0;
 }

@@ -5,8 +5,8 @@ namespace MainWindowTexts {
 // The window's caption at start, and the title of its questions.
 inline constexpr char kApplicationTitle[] = "Ombrel-mini";
 inline constexpr char kErrorTitle[] = "Ошибка";
-// The menu of the editor's own features for learners, whose items show their hints.
-inline constexpr char kOwnMenu[] = "Проверка";
+// The menus of the editor's own features for learners, whose items show their hints.
+inline constexpr const char* kOwnMenus[] = {"Проверка", "Отладка"};
 inline constexpr char kErrorContinue[] = "Продолжить";
 inline constexpr char kErrorQuit[] = "Завершить программу";
 // The buttons of the questions that keep unsaved text (RecoveryTexts holds the questions).

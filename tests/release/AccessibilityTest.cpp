@@ -1,5 +1,7 @@
 #include "OpenAndClose.h"
 #include "WindowFixture.h"
+#include "debug/DebugCommands.h"
+#include "debug/DebugSession.h"
 #include "judge/TestsWindow.h"
 #include "mainwindow/QtDialogs.h"
 
@@ -112,6 +114,9 @@ TEST(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
     MainWindow& window = f.start();
     window.show();
     f.trigger("cmd.toggle_io"); // the input/output panel's controls are walked too
+    // With no program the step-by-step run's panels are made and shown, and nothing runs.
+    f.trigger("cmd.debug_start");
+    window.debug().session()->panels()->show();
     for (const char* id : {"cmd.settings", "cmd.keywords", "cmd.templates", "cmd.about",
                            "cmd.author", "cmd.jar_extra_files"})
         OpenAndClose(f, id);
@@ -207,6 +212,7 @@ TEST(AccessibilityTest, EveryLabelIsHeardByWhatItShows) {
     for (const char* id : {"cmd.settings", "cmd.keywords", "cmd.templates", "cmd.about",
                            "cmd.author", "cmd.jar_extra_files"})
         OpenAndClose(f, id);
+    f.trigger("cmd.debug_start"); // with no program the panels "Переменные"… are made, not run
     f.trigger("cmd.run_tests"); // with no program the window "Тесты" is made, not run
     auto* tests = window.findChild<TestsWindow*>();
     ASSERT_NE(tests, nullptr);
