@@ -33,7 +33,8 @@ bool ended(const ProcessTree::Member& m) {
 
 // The real editor checking a program that never ends on its test, killed with SIGKILL: every
 // JVM it started (the checker and the program) ends with it, and the next start removes the
-// working folders it left.
+// working folders it left and kills what the program started in a session of its own, which
+// no signal of the editor's death reaches.
 TEST(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNextStart) {
     XvfbServer x;
     if (!x.xvfbInstalled())
@@ -47,6 +48,11 @@ TEST(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNextS
     ASSERT_TRUE(temp.isValid());
     const QString source = work.write("Endless.java", "public class Endless {\n"
                                                       "    public static void main(String[] a) {\n"
+                                                      "        try {\n"
+                                                      "            new ProcessBuilder(\"setsid\", "
+                                                      "\"sleep\", \"1000\").start();\n"
+                                                      "        } catch (Exception e) {\n"
+                                                      "        }\n"
                                                       "        long n = 0;\n"
                                                       "        while (true) n++;\n"
                                                       "    }\n"
@@ -72,19 +78,28 @@ TEST(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNextS
     xdo({"windowactivate", "--sync", QString::number(window)});
     xdo({"key", "F5"});
 
-    // The program runs once its class has been compiled, however long that takes here.
+    // The program runs once its class has been compiled, however long that takes here, and
+    // then starts its sleep.
     ProcessTree::Usage tree;
+    QList<ProcessTree::Member> children; // without the editor and the sleep
+    ProcessTree::Member sleeper;
     const auto programRuns = [&] {
         tree = ProcessTree::Measure(editor.processId());
+        children.clear();
+        sleeper = {};
+        bool program = false;
         // The editor, first, names the file; the program's java names the class after -cp.
-        for (const ProcessTree::Member& m : tree.members.mid(1))
-            if (commandLineOf(m.pid).endsWith(QByteArray("Endless", 8)))
-                return true;
-        return false;
+        for (const ProcessTree::Member& m : tree.members.mid(1)) {
+            const QByteArray command = commandLineOf(m.pid);
+            program |= command.endsWith(QByteArray("Endless", 8));
+            if (command.startsWith(QByteArray("sleep\0", 6)))
+                sleeper = m;
+            else
+                children << m;
+        }
+        return program && sleeper.pid > 0;
     };
-    ASSERT_TRUE(WaitUntil(programRuns, 120000)) << "F5 never started the program";
-    QList<ProcessTree::Member> children = tree.members.mid(1); // without the editor
-    ASSERT_FALSE(children.isEmpty());
+    ASSERT_TRUE(WaitUntil(programRuns, 120000)) << "F5 never started the program and its sleep";
 
     editor.kill();
     ASSERT_TRUE(editor.waitForFinished(5000));
@@ -105,6 +120,9 @@ TEST(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNextS
         [&] { return QDir(temp.path()).entryList({"ombrel-*"}, QDir::Dirs).isEmpty(); }, 15000))
         << "left behind: "
         << QDir(temp.path()).entryList({"ombrel-*"}, QDir::Dirs).join(' ').toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return ended(sleeper); }, 15000))
+        << "the sleep the killed editor's program started runs on after the next start";
+    ProcessTree::Kill({sleeper});
     editor.kill();
     editor.waitForFinished(5000);
 }
