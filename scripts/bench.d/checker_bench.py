@@ -58,9 +58,10 @@ def run(build, runs=RUNS):
     try:
         source = os.path.join(work, "Big.java")
         program_with_one_error(source)
-        print(f"  compile checker: {runs} warm checks, {MEMORY_CHECKS} for memory ...",
-              flush=True)
-        result = subprocess.run([driver, jar, source, str(runs), str(MEMORY_CHECKS)],
+        print(f"  compile checker: {FIRST_RUNS} first answers each way, {runs} warm checks, "
+              f"{MEMORY_CHECKS} for memory ...", flush=True)
+        result = subprocess.run([driver, jar, source, str(runs), str(MEMORY_CHECKS),
+                                 str(FIRST_RUNS)],
                                 capture_output=True, text=True)
         if result.returncode != 0:
             sys.exit("bench: the checker driver failed:\n" + result.stderr[-2000:])
