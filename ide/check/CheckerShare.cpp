@@ -125,6 +125,24 @@ QByteArray TrainingInput(const QString& folder, const QString& outputDir) {
 namespace {
 // Training and dump together take a few seconds of CPU; far longer means a hung JVM.
 constexpr int kMakeLimitMs = 5 * 60 * 1000;
+// Archives of earlier JDK builds and editor versions (about 20 MB each) are not kept for
+// ever: the newest few stay, for a pupil who switches between JDKs.
+constexpr int kKeptArchives = 3;
+
+// Removes all but the newest archives, and the unfinished work of a maker killed with its
+// editor an hour or more ago.
+void prune(const QString& folder) {
+    const QDir dir(folder);
+    const QFileInfoList archives =
+        dir.entryInfoList({QStringLiteral("checker-*.jsa")}, QDir::Files, QDir::Time);
+    for (const QFileInfo& old : archives.mid(kKeptArchives))
+        QFile::remove(old.absoluteFilePath());
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QFileInfo& part :
+         dir.entryInfoList({QStringLiteral("checker-*.jsa.part-*")}, QDir::Dirs | QDir::NoSymLinks))
+        if (part.lastModified() < hourAgo)
+            QDir(part.absoluteFilePath()).removeRecursively();
+}
 } // namespace
 
 CheckerShareMaker::CheckerShareMaker(QObject* parent) : QObject(parent) {
@@ -220,5 +238,6 @@ void CheckerShareMaker::end(bool ok) {
                            QFile::encodeName(m_archive).constData()) == 0;
     QDir(m_work).removeRecursively();
     m_work.clear();
+    prune(QFileInfo(m_archive).path());
     emit finished(ok);
 }
