@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 namespace {
 
@@ -316,6 +317,19 @@ TEST(CheckerClientTest, ClassShareArchiveIsNamedForItsJavaAndJar) {
 // working as without it.
 TEST(CheckerClientTest, ClassShareIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhenNot) {
     TempIdeFolder share;
+    // Left from before: archives of older JDK builds, and the unfinished work of makers
+    // killed with their editors, one long ago and one just now (perhaps still at work).
+    const auto aged = [&](const QString& name, int hoursAgo, bool folder) {
+        const QString path = folder ? share.makeDir(name) : share.write(name, "old");
+        timeval times[2] = {};
+        times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - 3600 * hoursAgo;
+        ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
+    };
+    aged("checker-older.jsa", 30, false);
+    aged("checker-old.jsa", 20, false);
+    aged("checker-newer.jsa", 10, false);
+    aged("checker-older.jsa.part-1", 2, true);
+    aged("checker-old.jsa.part-2", 0, true);
     {
         CheckerClient first;
         useRealChecker(first);
@@ -331,9 +345,13 @@ TEST(CheckerClientTest, ClassShareIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhe
     const QByteArray good = fileBytes(archive);
     ASSERT_GT(good.size(), 1000000) << archive.toStdString();
     EXPECT_NE(checkWithShare(share.path()), 0) << "the archive that fits was not mapped";
-    EXPECT_EQ(QDir(share.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList{QFileInfo(archive).fileName()})
-        << "the making left something behind";
+    // The newest three archives stay; the recent unfinished work too.
+    QStringList kept = QDir(share.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList{QFileInfo(archive).fileName(), "checker-newer.jsa",
+                                 "checker-old.jsa", "checker-old.jsa.part-2"}));
+    for (const char* name : {"checker-old.jsa", "checker-newer.jsa"})
+        QFile::remove(share.file(name));
 
     // Another build of the jar gets the archive of this one under its own name.
     TempIdeFolder other;
