@@ -11,6 +11,7 @@
 // "warm_ms=<float>" per run and "rss_mb=<float>"; every answer must carry exactly one error,
 // or it fails.
 
+#include "Resident.h"
 #include "check/CheckInput.h"
 #include "check/CheckerClient.h"
 
@@ -43,16 +44,6 @@ double timeCheck(CheckerClient& client, const CheckRequest& request, int errors 
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = clock.nsecsElapsed() / 1e6;
     return ok ? ms : -1;
-}
-
-double residentMegabytes(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
 }
 
 } // namespace
@@ -145,6 +136,6 @@ int main(int argc, char** argv) {
         if (timeCheck(client, compile, 0) < 0)
             return 1;
     }
-    std::printf("rss_mb=%.1f\n", residentMegabytes(client.processId()));
+    std::printf("rss_mb=%.1f\n", ResidentMegabytes(client.processId()));
     return 0;
 }

@@ -6,13 +6,7 @@ QByteArray EncodeCheckRequest(int id, const CheckRequest& request) {
                                 request.classPath.toUtf8(), request.text};
     if (compile)
         fields << request.outputDir.toUtf8();
-    QByteArray header = (compile ? "compile " : "check ") + QByteArray::number(id);
-    for (const QByteArray& field : fields)
-        header += ' ' + QByteArray::number(field.size());
-    QByteArray bytes = header + '\n';
-    for (const QByteArray& field : fields)
-        bytes += field;
-    return bytes;
+    return EncodeHelperRequest(compile ? "compile" : "check", id, fields);
 }
 
 QString UnescapeCheckField(const QByteArray& field) {
@@ -32,16 +26,13 @@ QString UnescapeCheckField(const QByteArray& field) {
 
 QList<CheckAnswer> CheckAnswerReader::feed(const QByteArray& bytes) {
     QList<CheckAnswer> complete;
-    m_pending += bytes;
-    int start = 0;
-    for (int end; (end = m_pending.indexOf('\n', start)) >= 0; start = end + 1)
-        takeLine(m_pending.mid(start, end - start), complete);
-    m_pending.remove(0, start);
+    for (const QByteArray& line : m_lines.feed(bytes))
+        takeLine(line, complete);
     return complete;
 }
 
 void CheckAnswerReader::reset() {
-    m_pending.clear();
+    m_lines.clear();
     m_current = CheckAnswer();
     m_open = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HelperFraming.h"
 #include "check/Diagnostic.h"
 
 #include <QByteArray>
@@ -39,7 +40,7 @@ public:
 private:
     void takeLine(const QByteArray& line, QList<CheckAnswer>& complete);
 
-    QByteArray m_pending;
+    AnswerLines m_lines;
     CheckAnswer m_current;
     bool m_open = false;
 };

@@ -17,6 +17,8 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QWidget(parent) {
     m_output->setAccessibleName(QString::fromUtf8(DebugTexts::kConsole));
     m_input = new QLineEdit(this);
     m_input->setObjectName("debug.input");
+    m_input->setAccessibleName(QString::fromUtf8(DebugTexts::kInputName));
+    m_input->setPlaceholderText(QString::fromUtf8(DebugTexts::kInputHint));
     m_end = new QPushButton(QString::fromUtf8(DebugTexts::kEndOfInput), this);
     m_end->setObjectName("debug.end_of_input");
     auto* row = new QHBoxLayout;

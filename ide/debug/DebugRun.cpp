@@ -1,9 +1,30 @@
 #include "debug/DebugRun.h"
 
-#include <QDir>
+#include "app/Environment.h"
+#include "app/TempFolders.h"
+#include "debug/DebugTexts.h"
+
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+// A Java that cannot be started is said before the compile, in the run's own words; otherwise
+// the pupil would read the compile's complaint about a step-by-step run.
+bool Startable(const QString& java) {
+    if (java.contains('/'))
+        return QFileInfo(java).isFile() && QFileInfo(java).isExecutable();
+    return !QStandardPaths::findExecutable(java).isEmpty();
+}
+} // namespace
+
+QString StepperJar(const Environment& env) {
+    return env.IdeDir + QLatin1String(kStepperJarName);
+}
 
 DebugRun::DebugRun(QObject* parent) : QObject(parent) {
+    // The error list checks on slot 0 and the tests compile on slot 1 of the same checker.
+    m_compiler.setSlot(2);
     connect(&m_compiler, &SolutionCompiler::finished, this, &DebugRun::onCompiled);
     connect(&m_stepper, &StepperClient::received, this, &DebugRun::onReceived);
     connect(&m_stepper, &StepperClient::unavailable, this, [this](const QString& reason) {
@@ -24,8 +45,25 @@ void DebugRun::start(const DebugJob& job) {
     m_job = job;
     m_active = true;
     m_startId = 0;
-    m_classes = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/ombrel-classes-XXXXXX");
+    const int run = ++m_runNumber;
+    if (!Startable(job.java)) {
+        // Said through the event loop, like every other failure of a run.
+        QTimer::singleShot(0, this, [this, run] {
+            if (!m_active || m_runNumber != run)
+                return;
+            emit unavailable(QString::fromUtf8(DebugTexts::kNoJava).arg(m_job.java));
+            finish(-1);
+        });
+        return;
+    }
+    // Marked with the editor's pid, so that a folder left by a killed editor goes at the next
+    // start.
+    m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
     m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
+    // The stepper's JVM starts while the program compiles: the pupil waits for the longer of
+    // the two, not for both.
+    m_stepper.setCommand(job.java, StepperArguments(job.stepperJar));
+    m_stepper.prepare();
 }
 
 void DebugRun::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure) {
@@ -36,8 +74,7 @@ void DebugRun::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const Q
         finish(-1);
         return;
     }
-    // The compiler stays for the next run; the stepper runs on the same Java.
-    m_stepper.setCommand(m_job.java, StepperArguments(m_job.stepperJar));
+    // The compiler stays for the next run.
     const QString source = QFileInfo(m_job.sourceFile).fileName();
     QList<QPair<QString, int>> marks;
     for (int line : m_job.marks)

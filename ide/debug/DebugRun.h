@@ -8,6 +8,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
+struct Environment;
+
+inline constexpr char kStepperJarName[] = "ombrel-stepper.jar";
+// The stepper beside the editor.
+QString StepperJar(const Environment& env);
+
 struct DebugJob {
     QString java;       // the pupil's Java
     QString checkerJar; // compiles the program, with -g
@@ -26,6 +32,8 @@ public:
     explicit DebugRun(QObject* parent = nullptr);
     ~DebugRun() override;
 
+    // Compiles on this checker from now on instead of an own one.
+    void useChecker(CheckerClient& shared) { m_compiler.useChecker(shared); }
     void start(const DebugJob& job);
     // Ends the run at once: compile, stepper and program; ended() follows.
     void stop();
@@ -51,5 +59,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_classes;
     DebugJob m_job;
     int m_startId = 0;
+    int m_runNumber = 0; // tells a late failure of an earlier run from the current one
     bool m_active = false;
 };

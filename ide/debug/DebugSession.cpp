@@ -21,10 +21,15 @@ QString text(const char* utf8) {
 DebugSession::DebugSession(JavaEditor& editor, QPlainTextEdit& messages, const Actions& actions,
                            std::function<std::optional<DebugJob>()> job,
                            std::function<void()> compileFailed, QObject* parent)
+    : DebugSession(editor, *new EditorMarks(editor), messages, actions, std::move(job),
+                   std::move(compileFailed), parent) {}
+
+DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdit& messages,
+                           const Actions& actions, std::function<std::optional<DebugJob>()> job,
+                           std::function<void()> compileFailed, QObject* parent)
     : QObject(parent), m_editor(editor), m_messages(messages), m_actions(actions),
-      m_job(std::move(job)), m_compileFailed(std::move(compileFailed)),
-      m_marks(new EditorMarks(editor)), m_panels(new QWidget), m_variables(new VariablesPanel),
-      m_console(new ConsolePanel) {
+      m_job(std::move(job)), m_compileFailed(std::move(compileFailed)), m_marks(&marks),
+      m_panels(new QWidget), m_variables(new VariablesPanel), m_console(new ConsolePanel) {
     auto* layout = new QHBoxLayout(m_panels);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_variables, 3);

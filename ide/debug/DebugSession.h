@@ -38,6 +38,11 @@ public:
     DebugSession(JavaEditor& editor, QPlainTextEdit& messages, const Actions& actions,
                  std::function<std::optional<DebugJob>()> job, std::function<void()> compileFailed,
                  QObject* parent = nullptr);
+    // The same with the stop marks the window keeps from its start, so that marks set before
+    // the first run are the run's.
+    DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdit& messages,
+                 const Actions& actions, std::function<std::optional<DebugJob>()> job,
+                 std::function<void()> compileFailed, QObject* parent = nullptr);
     ~DebugSession() override;
 
     // The panels "Переменные"/"Стек вызовов" and "Консоль" in one widget, for the window to

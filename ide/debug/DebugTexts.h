@@ -8,13 +8,14 @@
 // happens, and what to do next.
 namespace DebugTexts {
 
-inline constexpr char kMenu[] = "Отладка";
-
 // Panels.
 inline constexpr char kVariables[] = "Переменные";
 inline constexpr char kCallStack[] = "Стек вызовов";
 inline constexpr char kConsole[] = "Консоль";
 inline constexpr char kEndOfInput[] = "Конец ввода";
+// The console's input line: its name for a screen reader, and what it shows while empty.
+inline constexpr char kInputName[] = "Ввод для программы";
+inline constexpr char kInputHint[] = "То, что программа читает, печатайте здесь и нажимайте Enter";
 
 // Rows: "a[0] = 3", "list = ArrayList, элементов: 3", "… ещё 900", "fact(n = 3), строка 5".
 inline constexpr char kMoreElements[] = "… ещё %1";
@@ -40,6 +41,9 @@ inline constexpr char kNoJdi[] =
 inline constexpr char kStepperDied[] = "Запуск по шагам прервался: помощник отладки завершился "
                                        "(%1). Попробуйте запустить ещё раз.";
 inline constexpr char kCannotLaunch[] = "Не удалось запустить программу по шагам: %1";
+inline constexpr char kNothingToRun[] =
+    "В редакторе нет программы, поэтому запускать по шагам нечего. Напишите или откройте "
+    "программу.";
 inline constexpr char kCompileFailed[] =
     "Программа не скомпилировалась, поэтому запуск по шагам не начался. Исправьте ошибки "
     "из списка.";

@@ -43,13 +43,23 @@ void StepperClient::setCommand(const QString& program, const QStringList& argume
     m_arguments = arguments;
 }
 
-int StepperClient::start(const StepperLaunch& launch, const QList<QPair<QString, int>>& marks) {
+bool StepperClient::prepare() {
+    if (m_spare && running())
+        return true;
     stop();
     m_reader.reset();
     m_process.start(m_program, m_arguments);
     // Only the fork is waited for, never the JVM's start-up; a missing program fails here.
     if (!m_process.waitForStarted(-1))
+        return false;
+    m_spare = true;
+    return true;
+}
+
+int StepperClient::start(const StepperLaunch& launch, const QList<QPair<QString, int>>& marks) {
+    if (!prepare())
         return 0;
+    m_spare = false;
     for (const auto& [source, line] : marks)
         send("break", {source.toUtf8(), QByteArray::number(line)});
     m_startId = send("start", {launch.classPath.toUtf8(), launch.mainClass.toUtf8(),
@@ -66,6 +76,7 @@ int StepperClient::send(const QByteArray& verb, const QList<QByteArray>& fields)
 
 void StepperClient::stop() {
     m_startId = 0;
+    m_spare = false;
     if (!running())
         return;
     m_stopping = true;

@@ -28,8 +28,12 @@ public:
     ~StepperClient() override;
 
     void setCommand(const QString& program, const QStringList& arguments);
-    // Starts the stepper and the program with these stop marks ("Main.java", line) set;
-    // returns the start request's number, 0 when the stepper could not be started.
+    // Starts the stepper's JVM ahead of its run, so that its start-up overlaps other work (the
+    // compile); false when it could not be started. A failure of the JVM comes as unavailable().
+    bool prepare();
+    // Starts the program with these stop marks ("Main.java", line) set, on the prepared
+    // stepper or a new one; returns the start request's number, 0 when the stepper could not be
+    // started.
     int start(const StepperLaunch& launch, const QList<QPair<QString, int>>& marks = {});
     // A request to the running stepper; returns its number.
     int send(const QByteArray& verb, const QList<QByteArray>& fields = {});
@@ -56,5 +60,6 @@ private:
     QStringList m_arguments;
     int m_lastId = 0;
     int m_startId = 0;
+    bool m_spare = false; // prepared and no run started on it yet
     bool m_stopping = false;
 };

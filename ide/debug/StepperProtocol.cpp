@@ -3,27 +3,18 @@
 #include "check/CheckProtocol.h"
 
 QByteArray EncodeStepperRequest(const QByteArray& verb, int id, const QList<QByteArray>& fields) {
-    QByteArray header = verb + ' ' + QByteArray::number(id);
-    for (const QByteArray& field : fields)
-        header += ' ' + QByteArray::number(field.size());
-    QByteArray bytes = header + '\n';
-    for (const QByteArray& field : fields)
-        bytes += field;
-    return bytes;
+    return EncodeHelperRequest(verb, id, fields);
 }
 
 QList<StepperMessage> StepperReader::feed(const QByteArray& bytes) {
     QList<StepperMessage> complete;
-    m_pending += bytes;
-    int start = 0;
-    for (int end; (end = m_pending.indexOf('\n', start)) >= 0; start = end + 1)
-        takeLine(m_pending.mid(start, end - start), complete);
-    m_pending.remove(0, start);
+    for (const QByteArray& line : m_lines.feed(bytes))
+        takeLine(line, complete);
     return complete;
 }
 
 void StepperReader::reset() {
-    m_pending.clear();
+    m_lines.clear();
     m_block = StepperMessage();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HelperFraming.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -56,6 +57,6 @@ public:
 private:
     void takeLine(const QByteArray& line, QList<StepperMessage>& complete);
 
-    QByteArray m_pending;
+    AnswerLines m_lines;
     StepperMessage m_block; // frames and rows gathered for the line that closes them
 };

@@ -63,7 +63,7 @@ void SolutionCompiler::compile(const QString& java, const QString& checkerJar,
     // compiled anew into the folder the tests run from.
     request.classPath = classFolder;
     request.outputDir = classFolder;
-    m_requestId = m_checker->send(request, kSlot);
+    m_requestId = m_checker->send(request, m_slot);
 }
 
 void SolutionCompiler::failLater(const QString& reason) {

@@ -20,6 +20,9 @@ public:
 
     // Compiles on this checker from now on instead of an own one.
     void useChecker(CheckerClient& shared);
+    // The slot of a shared checker the compiles are sent on: each user of one checker needs
+    // its own, or the newer compile makes the older one's answer out of date.
+    void setSlot(int slot) { m_slot = slot; }
 
     // Compiles sourceFile into classFolder with the checker jar on the given java. The
     // program's other classes are compiled from their sources beside it, whatever class files
@@ -46,7 +49,7 @@ private:
     void connectChecker();
 
     // The slot of the checker the compile is sent on; the error list uses slot 0.
-    static constexpr int kSlot = 1;
+    int m_slot = 1;
 
     CheckerClient m_own;
     // A shared checker may go first when the editor closes.

@@ -13,6 +13,7 @@
 #include "commands/CommandMap.h"
 #include "commands/CommandTable.h"
 #include "commands/SourceSaving.h"
+#include "debug/DebugCommands.h"
 #include "editor/JavaEditor.h"
 #include "io/IoCommands.h"
 #include "io/IoPanel.h"
@@ -118,6 +119,13 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     buildContextMenu();
     m_context.reset(new CommandContext{m_session, *this, *m_editor, *m_messages, m_dialogs,
                                        *m_ioPanel, *m_processes});
+    // First of all: a command that opens or creates a text ends a step-by-step run before its
+    // own handler replaces the text.
+    m_debug = new DebugCommands(*m_commands, *m_context, [splitter](QWidget* panels) {
+        // Under the code they step through, above the error list.
+        splitter->insertWidget(1, panels);
+        splitter->setStretchFactor(1, 0);
+    });
     EditorCommands::bind(*m_commands, *m_editor);
     FileCommands::bind(*m_commands, *m_context);
     ScriptCommands::bind(*m_commands, *m_context);
@@ -161,7 +169,10 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     m_toolbar->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The run ends, and its panels go, while the editor and the panes it speaks to are there.
+    delete m_debug;
+}
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -254,9 +265,10 @@ void MainWindow::buildMainMenu() {
             const QString text = QString::fromUtf8(title);
             open[entry.depth] =
                 entry.depth == 0 ? menuBar()->addMenu(text) : parentOf(entry.depth)->addMenu(text);
-            // Our own features' menu shows their hints; the Parts' menus stay as pupils know them.
-            if (text == QString::fromUtf8(MainWindowTexts::kOwnMenu))
-                open[entry.depth]->setToolTipsVisible(true);
+            // Our own features' menus show their hints; the Parts' menus stay as pupils know them.
+            for (const char* own : MainWindowTexts::kOwnMenus)
+                if (text == QString::fromUtf8(own))
+                    open[entry.depth]->setToolTipsVisible(true);
         }
     }
 }
@@ -275,6 +287,7 @@ void MainWindow::buildContextMenu() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (m_sessionEndAnswered) {
+        m_debug->stop();
         event->accept(); // what the session's end left on disk stays as it is
         return;
     }
@@ -284,6 +297,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    m_debug->stop();
     m_recovery->dropCopy();
     event->accept();
 }

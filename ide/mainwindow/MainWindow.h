@@ -6,6 +6,7 @@
 class AboutWindow;
 class AuthorWindow;
 class CommandMap;
+class DebugCommands;
 class DiagnosticsPanel;
 class ErrorCheck;
 struct CommandContext;
@@ -45,6 +46,7 @@ public:
     RecoveryKeeper& recovery() const { return *m_recovery; }
     StatementPanel* statementPanel() const { return m_statement; }
     TaskCommands& tasks() const { return *m_tasks; }
+    DebugCommands& debug() const { return *m_debug; }
 
     // The desktop's session is ending: true when it may, false to ask the session manager to
     // cancel. mayAsk is false when the session manager allows no question; then the unsaved
@@ -72,6 +74,7 @@ private:
     DiagnosticsPanel* m_diagnostics;
     StatementPanel* m_statement;
     TaskCommands* m_tasks = nullptr;
+    DebugCommands* m_debug = nullptr;
     ErrorCheck* m_errorCheck = nullptr;
     QWidget* m_toolbar;
     QLabel* m_version;

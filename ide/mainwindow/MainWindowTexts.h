@@ -3,8 +3,8 @@
 // Texts of the main window that are not command captions (those are in CommandTable.cpp).
 namespace MainWindowTexts {
 inline constexpr char kErrorTitle[] = "Ошибка";
-// The menu of the editor's own features for learners, whose items show their hints.
-inline constexpr char kOwnMenu[] = "Проверка";
+// The menus of the editor's own features for learners, whose items show their hints.
+inline constexpr const char* kOwnMenus[] = {"Проверка", "Отладка"};
 inline constexpr char kErrorContinue[] = "Продолжить";
 inline constexpr char kErrorQuit[] = "Завершить программу";
 // Names a screen reader says for the parts of the window that show no caption of their own.

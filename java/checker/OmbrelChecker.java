@@ -12,7 +12,6 @@ import com.sun.tools.javac.api.ClientCodeWrapper;
 import com.sun.tools.javac.util.JCDiagnostic;
 
 import java.io.BufferedInputStream;
-import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
@@ -132,30 +131,18 @@ public final class OmbrelChecker {
     }
 
     private void serve(InputStream in) throws IOException {
-        for (String header; (header = readLine(in)) != null;) {
-            String[] words = header.trim().split(" +");
-            if (words.length == 0 || words[0].isEmpty())
-                continue;
-            String kind = words[0];
-            int fields = kind.equals("check") ? 4 : kind.equals("compile") ? 5 : -1;
-            String id = words.length > 1 ? words[1] : "0";
-            int[] lengths = fields < 0 || words.length != 2 + fields ? null : lengths(words);
-            if (lengths == null) {
+        for (HelperRequest request; (request = HelperRequest.next(in)) != null;) {
+            int fields = request.verb.equals("check") ? 4 : request.verb.equals("compile") ? 5 : -1;
+            if (!request.framed() || request.fields.length != fields) {
                 // Without valid lengths the rest of the stream cannot be framed: give up.
-                out.print("fail " + id + "\tbad-request\n");
+                out.print("fail " + request.id + "\tbad-request\n");
                 out.flush();
                 return;
             }
-            byte[][] values = new byte[fields][];
-            for (int i = 0; i < fields; ++i) {
-                values[i] = in.readNBytes(lengths[i]);
-                if (values[i].length != lengths[i])
-                    return; // the editor went away mid-request
-            }
             try {
-                handle(id, values, kind.equals("compile"));
+                handle(request.id, request.fields, request.verb.equals("compile"));
             } catch (RuntimeException | Error e) {
-                out.print("fail " + id + "\t" + escape(String.valueOf(e)) + "\n");
+                out.print("fail " + request.id + "\t" + escape(String.valueOf(e)) + "\n");
             }
             out.flush();
         }
@@ -781,29 +768,5 @@ public final class OmbrelChecker {
             }
         }
         return b.toString();
-    }
-
-    private static String readLine(InputStream in) throws IOException {
-        ByteArrayOutputStream line = new ByteArrayOutputStream();
-        for (int b; (b = in.read()) != -1;) {
-            if (b == '\n')
-                return line.toString(StandardCharsets.US_ASCII);
-            line.write(b);
-        }
-        return line.size() > 0 ? line.toString(StandardCharsets.US_ASCII) : null;
-    }
-
-    private static int[] lengths(String[] words) {
-        int[] lengths = new int[words.length - 2];
-        try {
-            for (int i = 0; i < lengths.length; ++i)
-                lengths[i] = Integer.parseInt(words[2 + i]);
-        } catch (NumberFormatException e) {
-            return null;
-        }
-        for (int length : lengths)
-            if (length < 0)
-                return null;
-        return lengths;
     }
 }

@@ -22,6 +22,7 @@ import com.sun.jdi.event.ExceptionEvent;
 import com.sun.jdi.event.LocatableEvent;
 import com.sun.jdi.event.StepEvent;
 import com.sun.jdi.event.VMDeathEvent;
+import com.sun.jdi.event.VMStartEvent;
 import com.sun.jdi.event.VMDisconnectEvent;
 import com.sun.jdi.request.BreakpointRequest;
 import com.sun.jdi.request.ClassPrepareRequest;
@@ -30,7 +31,6 @@ import com.sun.jdi.request.EventRequestManager;
 import com.sun.jdi.request.ExceptionRequest;
 import com.sun.jdi.request.StepRequest;
 import java.io.BufferedInputStream;
-import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
@@ -115,6 +115,11 @@ public final class OmbrelStepper {
         PrintStream out = new PrintStream(new java.io.FileOutputStream(java.io.FileDescriptor.out), false,
                 StandardCharsets.UTF_8);
         System.setOut(new PrintStream(OutputStream.nullOutputStream()));
+        // The debugging interface takes a while to load its connectors: it loads while the
+        // editor still compiles the program and the start request has not come.
+        Thread warmUp = new Thread(Bootstrap::virtualMachineManager, "warm-up");
+        warmUp.setDaemon(true);
+        warmUp.start();
         OmbrelStepper stepper = new OmbrelStepper(out);
         try {
             stepper.serve(new BufferedInputStream(System.in, 1 << 16));
@@ -125,32 +130,17 @@ public final class OmbrelStepper {
     }
 
     private void serve(InputStream in) throws IOException {
-        for (String header; (header = readLine(in)) != null;) {
-            String[] words = header.trim().split(" +");
-            if (words.length < 2)
-                continue;
-            int id;
-            int[] lengths = new int[words.length - 2];
-            try {
-                id = Integer.parseInt(words[1]);
-                for (int i = 0; i < lengths.length; ++i)
-                    if ((lengths[i] = Integer.parseInt(words[2 + i])) < 0)
-                        throw new NumberFormatException();
-            } catch (NumberFormatException e) {
+        for (HelperRequest request; (request = HelperRequest.next(in)) != null;) {
+            if (!request.framed()) {
                 // Without valid lengths the rest of the stream cannot be framed: give up.
-                send("fail", words[1], "bad-request");
+                send("fail", request.id, "bad-request");
                 return;
             }
-            byte[][] fields = new byte[lengths.length][];
-            for (int i = 0; i < lengths.length; ++i) {
-                fields[i] = in.readNBytes(lengths[i]);
-                if (fields[i].length != lengths[i])
-                    return;
-            }
+            int id = Integer.parseInt(request.id);
             try {
-                handle(words[0], id, fields);
+                handle(request.verb, id, request.fields);
             } catch (RuntimeException | IOException e) {
-                send("fail", String.valueOf(id), String.valueOf(e));
+                send("fail", request.id, String.valueOf(e));
             }
         }
     }
@@ -404,6 +394,7 @@ public final class OmbrelStepper {
         events.start();
         feeder.start();
         send("done", String.valueOf(id));
+        // The one resume of the start's suspension (see handleEvents).
         machine.resume();
         Thread waiter = new Thread(() -> {
             int code;
@@ -511,6 +502,12 @@ public final class OmbrelStepper {
         for (Event e : set) {
             if (e instanceof VMDeathEvent || e instanceof VMDisconnectEvent)
                 return false;
+            // The program waits at its start until start() has placed its requests and resumes
+            // it once. Resuming this set too would count twice: the second resume could let the
+            // program run on from the first class's preparation before the stop at main's first
+            // line was placed.
+            if (e instanceof VMStartEvent)
+                return true;
             if (e instanceof ClassPrepareEvent) {
                 prepared(((ClassPrepareEvent) e).referenceType());
             } else if (e instanceof ExceptionEvent) {
@@ -751,15 +748,5 @@ public final class OmbrelStepper {
                 b.append(c);
         }
         return b.toString();
-    }
-
-    private static String readLine(InputStream in) throws IOException {
-        ByteArrayOutputStream line = new ByteArrayOutputStream();
-        for (int b; (b = in.read()) != -1;) {
-            if (b == '\n')
-                return line.toString(StandardCharsets.US_ASCII);
-            line.write(b);
-        }
-        return line.size() > 0 ? line.toString(StandardCharsets.US_ASCII) : null;
     }
 }

@@ -13,6 +13,7 @@ import tempfile
 import time
 
 import checker_bench
+import stepper_bench
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LARGE_LINES = 50000
@@ -170,10 +171,13 @@ def main():
     parser.add_argument("--build", required=True, help="the configured build folder")
     parser.add_argument("--fixtures", required=True, help="tests/fixtures (record-terminal)")
     parser.add_argument("--runs", type=int, default=7)
-    parser.add_argument("--only", choices=["checker", "judge"], help="measure one part alone")
+    parser.add_argument("--only", choices=["checker", "judge", "stepper"],
+                        help="measure one part alone")
     args = parser.parse_args()
     if args.only == "checker":
         return 1 if checker_bench.run(args.build) else 0
+    if args.only == "stepper":
+        return 1 if stepper_bench.run(args.build) else 0
     if args.only == "judge":
         return judge_part(args.build)
 
@@ -263,6 +267,7 @@ def main():
     print()
     missed += checker_bench.run(args.build)
     missed += judge_part(args.build)
+    missed += stepper_bench.run(args.build)
     return 1 if missed else 0
 
 

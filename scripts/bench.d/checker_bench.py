@@ -3,8 +3,8 @@
 arriving on a 300-line program with one error, the checker warm, against a cold
 `javac -d <tmp>` of the same file; the first answer after the checker's start, median of 7,
 without and with the class-data archive that the editor makes on first use, side by side
-and alternated; its resident memory after 50 checks and 5 compiles for tests. Run by bench.py, or alone: checker_bench.py --build build [--runs 15]."""
-import argparse
+and alternated; its resident memory after 50 checks and 5 compiles for tests. Run by
+bench.py, or alone: checker_bench.py --build build [--runs 15]."""
 import os
 import shutil
 import statistics
@@ -12,6 +12,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import driver_runs
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LINES = 300
@@ -65,10 +67,7 @@ def run(build, runs=RUNS):
                                 capture_output=True, text=True)
         if result.returncode != 0:
             sys.exit("bench: the checker driver failed:\n" + result.stderr[-2000:])
-        values = {}
-        for line in result.stdout.split():
-            key, value = line.split("=")
-            values.setdefault(key, []).append(float(value))
+        values = driver_runs.figures(result.stdout)
         print(f"  cold javac: {runs} runs", flush=True)
         javac = [cold_javac(source) for _ in range(runs)]
     finally:
@@ -103,18 +102,10 @@ def run(build, runs=RUNS):
     verdict = "met" if rss <= RSS_TARGET_MB else "MISSED"
     missed += rss > RSS_TARGET_MB
     print(f"  resident memory (MB)                   {rss:8.1f}   target <= {RSS_TARGET_MB:.0f}: {verdict}")
-    raw = os.path.join(build, "bench", "last-run-checker.txt")
-    with open(raw, "w") as out:
-        for key, numbers in sorted(values.items()):
-            out.write(f"{key}: {' '.join(f'{v:.2f}' for v in numbers)}\n")
-        out.write(f"javac_ms: {' '.join(f'{v:.2f}' for v in javac)}\n")
-    print(f"  every run: {raw}")
+    values["javac_ms"] = javac
+    driver_runs.keep_runs(build, "checker", values)
     return int(missed)
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--runs", type=int, default=RUNS)
-    args = parser.parse_args()
-    sys.exit(1 if run(args.build, args.runs) else 0)
+    driver_runs.run_alone(run, RUNS)

@@ -1,5 +1,6 @@
 #include "debug/DebugRun.h"
 #include "TempIdeFolder.h"
+#include "debug/DebugTexts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,8 +19,12 @@ struct Recorder {
                              diagnostics = d;
                              failure = f;
                              compileFailed = true;
+                             ++said;
                          });
-        QObject::connect(&run, &DebugRun::unavailable, [this](const QString& r) { failure = r; });
+        QObject::connect(&run, &DebugRun::unavailable, [this](const QString& r) {
+            failure = r;
+            ++said;
+        });
         QObject::connect(&run, &DebugRun::ended, [this](int code) { exitCode = code; });
     }
     bool waitUntil(const std::function<bool()>& done, int timeoutMs = 90000) {
@@ -40,6 +45,7 @@ struct Recorder {
     QList<Diagnostic> diagnostics;
     QString failure;
     bool compileFailed = false;
+    int said = 0; // failures told to the pupil
     std::optional<int> exitCode;
 };
 
@@ -106,6 +112,49 @@ TEST(DebugRunTest, PackagedProgramRunsFromOurFolderWhichGoesWhenItEnds) {
     // Nothing was written beside the source.
     EXPECT_EQ(QDir(pupil.file("school")).entryList(QDir::Files), QStringList{"Main.java"});
     EXPECT_FALSE(run.stepper().running());
+}
+
+// A Java that cannot run the stepper: one message in the run's words, the run over, nothing of
+// it left behind.
+TEST(DebugRunTest, JavaThatCannotStepIsSaidOnceAndLeavesNothing) {
+    const struct {
+        const char* why;
+        QString java;
+        QString said;
+    } cases[] = {
+        {"no Java there", "/nonexistent/java",
+         QString::fromUtf8(DebugTexts::kNoJava).arg("/nonexistent/java")},
+        {"no such command", "java-that-is-not-installed",
+         QString::fromUtf8(DebugTexts::kNoJava).arg("java-that-is-not-installed")},
+        // A JDK cut without the debugging interface: the program compiles, the stepper refuses.
+        {"no jdk.jdi", QStringLiteral(OMBREL_NO_JDI_JAVA), QString::fromUtf8(DebugTexts::kNoJdi)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempIdeFolder pupil;
+        const QString source =
+            pupil.write("Main.java", "public class Main {\n"
+                                     "    public static void main(String[] a) {\n"
+                                     "        System.out.println(1);\n"
+                                     "    }\n"
+                                     "}\n");
+        DebugRun run;
+        Recorder r(run);
+        DebugJob job = jobFor(source, "Main");
+        job.java = c.java;
+        run.start(job);
+        const QString classes = run.classFolder();
+        ASSERT_TRUE(r.waitUntil([&] { return r.exitCode.has_value(); }));
+        EXPECT_EQ(r.failure, c.said);
+        EXPECT_EQ(r.said, 1);
+        EXPECT_FALSE(r.compileFailed);
+        EXPECT_EQ(*r.exitCode, -1);
+        EXPECT_FALSE(run.active());
+        EXPECT_FALSE(run.stepper().running());
+        EXPECT_TRUE(classes.isEmpty() || !QDir(classes).exists()) << classes.toStdString();
+        EXPECT_TRUE(r.got.isEmpty());
+        EXPECT_EQ(QDir(pupil.path()).entryList(QDir::Files), QStringList{"Main.java"});
+    }
 }
 
 } // namespace

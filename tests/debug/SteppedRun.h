@@ -8,21 +8,36 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 
-// A fixture program from tests/fixtures/stepper compiled with real javac -g into a folder of
-// its own, run by the real stepper from the portable folder on the Java of the PATH.
+// A program to step through: its main class, its source text, and the Java that compiles and
+// runs it (the JDK of the PATH unless said otherwise).
+struct SteppedProgram {
+    QString name;
+    QByteArray source;
+    QString javaBin; // a JDK's bin folder with java and javac; '' for those on the PATH
+};
+
+// A program compiled with real javac -g into a folder of its own, run by the real stepper
+// from the portable folder.
 class SteppedRun {
 public:
-    explicit SteppedRun(const QString& program) : m_program(program) {
-        m_source = m_folder.write(program + ".java", fixture(program));
+    // A fixture program from tests/fixtures/stepper.
+    explicit SteppedRun(const QString& program)
+        : SteppedRun(SteppedProgram{program, fixture(program), {}}) {}
+
+    explicit SteppedRun(const SteppedProgram& program)
+        : m_program(program.name), m_text(program.source) {
+        const QString bin = program.javaBin.isEmpty() ? QString() : program.javaBin + "/";
+        m_source = m_folder.write(m_program + ".java", m_text);
         m_classes = m_folder.makeDir("classes");
         QProcess javac;
-        javac.start("javac", {"-g", "-encoding", "UTF-8", "-d", m_classes, m_source});
+        javac.start(bin + "javac", {"-g", "-encoding", "UTF-8", "-d", m_classes, m_source});
         javac.waitForFinished(120000);
         m_compiled = javac.exitCode() == 0;
         EXPECT_TRUE(m_compiled) << javac.readAllStandardError().toStdString();
-        client.setCommand("java", StepperArguments(QStringLiteral(OMBREL_STEPPER_JAR)));
+        client.setCommand(bin + "java", StepperArguments(QStringLiteral(OMBREL_STEPPER_JAR)));
         QObject::connect(&client, &StepperClient::received,
                          [this](const StepperMessage& m) { messages << m; });
         QObject::connect(&client, &StepperClient::unavailable,
@@ -37,11 +52,21 @@ public:
 
     // The line of the fixture that carries the comment "// @marker".
     int line(const char* marker) const {
-        const QList<QByteArray> lines = fixture(m_program).split('\n');
+        const QList<QByteArray> lines = m_text.split('\n');
         for (int i = 0; i < lines.size(); ++i)
             if (lines[i].endsWith(QByteArray("// @") + marker))
                 return i + 1;
         ADD_FAILURE() << "no marker " << marker;
+        return -1;
+    }
+
+    // The first line that holds this text, for a program without markers.
+    int lineHolding(const char* text) const {
+        const QList<QByteArray> lines = m_text.split('\n');
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(text))
+                return i + 1;
+        ADD_FAILURE() << "no line holds " << text;
         return -1;
     }
 
@@ -107,6 +132,7 @@ public:
 
 private:
     QString m_program;
+    QByteArray m_text;
     TempIdeFolder m_folder;
     QString m_source;
     QString m_classes;
@@ -134,4 +160,13 @@ inline const StepperRow* FindRow(const StepperMessage& stop, const QString& name
         if (row.name == name)
             return &row;
     return nullptr;
+}
+
+// True once no process of the group is left.
+inline bool GroupGone(qint64 group, int timeoutMs = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (::kill(-pid_t(group), 0) == 0 && clock.elapsed() < timeoutMs)
+        QTest::qWait(50);
+    return ::kill(-pid_t(group), 0) != 0 && errno == ESRCH;
 }

@@ -8,14 +8,6 @@ namespace {
 
 using Kind = StepperMessage::Kind;
 
-bool groupGone(qint64 group, int timeoutMs = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (::kill(-pid_t(group), 0) == 0 && clock.elapsed() < timeoutMs)
-        QTest::qWait(50);
-    return ::kill(-pid_t(group), 0) != 0 && errno == ESRCH;
-}
-
 TEST(StepperTest, StepsThroughALoopMarkingWhatChanged) {
     SteppedRun run("Loops");
     const StepperMessage first = run.start();
@@ -194,7 +186,7 @@ TEST(StepperTest, ProgramReadsWhatIsTypedRunsInItsFolderAndEndsWithItsExitCode) 
     EXPECT_EQ(run.waitFor(Kind::Exit, run.startId).exitCode, 3);
     EXPECT_EQ(run.outputHolding("true"), "Привет, Мир! true\n");
     // The run is over: the stepper went with the program.
-    EXPECT_TRUE(groupGone(group));
+    EXPECT_TRUE(GroupGone(group));
     EXPECT_FALSE(run.client.running());
     EXPECT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
 }
@@ -224,7 +216,7 @@ TEST(StepperTest, EndlessLoopIsPausedAtItsLineAndStoppedWithNothingLeft) {
     const qint64 group = run.client.processId();
     ASSERT_GT(group, 0);
     run.client.stop();
-    EXPECT_TRUE(groupGone(group));
+    EXPECT_TRUE(GroupGone(group));
 }
 
 TEST(StepperTest, ProgramDiesWithTheStepperKilledOutright) {
@@ -234,7 +226,7 @@ TEST(StepperTest, ProgramDiesWithTheStepperKilledOutright) {
     const qint64 stepper = run.client.processId();
     ASSERT_GT(stepper, 0);
     ::kill(pid_t(stepper), SIGKILL);
-    EXPECT_TRUE(groupGone(stepper));
+    EXPECT_TRUE(GroupGone(stepper));
     QElapsedTimer clock;
     clock.start();
     while (run.failure.isEmpty() && clock.elapsed() < 5000)
@@ -249,6 +241,24 @@ TEST(StepperTest, MissingJavaIsSaidInRussian) {
     client.setCommand("/nonexistent/java", StepperArguments(QStringLiteral(OMBREL_STEPPER_JAR)));
     EXPECT_EQ(client.start({"/tmp", "Main", "/tmp", "/tmp"}), 0);
     EXPECT_EQ(failure, QString::fromUtf8(DebugTexts::kNoJava).arg("/nonexistent/java"));
+}
+
+TEST(StepperTest, JavaWithoutTheDebuggingInterfaceIsSaidInRussianAndTheStepperEnds) {
+    StepperClient client;
+    QStringList failures;
+    QObject::connect(&client, &StepperClient::unavailable,
+                     [&](const QString& r) { failures << r; });
+    client.setCommand(QStringLiteral(OMBREL_NO_JDI_JAVA),
+                      StepperArguments(QStringLiteral(OMBREL_STEPPER_JAR)));
+    EXPECT_NE(client.start({"/tmp", "Main", "/tmp", "/tmp"}), 0);
+    const qint64 group = client.processId();
+    QElapsedTimer clock;
+    clock.start();
+    while (failures.isEmpty() && clock.elapsed() < 30000)
+        QTest::qWait(20);
+    EXPECT_EQ(failures, QStringList{QString::fromUtf8(DebugTexts::kNoJdi)});
+    EXPECT_FALSE(client.running());
+    EXPECT_TRUE(GroupGone(group));
 }
 
 } // namespace

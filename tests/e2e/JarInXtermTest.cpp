@@ -30,6 +30,7 @@ TEST_F(JarInXtermTest, JarBuildPacksTheAnonymousClassesInARealTerminal) {
     const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
     const QString jdk = Paths::folderOf(Paths::folderOf(javac));
 
+    setDefaultTerminal(xterm); // jdk.ini names no terminal: the detected default runs jar
     WindowFixture f;
     f.ide.write("jdk.ini", (jdk + "\n\n").toUtf8());
     const QString folder = f.ide.makeDir("Мои программы");

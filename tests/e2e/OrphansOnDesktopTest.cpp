@@ -31,21 +31,86 @@ bool ended(const ProcessTree::Member& m) {
            fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
 }
 
+// The real editor on a private desktop, with a state and a temporary folder of its own, killed
+// with SIGKILL at the end of each test.
+class OrphansOnDesktopTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!x.xvfbInstalled())
+            GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
+        ASSERT_TRUE(x.running()) << x.problem().toStdString();
+        if (xdotool.isEmpty())
+            GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+        ASSERT_TRUE(temp.isValid());
+        environment.insert("XDG_STATE_HOME", state.path());
+        environment.insert("TMPDIR", temp.path());
+        editor.setProcessEnvironment(environment);
+    }
+    void TearDown() override {
+        editor.kill();
+        editor.waitForFinished(5000);
+    }
+
+    // Starts the editor on source and presses key in its window; false when no window came.
+    bool startAndPress(const QString& source, const QString& key) {
+        editor.start(kEditor, {source});
+        if (!editor.waitForStarted(5000))
+            return false;
+        const unsigned long window = x.waitForWindow(source, 15000);
+        if (window == 0)
+            return false;
+        xdo({"windowactivate", "--sync", QString::number(window)});
+        xdo({"key", key});
+        return true;
+    }
+    void xdo(const QStringList& arguments) {
+        QProcess p;
+        p.setProcessEnvironment(environment);
+        p.start(xdotool, arguments);
+        p.waitForFinished(10000);
+    }
+    // The editor's descendants once one of them runs a java whose command line ends in
+    // lastWord and, when given, another names alsoNamed; empty when none comes.
+    QList<ProcessTree::Member> childrenOnceRunning(const QByteArray& lastWord,
+                                                   const QByteArray& alsoNamed = {}) {
+        // However long the compile before the run takes here.
+        ProcessTree::Usage tree;
+        const auto running = [&] {
+            tree = ProcessTree::Measure(editor.processId());
+            bool last = false, also = alsoNamed.isEmpty();
+            // The editor, first, names the file; the program's java names the class last.
+            for (const ProcessTree::Member& m : tree.members.mid(1)) {
+                const QByteArray words = commandLineOf(m.pid);
+                last = last || words.endsWith(lastWord + '\0');
+                also = also || words.contains(alsoNamed);
+            }
+            return last && also;
+        };
+        return WaitUntil(running, 120000) ? tree.members.mid(1) : QList<ProcessTree::Member>();
+    }
+    // Kills the editor: every process it started ends within 2 s.
+    void killAndExpectAllEnded(const QList<ProcessTree::Member>& children) {
+        editor.kill();
+        ASSERT_TRUE(editor.waitForFinished(5000));
+        EXPECT_TRUE(
+            WaitUntil([&] { return std::all_of(children.begin(), children.end(), ended); }, 2000))
+            << "a JVM of the killed editor runs on";
+        ProcessTree::Kill(children); // whatever the test finds, it leaves nothing behind
+    }
+
+    XvfbServer x;
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    TempIdeFolder work, state;
+    QTemporaryDir temp; // the editor's temporary folder, ours alone
+    QProcessEnvironment environment = x.environment();
+    QProcess editor;
+};
+
 // The real editor checking a program that never ends on its test, killed with SIGKILL: every
 // JVM it started (the checker and the program) ends with it, and the next start removes the
 // working folders it left and kills what the program started in a session of its own, which
 // no signal of the editor's death reaches.
-TEST(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNextStart) {
-    XvfbServer x;
-    if (!x.xvfbInstalled())
-        GTEST_SKIP() << "Xvfb is not installed: no end-to-end run on a real X server";
-    ASSERT_TRUE(x.running()) << x.problem().toStdString();
-    const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    if (xdotool.isEmpty())
-        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
-    TempIdeFolder work, state;
-    QTemporaryDir temp; // the editor's temporary folder, ours alone
-    ASSERT_TRUE(temp.isValid());
+TEST_F(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNextStart) {
     const QString source = work.write("Endless.java", "public class Endless {\n"
                                                       "    public static void main(String[] a) {\n"
                                                       "        try {\n"
@@ -59,54 +124,17 @@ TEST(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNextS
                                                       "}\n");
     work.write("tests/01", "1\n");
     work.write("tests/01.a", "1\n");
-    QProcessEnvironment environment = x.environment();
-    environment.insert("XDG_STATE_HOME", state.path());
-    environment.insert("TMPDIR", temp.path());
-
-    QProcess editor;
-    editor.setProcessEnvironment(environment);
-    editor.start(kEditor, {source});
-    ASSERT_TRUE(editor.waitForStarted(5000));
-    const unsigned long window = x.waitForWindow(source, 15000);
-    ASSERT_NE(window, 0UL) << editor.readAllStandardError().toStdString();
-    const auto xdo = [&](const QStringList& arguments) {
-        QProcess p;
-        p.setProcessEnvironment(environment);
-        p.start(xdotool, arguments);
-        p.waitForFinished(10000);
-    };
-    xdo({"windowactivate", "--sync", QString::number(window)});
-    xdo({"key", "F5"});
-
-    // The program runs once its class has been compiled, however long that takes here, and
-    // then starts its sleep.
-    ProcessTree::Usage tree;
-    QList<ProcessTree::Member> children; // without the editor and the sleep
-    ProcessTree::Member sleeper;
-    const auto programRuns = [&] {
-        tree = ProcessTree::Measure(editor.processId());
-        children.clear();
-        sleeper = {};
-        bool program = false;
-        // The editor, first, names the file; the program's java names the class after -cp.
-        for (const ProcessTree::Member& m : tree.members.mid(1)) {
-            const QByteArray command = commandLineOf(m.pid);
-            program |= command.endsWith(QByteArray("Endless", 8));
-            if (command.startsWith(QByteArray("sleep\0", 6)))
-                sleeper = m;
-            else
-                children << m;
-        }
-        return program && sleeper.pid > 0;
-    };
-    ASSERT_TRUE(WaitUntil(programRuns, 120000)) << "F5 never started the program and its sleep";
-
-    editor.kill();
-    ASSERT_TRUE(editor.waitForFinished(5000));
-    EXPECT_TRUE(
-        WaitUntil([&] { return std::all_of(children.begin(), children.end(), ended); }, 2000))
-        << "a JVM of the killed editor runs on";
-    ProcessTree::Kill(children); // whatever the test finds, it leaves nothing behind
+    ASSERT_TRUE(startAndPress(source, "F5")) << editor.readAllStandardError().toStdString();
+    const QByteArray sleep("sleep\0", 6);
+    QList<ProcessTree::Member> children = childrenOnceRunning("Endless", sleep);
+    ASSERT_FALSE(children.isEmpty()) << "F5 never started the program and its sleep";
+    const auto sleeper = std::find_if(children.begin(), children.end(), [&](const auto& m) {
+        return commandLineOf(m.pid).startsWith(sleep);
+    });
+    ASSERT_NE(sleeper, children.end());
+    const ProcessTree::Member orphan = *sleeper;
+    children.erase(sleeper);
+    killAndExpectAllEnded(children);
 
     QStringList left = QDir(temp.path()).entryList({"ombrel-*"}, QDir::Dirs);
     ASSERT_EQ(left.filter(QRegularExpression("^ombrel-test-[0-9]+-[0-9]+-")).size(), 1)
@@ -120,11 +148,26 @@ TEST(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNextS
         [&] { return QDir(temp.path()).entryList({"ombrel-*"}, QDir::Dirs).isEmpty(); }, 15000))
         << "left behind: "
         << QDir(temp.path()).entryList({"ombrel-*"}, QDir::Dirs).join(' ').toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return ended(sleeper); }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return ended(orphan); }, 15000))
         << "the sleep the killed editor's program started runs on after the next start";
-    ProcessTree::Kill({sleeper});
+    ProcessTree::Kill({orphan});
     editor.kill();
     editor.waitForFinished(5000);
+}
+
+// The real editor, a program stopped under the stepper by F7, and the editor killed with
+// SIGKILL: neither the stepper nor the pupil's program runs on.
+TEST_F(OrphansOnDesktopTest, NothingOfAStepByStepRunOutlivesAKilledEditor) {
+    const QString source = work.write("Steps.java", "public class Steps {\n"
+                                                    "    public static void main(String[] a) {\n"
+                                                    "        int n = 1;\n"
+                                                    "        n++;\n"
+                                                    "    }\n"
+                                                    "}\n");
+    ASSERT_TRUE(startAndPress(source, "F7")) << editor.readAllStandardError().toStdString();
+    const QList<ProcessTree::Member> children = childrenOnceRunning("Steps", "ombrel-stepper.jar");
+    ASSERT_FALSE(children.isEmpty()) << "F7 never started the stepper and the program";
+    killAndExpectAllEnded(children);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_P(ScreenReaderTest, HearsTheWindowMenusPanelsAndTheTestsWindow) {
     // "Cкрипт" begins with a Latin capital C, as the menu itself does.
     EXPECT_EQ(strings(steps.value("menus").value("names")),
               QStringList({"Файл", "Правка", "Вставить", "Вид", "Cкрипт", "Запуск", "Сборка",
-                           "Утилиты", "Настройка", "Проверка", "О программе"}))
+                           "Утилиты", "Настройка", "Проверка", "Отладка", "О программе"}))
         << log;
 
     const QJsonObject io = steps.value("io panel");

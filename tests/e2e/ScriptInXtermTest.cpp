@@ -15,9 +15,7 @@ TEST_F(ScriptInXtermTest, CompileRunButtonRunsTheProgramInXterm) {
 
 // The input/output panel's way on a real X server: xterm is the terminal that detection finds.
 TEST_F(ScriptInXtermTest, PanelCompilesAndRunsInTheDetectedXterm) {
-    TempIdeFolder bin;
-    QFile::link(xterm, bin.file("x-terminal-emulator"));
-    qputenv("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+    setDefaultTerminal(xterm);
     ExpectPanelCompilesAndRuns("Мои программы");
 }
 

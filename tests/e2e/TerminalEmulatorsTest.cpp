@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -25,7 +26,9 @@ std::vector<std::string> emulatorsToTest() {
 }
 
 // A session bus of the test's own, as every desktop has one: through it a server-mode
-// emulator finds the window already open and hands new commands over to it.
+// emulator finds the window already open and hands new commands over to it. A server the bus
+// starts on demand (gnome-terminal-server) gets the bus's environment, so the bus is started
+// once DISPLAY names the test's X server.
 class SessionBus {
 public:
     SessionBus() : m_saved(qgetenv("DBUS_SESSION_BUS_ADDRESS")) {
@@ -79,11 +82,17 @@ protected:
         const QString path = QStandardPaths::findExecutable(name);
         ASSERT_FALSE(path.isEmpty())
             << name.toStdString() << " is not installed (scripts/setup, scripts/test-terminals)";
-        ASSERT_TRUE(bus.problem().isEmpty()) << bus.problem().toStdString();
+        bus.emplace();
+        ASSERT_TRUE(bus->problem().isEmpty()) << bus->problem().toStdString();
+        // The tests' own offscreen platform would keep konsole, a Qt program, off the display.
+        qunsetenv("QT_QPA_PLATFORM");
+        // konsole hands a command to the window already open only when its settings keep every
+        // window in one process, as a pupil's may.
+        config.write("konsolerc", "[KonsoleWindow]\nUseSingleInstance=true\n");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         const QString wrapper = path + ".wrapper";
-        QFile::link(QFileInfo(wrapper).isExecutable() ? wrapper : path,
-                    bin.file("x-terminal-emulator"));
-        qputenv("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+        setDefaultTerminal(QFileInfo(wrapper).isExecutable() ? wrapper : path);
+        ASSERT_FALSE(HasFatalFailure());
 
         const int before = x.shownTopLevelWindows();
         firstWindow.setStandardOutputFile(QProcess::nullDevice());
@@ -100,9 +109,11 @@ protected:
         firstWindow.waitForFinished(5000);
     }
 
+    VariableGuard platform{"QT_QPA_PLATFORM"};
+    VariableGuard configHome{"XDG_CONFIG_HOME"};
+    TempIdeFolder config;
     QString name;
-    SessionBus bus;
-    TempIdeFolder bin;
+    std::optional<SessionBus> bus;
     QProcess firstWindow;
 };
 
@@ -118,7 +129,8 @@ TEST_P(TerminalEmulatorTest, TheNewProgramRuns) {
     f.trigger("cmd.toggle_io");
     f.trigger("cmd.compile");
     ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
-    ASSERT_TRUE(QFile::exists(folder + "/Main.class")) << "the compile returned before javac";
+    ASSERT_TRUE(QFile::exists(folder + "/Main.class"))
+        << "the compile returned before javac ended, or javac never ran";
 
     f.window->editor()->setBytes(program("вторая"));
     f.trigger("cmd.compile");

@@ -48,9 +48,7 @@ TEST_F(XfceTerminalTest, PanelCompilesAndRunsThroughDebiansWrapper) {
     const QString wrapper = terminal + ".wrapper";
     if (!QFileInfo(wrapper).isExecutable())
         GTEST_SKIP() << wrapper.toStdString() << " is Debian's; not on this system";
-    TempIdeFolder bin;
-    QFile::link(wrapper, bin.file("x-terminal-emulator"));
-    qputenv("PATH", (bin.path() + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+    setDefaultTerminal(wrapper);
     ExpectPanelCompilesAndRuns(kAwkwardFolder);
 }
 

@@ -3,6 +3,7 @@
 #include "EnvironmentGuard.h"
 #include "XvfbServer.h"
 
+#include <QFile>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -18,8 +19,21 @@ protected:
         EnvironmentGuard::setSession(nullptr);
     }
 
+    // Makes `program` the desktop's default terminal for this test alone: a link named
+    // x-terminal-emulator leads the PATH, so the machine's own alternative, which installing
+    // another emulator moves, plays no part.
+    void setDefaultTerminal(const QString& program) {
+        const QString link = m_bin.file("x-terminal-emulator");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(program, link)) << program.toStdString();
+        qputenv("PATH", (m_bin.path() + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+    }
+
     EnvironmentGuard guard; // declared first, so it restores DISPLAY after the server is gone
     XvfbServer x;
+
+private:
+    TempIdeFolder m_bin;
 };
 
 // A test that needs a real terminal window in xterm; skipped, saying why, where xterm is missing.

@@ -166,7 +166,7 @@ TEST_P(ChangedOnDiskTest, NoSaveOverwritesAFileChangedSinceItWasLoaded) {
 INSTANTIATE_TEST_SUITE_P(Commands, ChangedOnDiskTest,
                          ::testing::Values("cmd.save", "cmd.compile", "cmd.script_compile_run",
                                            "cmd.script_run", "cmd.build_jar", "cmd.run_tests",
-                                           "close"),
+                                           "cmd.debug_start", "close"),
                          [](const auto& info) {
                              const std::string id = info.param;
                              return id.rfind("cmd.", 0) == 0 ? id.substr(4) : id;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <Qsci/qscicommandset.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +134,19 @@ Cкрипт
   -
   Открыть задачу… = cmd.open_task
   Новая задача… = cmd.new_task
+Отладка
+  Запустить по шагам = cmd.debug_start
+  -
+  Шаг внутрь = cmd.step_into
+  Шаг = cmd.step_over
+  Шаг наружу = cmd.step_out
+  Выполнить до курсора = cmd.run_to_cursor
+  Продолжить = cmd.debug_continue
+  Пауза = cmd.debug_pause
+  -
+  Остановить = cmd.debug_stop
+  -
+  Точка остановки = cmd.toggle_breakpoint
 О программе
   Шпаргалка по базовой Java-технологии = cmd.cheat_sheet
   -
@@ -258,7 +272,13 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.templates",
                                "cmd.check_errors",
                                "cmd.open_task",
-                               "cmd.new_task"};
+                               "cmd.new_task",
+                               // The step-by-step run's commands that can act with no run.
+                               "cmd.debug_start",
+                               "cmd.step_into",
+                               "cmd.step_over",
+                               "cmd.run_to_cursor",
+                               "cmd.toggle_breakpoint"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {
@@ -268,12 +288,51 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 52 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 61 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;
         EXPECT_EQ(alias->isEnabled(), built.contains(alias->property("commandId").toString()));
     }
+}
+
+TEST_F(MainWindowTest, StepByStepKeysAreThePascalOnesAndCollideWithNoOtherKey) {
+    const struct {
+        const char* id;
+        const char* key; // "" when the command has none
+    } keys[] = {
+        {"cmd.debug_start", ""},
+        {"cmd.step_into", "F7"},
+        {"cmd.step_over", "F8"},
+        {"cmd.step_out", "Shift+F8"},
+        {"cmd.run_to_cursor", "F4"},
+        {"cmd.debug_continue", "F9"},
+        {"cmd.debug_pause", ""},
+        {"cmd.debug_stop", "Ctrl+F2"},
+        {"cmd.toggle_breakpoint", "Ctrl+F8"},
+    };
+    for (const auto& k : keys) {
+        EXPECT_EQ(f.action(k.id)->shortcut(), QKeySequence(QString::fromLatin1(k.key))) << k.id;
+        EXPECT_FALSE(f.action(k.id)->toolTip().isEmpty()) << k.id;
+    }
+
+    // No two commands share a key, and the editor binds none of them to an editing command.
+    QHash<QKeySequence, QString> owners;
+    for (QAction* action : f.window->actions()) {
+        const QKeySequence key = action->shortcut();
+        if (key.isEmpty())
+            continue;
+        EXPECT_FALSE(owners.contains(key))
+            << key.toString().toStdString() << ": " << owners.value(key).toStdString() << ", "
+            << action->objectName().toStdString();
+        owners.insert(key, action->objectName());
+        const int code = key[0].toCombined();
+        QsciCommand* editing = editor()->standardCommands()->boundTo(code);
+        EXPECT_EQ(editing, nullptr) << key.toString().toStdString() << " is the editor's "
+                                    << (editing ? editing->description().toStdString() : "");
+    }
+    EXPECT_EQ(owners.value(QKeySequence("Ctrl+F9")), "cmd.check_errors");
+    EXPECT_EQ(owners.value(QKeySequence("F5")), "cmd.run_tests");
 }
 
 TEST_F(MainWindowTest, InputOutputPanelHiddenWithOutputPageSelected) {

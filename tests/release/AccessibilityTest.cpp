@@ -1,4 +1,6 @@
 #include "WindowFixture.h"
+#include "debug/DebugCommands.h"
+#include "debug/DebugSession.h"
 #include "judge/TestsWindow.h"
 #include "mainwindow/QtDialogs.h"
 
@@ -121,6 +123,9 @@ TEST(AccessibilityTest, EveryControlOfEveryWindowHasAName) {
     MainWindow& window = f.start();
     window.show();
     f.trigger("cmd.toggle_io"); // the input/output panel's controls are walked too
+    // With no program the step-by-step run's panels are made and shown, and nothing runs.
+    f.trigger("cmd.debug_start");
+    window.debug().session()->panels()->show();
     for (const char* id :
          {"cmd.settings", "cmd.keywords", "cmd.templates", "cmd.about", "cmd.author"})
         openAndClose(f, id);
@@ -216,6 +221,7 @@ TEST(AccessibilityTest, EveryLabelIsHeardByWhatItShows) {
     for (const char* id :
          {"cmd.settings", "cmd.keywords", "cmd.templates", "cmd.about", "cmd.author"})
         openAndClose(f, id);
+    f.trigger("cmd.debug_start"); // with no program the panels "Переменные"… are made, not run
     f.trigger("cmd.run_tests"); // with no program the window "Тесты" is made, not run
     auto* tests = window.findChild<TestsWindow*>();
     ASSERT_NE(tests, nullptr);

@@ -10,7 +10,12 @@
 
 namespace {
 
+// A name found nowhere is started as it is, in xterm's form, whatever emulators the machine
+// has installed.
 TEST(TerminalLaunchTest, TerminalThenDashEThenWords) {
+    EnvironmentGuard env;
+    TempIdeFolder empty;
+    qputenv("PATH", empty.path().toLocal8Bit());
     EXPECT_EQ(TerminalLaunch("xterm", {"sh", "-c", "a b"}),
               QStringList({"xterm", "-e", "sh", "-c", "a b"}));
     EXPECT_EQ(TerminalLaunch("konsole", {}), QStringList({"konsole", "-e"}));

@@ -10,19 +10,32 @@
 #include <QStringList>
 #include <QThread>
 
+// Puts one environment variable back as it was, set or not, when it goes.
+class VariableGuard {
+public:
+    explicit VariableGuard(const char* name)
+        : m_name(name), m_set(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name)) {}
+    ~VariableGuard() {
+        if (m_set)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
+    VariableGuard(const VariableGuard&) = delete;
+    VariableGuard& operator=(const VariableGuard&) = delete;
+
+private:
+    const char* m_name;
+    bool m_set;
+    QByteArray m_value;
+};
+
 // Puts PATH, DESKTOP_SESSION, DISPLAY and the working folder back as they were, so a test that
 // changes them cannot leak into the next one.
 class EnvironmentGuard {
 public:
-    EnvironmentGuard()
-        : m_path(saved("PATH")), m_session(saved("DESKTOP_SESSION")), m_display(saved("DISPLAY")),
-          m_folder(QDir::currentPath()) {}
-    ~EnvironmentGuard() {
-        restore("PATH", m_path);
-        restore("DESKTOP_SESSION", m_session);
-        restore("DISPLAY", m_display);
-        QDir::setCurrent(m_folder);
-    }
+    EnvironmentGuard() : m_folder(QDir::currentPath()) {}
+    ~EnvironmentGuard() { QDir::setCurrent(m_folder); }
     EnvironmentGuard(const EnvironmentGuard&) = delete;
     EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
 
@@ -34,23 +47,9 @@ public:
     }
 
 private:
-    struct Saved {
-        bool set;
-        QByteArray value;
-    };
-    static Saved saved(const char* name) {
-        return {qEnvironmentVariableIsSet(name), qgetenv(name)};
-    }
-    static void restore(const char* name, const Saved& s) {
-        if (s.set)
-            qputenv(name, s.value);
-        else
-            qunsetenv(name);
-    }
-
-    Saved m_path;
-    Saved m_session;
-    Saved m_display;
+    VariableGuard m_path{"PATH"};
+    VariableGuard m_session{"DESKTOP_SESSION"};
+    VariableGuard m_display{"DISPLAY"};
     QString m_folder;
 };
 

@@ -83,7 +83,8 @@ TEST_F(TaskCommandsTest, OpeningATaskMakesTheSolutionFromTheStarterAndShowsTheSt
     EXPECT_EQ(f.action("cmd.open_task")->toolTip(),
               "Открыть папку с задачей от учителя: условие, тесты и файл решения");
     for (QAction* top : f.window->menuBar()->actions())
-        EXPECT_EQ(top->menu()->toolTipsVisible(), top->text() == "Проверка")
+        EXPECT_EQ(top->menu()->toolTipsVisible(),
+                  top->text() == "Проверка" || top->text() == "Отладка")
             << top->text().toStdString();
 
     openTask(task.folder);

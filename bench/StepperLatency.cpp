@@ -1,0 +1,199 @@
+// Times the step-by-step run as the editor drives it: the same client, the same JVM options, the
+// same panel. Side by side, alternating, after one warm-up round:
+//   bare_ms    a bare `java -cp CLASSES MAIN` from its start to its first output;
+//   stepper_ms the stepper from its start to the stop at main's first line;
+//   run_ms     the whole "Запустить по шагам": the compile on the warm checker into a folder of
+//              ours, then the stepper, to that same stop.
+// Then, in one run stopped inside the program's loop, the time of one step: "over" sent until
+// its stop (line, call stack and variables) has arrived and is shown in the panel "Переменные"
+// (step_ms, one per step); after STEPS steps in all, the resident memory of the stepper's JVM
+// (stepper_rss_mb) and of the program's (program_rss_mb).
+//
+// Usage: ombrel-stepper-latency STEPPER_JAR CHECKER_JAR SOURCE.java CLASSES LOOP_LINE RUNS STEPS
+// CLASSES holds the program compiled with javac -g; its first statement prints a line.
+
+#include "Resident.h"
+#include "debug/DebugRun.h"
+#include "debug/StepperClient.h"
+#include "debug/VariablesPanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Kind = StepperMessage::Kind;
+
+void waitUntil(const std::function<bool()>& done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+double bareStart(const QString& classes, const QString& mainClass) {
+    QProcess java;
+    QElapsedTimer clock;
+    clock.start();
+    java.start("java", {"-cp", classes, mainClass});
+    java.waitForReadyRead(60000);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    java.kill();
+    java.waitForFinished();
+    return ms;
+}
+
+double stepperStart(const QString& jar, const StepperLaunch& launch) {
+    StepperClient client;
+    client.setCommand("java", StepperArguments(jar));
+    bool stopped = false;
+    QString failure;
+    QObject::connect(&client, &StepperClient::received,
+                     [&](const StepperMessage& m) { stopped = stopped || m.kind == Kind::Stop; });
+    QObject::connect(&client, &StepperClient::unavailable, [&](const QString& r) { failure = r; });
+    QElapsedTimer clock;
+    clock.start();
+    client.start(launch);
+    waitUntil([&] { return stopped || !failure.isEmpty(); });
+    const double ms = clock.nsecsElapsed() / 1e6;
+    client.stop();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "stepper: %s\n", qPrintable(failure));
+        return -1;
+    }
+    return ms;
+}
+
+double wholeStart(DebugRun& run, const DebugJob& job) {
+    bool stopped = false;
+    bool over = false;
+    QObject scope;
+    QObject::connect(&run, &DebugRun::received, &scope,
+                     [&](const StepperMessage& m) { stopped = stopped || m.kind == Kind::Stop; });
+    QObject::connect(&run, &DebugRun::ended, &scope, [&](int) { over = true; });
+    QObject::connect(&run, &DebugRun::unavailable, &scope,
+                     [&](const QString& r) { std::fprintf(stderr, "run: %s\n", qPrintable(r)); });
+    QElapsedTimer clock;
+    clock.start();
+    run.start(job);
+    waitUntil([&] { return stopped || over; });
+    const double ms = clock.nsecsElapsed() / 1e6;
+    run.stop();
+    return stopped ? ms : -1;
+}
+
+// The pupil's program: the stepper's child process.
+qint64 programOf(qint64 stepper) {
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric || pid == stepper)
+            continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // After the command's closing parenthesis: state, then the parent's pid.
+        const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (f.size() > 1 && f[1].toLongLong() == stepper)
+            return pid;
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 8) {
+        std::fprintf(stderr,
+                     "usage: %s STEPPER_JAR CHECKER_JAR SOURCE.java CLASSES LOOP_LINE RUNS STEPS\n",
+                     argv[0]);
+        return 2;
+    }
+    const QString stepperJar = QString::fromLocal8Bit(argv[1]);
+    const QString checkerJar = QString::fromLocal8Bit(argv[2]);
+    const QString source = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+    const QString classes = QString::fromLocal8Bit(argv[4]);
+    const int loopLine = atoi(argv[5]);
+    const int runs = atoi(argv[6]);
+    const int steps = atoi(argv[7]);
+    const QString mainClass = QFileInfo(source).completeBaseName();
+    const QString folder = QFileInfo(source).absolutePath();
+    const StepperLaunch launch{classes, mainClass, folder, classes};
+
+    DebugRun run;
+    DebugJob job;
+    job.java = "java";
+    job.checkerJar = checkerJar;
+    job.stepperJar = stepperJar;
+    job.sourceFile = source;
+    job.runTarget = mainClass;
+    for (int round = 0; round <= runs; ++round) {
+        const double bare = bareStart(classes, mainClass);
+        const double stepper = stepperStart(stepperJar, launch);
+        const double whole = wholeStart(run, job);
+        if (stepper < 0 || whole < 0)
+            return 1;
+        if (round == 0)
+            continue; // warm-up: the disk cache, and the checker's first compile
+        std::printf("bare_ms=%.2f\nstepper_ms=%.2f\nrun_ms=%.2f\n", bare, stepper, whole);
+        std::fflush(stdout);
+    }
+
+    StepperClient client;
+    client.setCommand("java", StepperArguments(stepperJar));
+    int stops = 0;
+    StepperMessage last;
+    QString failure;
+    QObject::connect(&client, &StepperClient::received, [&](const StepperMessage& m) {
+        if (m.kind == Kind::Stop) {
+            ++stops;
+            last = m;
+        }
+    });
+    QObject::connect(&client, &StepperClient::unavailable, [&](const QString& r) { failure = r; });
+    VariablesPanel panel;
+    panel.resize(400, 600);
+    panel.show();
+    client.start(launch, {qMakePair(QFileInfo(source).fileName(), loopLine)});
+    waitUntil([&] { return stops == 1 || !failure.isEmpty(); });
+    client.send("continue");
+    waitUntil([&] { return stops == 2 || !failure.isEmpty(); });
+    int taken = 0;
+    for (; taken < steps && failure.isEmpty(); ++taken) {
+        const int before = stops;
+        QElapsedTimer clock;
+        clock.start();
+        client.send("over");
+        waitUntil([&] { return stops > before || !failure.isEmpty(); });
+        if (!failure.isEmpty())
+            break;
+        panel.showStop(last);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        // Every stop must be a whole one: a line of the loop, and the array among the variables.
+        bool array = false;
+        for (const StepperRow& row : last.rows)
+            array = array || (row.name == "data" && row.value == "int[1000]");
+        if (last.line < loopLine - 1 || last.line > loopLine + 3 || !array) {
+            std::fprintf(stderr, "step %d stopped at line %d without the array\n", taken,
+                         last.line);
+            return 1;
+        }
+        // The first steps warm the stepper's JIT; the measured ones come after.
+        if (taken >= 20 && taken < 20 + runs)
+            std::printf("step_ms=%.2f\n", ms);
+    }
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "stepper: %s\n", qPrintable(failure));
+        return 1;
+    }
+    const qint64 stepper = client.processId();
+    std::printf("steps=%d\nstepper_rss_mb=%.1f\nprogram_rss_mb=%.1f\n", taken + 2,
+                ResidentMegabytes(stepper), ResidentMegabytes(programOf(stepper)));
+    client.stop();
+    return 0;
+}

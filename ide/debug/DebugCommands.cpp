@@ -1,0 +1,141 @@
+#include "debug/DebugCommands.h"
+
+#include "app/ClassNames.h"
+#include "app/Environment.h"
+#include "app/JdkTool.h"
+#include "check/CheckInput.h"
+#include "check/ErrorCheck.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandMap.h"
+#include "commands/SourceSaving.h"
+#include "debug/DebugRun.h"
+#include "debug/DebugSession.h"
+#include "debug/DebugTexts.h"
+#include "debug/EditorMarks.h"
+#include "editor/JavaEditor.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+
+namespace {
+
+// In the order of DebugSession::Actions.
+constexpr const char* kCommands[] = {
+    "cmd.debug_start", "cmd.step_into",     "cmd.step_over",
+    "cmd.step_out",    "cmd.run_to_cursor", "cmd.debug_continue",
+    "cmd.debug_pause", "cmd.debug_stop",    "cmd.toggle_breakpoint",
+};
+
+// Those that can act before any run: each starts one, or sets a stop mark.
+constexpr const char* kFirstCommands[] = {"cmd.debug_start", "cmd.step_into", "cmd.step_over",
+                                          "cmd.run_to_cursor", "cmd.toggle_breakpoint"};
+
+// The commands that put another text into the editor.
+constexpr const char* kNewText[] = {"cmd.open",       "cmd.starter",   "cmd.new_console",
+                                    "cmd.new_window", "cmd.new_fx",    "cmd.new_io",
+                                    "cmd.new_applet", "cmd.open_task", "cmd.new_task"};
+
+} // namespace
+
+DebugCommands::DebugCommands(CommandMap& commands, CommandContext& context,
+                             std::function<void(QWidget*)> placePanels)
+    : QObject(&context.window), m_commands(commands), m_context(context),
+      m_placePanels(std::move(placePanels)), m_marks(new EditorMarks(context.editor)) {
+    // The first command makes the session, which binds every command of the menu itself and
+    // is then handed the command that made it.
+    for (const char* id : kFirstCommands) {
+        QAction* command = action(id);
+        commands.bind(id, [this, command] {
+            makeSession();
+            command->trigger();
+        });
+    }
+    for (const char* id : kNewText)
+        connect(action(id), &QAction::triggered, this, &DebugCommands::stop);
+}
+
+DebugCommands::~DebugCommands() {
+    stop();
+}
+
+QAction* DebugCommands::action(const char* id) const {
+    return m_commands.action(id);
+}
+
+void DebugCommands::stop() {
+    if (m_session)
+        m_session->run().stop();
+}
+
+void DebugCommands::makeSession() {
+    for (const char* id : kCommands)
+        disconnect(action(id), &QAction::triggered, &m_commands, nullptr);
+    const DebugSession::Actions actions{
+        action(kCommands[0]), action(kCommands[1]), action(kCommands[2]),
+        action(kCommands[3]), action(kCommands[4]), action(kCommands[5]),
+        action(kCommands[6]), action(kCommands[7]), action(kCommands[8]),
+    };
+    QMainWindow& window = m_context.window;
+    auto* errorCheck = window.findChild<ErrorCheck*>();
+    m_session = new DebugSession(
+        m_context.editor, *m_marks, m_context.messages, actions, [this] { return job(); },
+        [errorCheck] {
+            // The error list shows why: it checks the very text that was just saved.
+            if (errorCheck)
+                errorCheck->checkNow();
+        },
+        this);
+    // One checker JVM per editor: the error list's compiles the program for the run too.
+    if (errorCheck)
+        m_session->run().useChecker(errorCheck->client());
+    m_placePanels(m_session->panels());
+
+    QWidget* panels = m_session->panels();
+    connect(m_session, &DebugSession::stateChanged, this,
+            [this, panels](DebugSession::State state) {
+                using State = DebugSession::State;
+                if (state == State::Running || state == State::Suspended)
+                    m_programRan = true;
+                // A program that did not compile never ran: its panels have nothing to show.
+                if (state == State::Idle && !m_programRan)
+                    panels->hide();
+            });
+    // After a run its console stays to be read, until the pupil edits the text or opens another.
+    connect(&m_context.editor, &QsciScintilla::textChanged, this, [this, panels] {
+        if (m_session->state() != DebugSession::State::Idle)
+            return;
+        m_programRan = false;
+        panels->hide();
+    });
+    // At a stop the code is in front, even when the program's own window had the focus.
+    connect(m_session, &DebugSession::stopShown, this, [&window] {
+        if (!window.isActiveWindow()) {
+            window.raise();
+            window.activateWindow();
+        }
+    });
+}
+
+std::optional<DebugJob> DebugCommands::job() {
+    CommandContext& c = m_context;
+    if (c.editor.bytes().isEmpty()) {
+        c.messages.appendPlainText(QString::fromUtf8(DebugTexts::kNothingToRun));
+        return std::nullopt;
+    }
+    bool saved = false;
+    m_commands.run([&] { saved = SourceSaving::Save(c); });
+    if (!saved)
+        return std::nullopt;
+    const Environment& env = c.session.env;
+    const QString file = c.session.editing.ActiveFile;
+    DebugJob job;
+    job.java = JdkToolPath(env, env.JavaTool);
+    job.checkerJar = CheckerJar(env);
+    job.stepperJar = StepperJar(env);
+    job.sourceFile = QFileInfo(file).absoluteFilePath();
+    job.runTarget = DeriveProgramNames(file, QString::fromUtf8(c.editor.bytes())).RunTarget();
+    m_programRan = false;
+    return job;
+}

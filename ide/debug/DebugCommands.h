@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+class CommandMap;
+class DebugSession;
+class EditorMarks;
+class QAction;
+class QWidget;
+struct CommandContext;
+struct DebugJob;
+
+// The menu "Отладка" in the main window. Nothing of the step-by-step run is built before the
+// first of its commands, so the editor starts no slower; only the margin for stop marks is
+// there from the start, so that a click beside a line sets one before any run.
+class DebugCommands : public QObject {
+    Q_OBJECT
+public:
+    // placePanels puts the run's panels into the window, once, when they are made. Make this
+    // before the other areas bind their commands: opening or creating a text must end the run
+    // before that command's own handler replaces the text the run holds read-only.
+    DebugCommands(CommandMap& commands, CommandContext& context,
+                  std::function<void(QWidget*)> placePanels);
+    ~DebugCommands() override;
+
+    // nullptr until the first command of the menu.
+    DebugSession* session() const { return m_session; }
+    EditorMarks& marks() const { return *m_marks; }
+    // Ends a run at once, nothing of it left running: the window closes.
+    void stop();
+
+private:
+    void makeSession();
+    std::optional<DebugJob> job();
+    QAction* action(const char* id) const;
+
+    CommandMap& m_commands;
+    CommandContext& m_context;
+    std::function<void(QWidget*)> m_placePanels;
+    EditorMarks* m_marks;
+    DebugSession* m_session = nullptr;
+    bool m_programRan =
+        false; // the last run got as far as its program: its panels are worth reading
+};

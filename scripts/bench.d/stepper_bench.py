@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""The step-by-step run's figures, side by side in one run (bench/StepperLatency.cpp, the
+editor's own client, JVM options and panel "Переменные"): the time of one step in a loop with
+10 locals and an array of 1,000 elements; "Запустить по шагам" to the first stop against a bare
+`java` start of the same program to its first output; the stepper's resident memory after 1,000
+steps. Run by bench.py, or alone: stepper_bench.py --build build [--runs 15]."""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+import driver_runs
+
+RUNS = 15
+STEPS = 1000
+STEP_TARGET_MS = 50.0
+START_TARGET = 1.5  # first stop / bare java to its first output
+RSS_TARGET_MB = 120.0
+
+# Ten locals, one of them an array of 1,000 elements, and a loop that never ends; the first
+# statement prints, so a bare run's first output marks the moment main's first line has run.
+PROGRAM = """public class Loop {
+    public static void main(String[] args) {
+        System.out.println("start");
+        int[] data = new int[1000];
+        int a = 1, b = 2, c = 3, d = 4, e = 5, f = 6;
+        long sum = 0;
+        double mean = 0;
+        for (int i = 0;; i = (i + 1) % data.length) {
+            data[i] += i + a; // @loop
+            sum += data[i] + b + c + d + e + f;
+            mean = sum / (i + 1.0);
+            a = (a + 1) % 100;
+        }
+    }
+}
+"""
+
+
+def run(build, runs=RUNS):
+    """Measures and prints; returns the number of targets missed."""
+    driver = os.path.join(build, "bench", "ombrel-stepper-latency")
+    stepper = os.path.join(build, "dist", "ombrel-stepper.jar")
+    checker = os.path.join(build, "dist", "ombrel-checker.jar")
+    for path in (driver, stepper, checker):
+        if not os.path.exists(path):
+            sys.exit(f"bench: missing {path}")
+    work = tempfile.mkdtemp(prefix="ombrel-bench-stepper-")
+    try:
+        source = os.path.join(work, "Loop.java")
+        with open(source, "w") as f:
+            f.write(PROGRAM)
+        loop_line = next(i + 1 for i, line in enumerate(PROGRAM.split("\n")) if "@loop" in line)
+        classes = os.path.join(work, "classes")
+        os.mkdir(classes)
+        subprocess.run(["javac", "-g", "-d", classes, source], check=True)
+        print(f"  stepper: {runs} starts each way, {STEPS} steps ...", flush=True)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        result = subprocess.run([driver, stepper, checker, source, classes, str(loop_line),
+                                 str(runs), str(STEPS)], capture_output=True, text=True, env=env)
+        if result.returncode != 0:
+            sys.exit("bench: the stepper driver failed:\n" + result.stderr[-2000:])
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    values = driver_runs.figures(result.stdout)
+
+    def median(key):
+        return statistics.median(values[key])
+
+    def spread(key):
+        return f"({min(values[key]):.1f}-{max(values[key]):.1f})"
+
+    step, bare, alone, whole = (median(k) for k in ("step_ms", "bare_ms", "stepper_ms", "run_ms"))
+    rss = values["stepper_rss_mb"][0]
+    program = values["program_rss_mb"][0]
+    steps = int(values["steps"][0])
+    print()
+    print(f"Step-by-step run; median (min-max) of {runs}")
+    print(f"  one step: sent -> stop received and shown (ms) {step:8.1f} {spread('step_ms')}")
+    print(f"  bare java, start -> first output (ms)        {bare:8.1f} {spread('bare_ms')}")
+    print(f"  stepper alone, start -> first stop (ms)      {alone:8.1f} {spread('stepper_ms')}")
+    print(f"  compile + stepper -> first stop (ms)         {whole:8.1f} {spread('run_ms')}")
+    print(f"  stepper's JVM after {steps} steps, resident (MB) {rss:8.1f}")
+    print(f"  the program's JVM then, resident (MB)        {program:8.1f}   (not the stepper's)")
+    missed = 0
+
+    def verdict(ok):
+        nonlocal missed
+        missed += not ok
+        return "met" if ok else "MISSED"
+
+    print(f"  one step (ms)                                {step:8.1f}   target <= "
+          f"{STEP_TARGET_MS:.0f}: {verdict(step <= STEP_TARGET_MS)}")
+    ratio = whole / bare
+    print(f"  first stop / bare java                       {ratio:8.2f}   target <= "
+          f"{START_TARGET}: {verdict(ratio <= START_TARGET)}")
+    print(f"  stepper's resident memory (MB)               {rss:8.1f}   target <= "
+          f"{RSS_TARGET_MB:.0f}: {verdict(rss <= RSS_TARGET_MB)}")
+    driver_runs.keep_runs(build, "stepper", values)
+    return int(missed)
+
+
+if __name__ == "__main__":
+    driver_runs.run_alone(run, RUNS)

@@ -1,0 +1,308 @@
+#include "WaitUntil.h"
+#include "WindowFixture.h"
+#include "check/DiagnosticsPanel.h"
+#include "debug/ConsolePanel.h"
+#include "debug/DebugCommands.h"
+#include "debug/DebugSession.h"
+#include "debug/DebugTexts.h"
+#include "debug/EditorMarks.h"
+#include "debug/VariablesPanel.h"
+#include "editor/JavaEditor.h"
+#include "judge/TestsWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTest>
+#include <QTreeWidget>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = DebugSession::State;
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// The menu "Отладка" in its order; enabled() answers in this order.
+const char* const kCommands[] = {"cmd.debug_start", "cmd.step_into",     "cmd.step_over",
+                                 "cmd.step_out",    "cmd.run_to_cursor", "cmd.debug_continue",
+                                 "cmd.debug_pause", "cmd.debug_stop",    "cmd.toggle_breakpoint"};
+
+// The real window with the real checker and stepper beside it, on a program of
+// tests/fixtures/stepper in a pupil's folder of its own.
+struct DebugWindow : WindowFixture {
+    DebugWindow() {
+        QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), ide.file("ombrel-checker.jar"));
+        QFile::copy(QStringLiteral(OMBREL_STEPPER_JAR), ide.file("ombrel-stepper.jar"));
+    }
+
+    MainWindow& open(const QString& program) {
+        QFile fixture(QStringLiteral(OMBREL_FIXTURES_DIR "/stepper/") + program + ".java");
+        EXPECT_TRUE(fixture.open(QIODevice::ReadOnly)) << program.toStdString();
+        source = pupil.write(program + ".java", fixture.readAll());
+        return show({source});
+    }
+    MainWindow& show(const QStringList& arguments = {}) {
+        MainWindow& w = start(arguments);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        return w;
+    }
+
+    JavaEditor& editor() const { return *window->editor(); }
+    DebugSession* session() const { return window->debug().session(); }
+    EditorMarks& marks() const { return window->debug().marks(); }
+    QString messages() const { return window->messagePane()->toPlainText(); }
+    // What a failure shows: the message pane, the run's state and the program's console.
+    std::string said() const {
+        QString all = messages();
+        if (session())
+            all += QStringLiteral("\n[state %1] ").arg(int(session()->state())) +
+                   session()->console().output()->toPlainText() + " [classes " +
+                   QDir(session()->run().classFolder()).entryList(QDir::Files).join(' ') + "]";
+        return all.toStdString();
+    }
+
+    QList<bool> enabled() const {
+        QList<bool> on;
+        for (const char* id : kCommands)
+            on << action(id)->isEnabled();
+        return on;
+    }
+    bool waitFor(State state, int timeoutMs = 90000) const {
+        return WaitUntil([&] { return session() && session()->state() == state; }, timeoutMs);
+    }
+    // The command, and the stop it ends in.
+    bool step(const char* id) {
+        trigger(id);
+        return waitFor(State::Suspended);
+    }
+    QStringList rows() const {
+        QStringList all;
+        QTreeWidget* tree = session()->variables().variables();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            all << tree->topLevelItem(i)->data(0, Qt::AccessibleTextRole).toString();
+        return all;
+    }
+    // The group of the stepper and the program it runs is gone (its end noticed by the kernel).
+    static bool groupGone(qint64 group, int timeoutMs = 10000) {
+        return WaitUntil([group] { return ::kill(-pid_t(group), 0) != 0; }, timeoutMs);
+    }
+
+    TempIdeFolder pupil;
+    QString source;
+};
+
+// A click in the stop margin beside a line (from 1), where a pupil's mouse would be.
+void clickStopMargin(JavaEditor& editor, const EditorMarks& marks, int line) {
+    int x = 0;
+    for (int m = 0; m < marks.margin(); ++m)
+        x += editor.marginWidth(m);
+    const long position = editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line - 1);
+    const int y = int(editor.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, position));
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
+                      QPoint(x + editor.marginWidth(marks.margin()) / 2, y + 3));
+}
+
+TEST(DebugWindowTest, EveryCommandIsEnabledExactlyWhenItCanActAndNothingIsBuiltBeforeTheFirst) {
+    DebugWindow w;
+    w.open("Forever");
+    EXPECT_EQ(w.session(), nullptr);
+    EXPECT_EQ(w.window->findChild<VariablesPanel*>(), nullptr);
+
+    //                 start  into   over   out    cursor resume pause  stop   toggle
+    const QList<bool> idle{true, true, true, false, true, false, false, false, true};
+    const QList<bool> compiling{false, false, false, false, false, false, false, true, true};
+    const QList<bool> suspended{false, true, true, true, true, true, false, true, true};
+    const QList<bool> running{false, false, false, false, false, false, true, true, true};
+    EXPECT_EQ(w.enabled(), idle);
+
+    // The menu's items are the commands themselves, so they follow.
+    QMenu* menu = nullptr;
+    for (QAction* top : w.window->menuBar()->actions())
+        if (top->text() == text("Отладка"))
+            menu = top->menu();
+    ASSERT_NE(menu, nullptr);
+    QList<QAction*> items;
+    for (QAction* item : menu->actions())
+        if (!item->isSeparator())
+            items << item;
+    ASSERT_EQ(items.size(), int(std::size(kCommands)));
+    for (int i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i], w.action(kCommands[i]));
+
+    const struct {
+        const char* what;
+        std::function<bool()> reach;
+        QList<bool> expected;
+    } states[] = {
+        {"compiling", [&] { return w.trigger("cmd.debug_start"), true; }, compiling},
+        {"stopped at main", [&] { return w.waitFor(State::Suspended); }, suspended},
+        {"running", [&] { return w.trigger("cmd.debug_continue"), true; }, running},
+        {"running on", [&] { return QTest::qWait(300), w.session()->state() == State::Running; },
+         running},
+        {"paused in the endless loop",
+         [&] {
+             return w.step("cmd.debug_pause") &&
+                    (w.marks().currentLine() == 5 || w.marks().currentLine() == 6);
+         },
+         suspended},
+        {"stopped", [&] { return w.trigger("cmd.debug_stop"), w.waitFor(State::Idle); }, idle},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(s.reach()) << w.said();
+        EXPECT_EQ(w.enabled(), s.expected);
+    }
+    EXPECT_TRUE(w.messages().endsWith(text(DebugTexts::kStoppedByPupil)));
+}
+
+TEST(DebugWindowTest, StepsShowTheArrowAndVariablesUnderTheCodeWhichIsReadOnlyUntilStopped) {
+    DebugWindow w;
+    w.open("Loops");
+    w.editor().setFocus();
+    // A stop mark set by a click before any run, with nothing of the run built for it.
+    clickStopMargin(w.editor(), w.marks(), 21);
+    EXPECT_EQ(w.marks().stopLines(), QList<int>{21});
+    EXPECT_EQ(w.session(), nullptr);
+
+    const struct {
+        const char* command;
+        int line;
+        QStringList rows;
+    } steps[] = {
+        {"cmd.step_into", 14, {"args = String[0]"}}, // F7 starts the run at main's first line
+        {"cmd.step_over", 15, {"args = String[0]", "sum = 0"}},
+        {"cmd.step_over", 16, {"args = String[0]", "sum = 0", "i = 1"}},
+        {"cmd.step_over", 15, {"args = String[0]", "sum = 1", "i = 1"}},
+        {"cmd.debug_continue", 21, {"args = String[0]", "sum = 6", "d = 12", "f = 6"}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.command);
+        ASSERT_TRUE(w.step(s.command)) << w.said();
+        EXPECT_EQ(w.marks().currentLine(), s.line);
+        EXPECT_EQ(w.rows(), s.rows);
+        QWidget* panels = w.session()->panels();
+        EXPECT_TRUE(panels->isVisible());
+        // Below the code, in the window's own splitter, the code keeping most of the height.
+        EXPECT_TRUE(qobject_cast<QSplitter*>(panels->parentWidget()));
+        EXPECT_GT(panels->mapTo(w.window.get(), QPoint(0, 0)).y(),
+                  w.editor().mapTo(w.window.get(), QPoint(0, 0)).y() + w.editor().height() - 1);
+        EXPECT_GT(w.editor().height(), panels->height());
+        EXPECT_TRUE(w.editor().isReadOnly());
+    }
+    EXPECT_TRUE(w.messages().contains(text(DebugTexts::kReadOnly)));
+    EXPECT_TRUE(w.session()->console().output()->toPlainText().contains("6\n"));
+
+    // Typing is refused while the program runs; the file on disk is the text that runs.
+    const QByteArray running = w.editor().bytes();
+    QTest::keyClicks(&w.editor(), "x");
+    EXPECT_EQ(w.editor().bytes(), running);
+    EXPECT_EQ(w.pupil.read("Loops.java"), running);
+
+    const qint64 group = w.session()->run().stepper().processId();
+    w.trigger("cmd.debug_stop");
+    ASSERT_TRUE(w.waitFor(State::Idle));
+    EXPECT_TRUE(DebugWindow::groupGone(group));
+    EXPECT_FALSE(w.editor().isReadOnly());
+    EXPECT_EQ(w.marks().currentLine(), 0);
+    EXPECT_EQ(w.marks().stopLines(), QList<int>{21});
+    // The console stays to be read until the pupil edits again.
+    EXPECT_TRUE(w.session()->panels()->isVisible());
+    QTest::keyClicks(&w.editor(), "x");
+    EXPECT_NE(w.editor().bytes(), running);
+    EXPECT_FALSE(w.session()->panels()->isVisible());
+}
+
+TEST(DebugWindowTest, AProgramThatDoesNotCompileGoesToTheErrorListAndNothingRuns) {
+    DebugWindow w;
+    w.source = w.pupil.write("Broken.java", "public class Broken {\n"
+                                            "    public static void main(String[] args) {\n"
+                                            "        int x = y;\n"
+                                            "    }\n"
+                                            "}\n");
+    w.show({w.source});
+    w.trigger("cmd.step_over"); // F8 starts a run when none runs
+    ASSERT_TRUE(
+        WaitUntil([&] { return w.messages().contains(text(DebugTexts::kCompileFailed)); }, 90000))
+        << w.messages().toStdString();
+    ASSERT_TRUE(w.waitFor(State::Idle));
+    EXPECT_TRUE(WaitUntil([&] { return w.window->diagnosticsPanel()->count() == 1; }, 60000));
+    EXPECT_TRUE(w.window->diagnosticsPanel()->isVisible());
+    EXPECT_FALSE(w.session()->panels()->isVisible());
+    EXPECT_FALSE(w.editor().isReadOnly());
+    EXPECT_FALSE(w.messages().contains(text(DebugTexts::kFinished).arg(0)));
+}
+
+TEST(DebugWindowTest, AnEmptyTextHasNothingToRunAndSaysSo) {
+    DebugWindow w;
+    w.show();
+    w.trigger("cmd.step_into");
+    EXPECT_TRUE(w.messages().endsWith(text(DebugTexts::kNothingToRun)));
+    EXPECT_EQ(w.session()->state(), State::Idle);
+    EXPECT_FALSE(w.editor().isReadOnly());
+    EXPECT_TRUE(w.dialogs.errors.isEmpty());
+}
+
+// The tests window and the step-by-step run compile on the error list's one checker: started
+// together, neither compile takes the other's place.
+TEST(DebugWindowTest, TheTestsAndAStepByStepRunStartedTogetherBothCompile) {
+    DebugWindow w;
+    w.open("Loops");
+    w.pupil.write("tests/01", "");
+    w.pupil.write("tests/01.a", "6\n18\n");
+    w.trigger("cmd.run_tests");
+    w.trigger("cmd.step_into");
+    ASSERT_TRUE(w.waitFor(State::Suspended)) << w.said();
+    auto* tests = w.window->findChild<TestsWindow*>();
+    ASSERT_NE(tests, nullptr);
+    EXPECT_TRUE(
+        WaitUntil([&] { return tests->summary()->text().startsWith(text("Пройдено")); }, 90000))
+        << tests->summary()->text().toStdString();
+    EXPECT_TRUE(tests->summary()->text().startsWith(text("Пройдено 1 из 1")))
+        << tests->summary()->text().toStdString();
+}
+
+// A new text in the editor and the window's close each end the run first, nothing of it left.
+TEST(DebugWindowTest, ANewTextOrTheWindowsCloseEndsTheRun) {
+    const struct {
+        const char* way;
+        std::function<void(DebugWindow&)> act;
+    } ways[] = {
+        {"new console program", [](DebugWindow& w) { w.trigger("cmd.new_console"); }},
+        {"open",
+         [](DebugWindow& w) {
+             w.dialogs.fileToOpen = w.pupil.write("Other.java", "class Other {}\n");
+             w.trigger("cmd.open");
+         }},
+        {"close", [](DebugWindow& w) { w.window->close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        DebugWindow w;
+        w.open("Loops");
+        ASSERT_TRUE(w.step("cmd.debug_start")) << w.said();
+        const qint64 group = w.session()->run().stepper().processId();
+        way.act(w);
+        EXPECT_TRUE(w.dialogs.errors.isEmpty()) << w.dialogs.errors.join('\n').toStdString();
+        EXPECT_EQ(w.session()->state(), State::Idle);
+        EXPECT_TRUE(DebugWindow::groupGone(group));
+        if (QByteArray(way.way) == "close") {
+            EXPECT_FALSE(w.window->isVisible());
+            continue;
+        }
+        // The new text came in, and it is the pupil's to edit.
+        EXPECT_NE(w.editor().bytes(), w.pupil.read("Loops.java"));
+        EXPECT_FALSE(w.editor().isReadOnly());
+        EXPECT_EQ(w.marks().currentLine(), 0);
+    }
+}
+
+} // namespace
