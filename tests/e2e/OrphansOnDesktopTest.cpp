@@ -126,14 +126,21 @@ TEST_F(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNex
     work.write("tests/01.a", "1\n");
     ASSERT_TRUE(startAndPress(source, "F5")) << editor.readAllStandardError().toStdString();
     const QByteArray sleep("sleep\0", 6);
-    QList<ProcessTree::Member> children = childrenOnceRunning("Endless", sleep);
-    ASSERT_FALSE(children.isEmpty()) << "F5 never started the program and its sleep";
-    const auto sleeper = std::find_if(children.begin(), children.end(), [&](const auto& m) {
-        return commandLineOf(m.pid).startsWith(sleep);
-    });
-    ASSERT_NE(sleeper, children.end());
-    const ProcessTree::Member orphan = *sleeper;
-    children.erase(sleeper);
+    // setsid's own command line names the sleep too, until it becomes the sleep.
+    QList<ProcessTree::Member> children;
+    ProcessTree::Member orphan;
+    const auto sleepRuns = [&] {
+        children = childrenOnceRunning("Endless", sleep);
+        const auto it = std::find_if(children.begin(), children.end(), [&](const auto& m) {
+            return commandLineOf(m.pid).startsWith(sleep);
+        });
+        if (it == children.end())
+            return false;
+        orphan = *it;
+        children.erase(it);
+        return true;
+    };
+    ASSERT_TRUE(WaitUntil(sleepRuns, 10000)) << "F5 never started the program and its sleep";
     killAndExpectAllEnded(children);
 
     QStringList left = QDir(temp.path()).entryList({"ombrel-*"}, QDir::Dirs);
