@@ -1,10 +1,15 @@
 // Times the compile checker as the editor uses it: the same client, the same JVM options.
-// From a text change being sent until its findings arrive, with the checker warm; the first
-// answer after the checker's start; and the checker's resident memory after a run of checks.
+// The first answer after the checker's start, FIRST_RUNS times each without and with the
+// class-data archive (made once beforehand, as the editor makes it on first use), alternated
+// so that the machine's load weighs on both alike; from a text change being sent until its
+// findings arrive, with the checker warm; and the checker's resident memory after a run of
+// checks and five compiles for tests, the work one checker does for the error list and the
+// test runner.
 //
-// Usage: ombrel-checker-latency CHECKER_JAR FILE.java RUNS CHECKS_FOR_MEMORY
-// Prints "first_ms=<float>", one "warm_ms=<float>" per run and "rss_mb=<float>"; every answer
-// must carry exactly one error, or it fails.
+// Usage: ombrel-checker-latency CHECKER_JAR FILE.java RUNS CHECKS_FOR_MEMORY FIRST_RUNS
+// Prints one "first_plain_ms=<float>" and "first_shared_ms=<float>" per first run, one
+// "warm_ms=<float>" per run and "rss_mb=<float>"; every answer must carry exactly one error,
+// or it fails.
 
 #include "Resident.h"
 #include "check/CheckInput.h"
@@ -14,17 +19,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
-// Sends the text and returns the milliseconds until its answer; -1 on failure.
-double timeCheck(CheckerClient& client, const CheckRequest& request) {
+// Sends the text and returns the milliseconds until its answer; -1 on failure or when the
+// answer does not hold exactly the errors expected.
+double timeCheck(CheckerClient& client, const CheckRequest& request, int errors = 1) {
     bool done = false, ok = false;
     QObject scope;
     QObject::connect(&client, &CheckerClient::answered, &scope, [&](const CheckAnswer& a) {
         done = true;
-        ok = a.diagnostics.size() == 1 && a.diagnostics[0].isError();
+        ok = a.diagnostics.size() == errors && (errors == 0 || a.diagnostics[0].isError());
     });
     QObject::connect(&client, &CheckerClient::unavailable, &scope, [&](const QString& why) {
         std::fprintf(stderr, "checker unavailable: %s\n", qPrintable(why));
@@ -43,14 +50,16 @@ double timeCheck(CheckerClient& client, const CheckRequest& request) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s CHECKER_JAR FILE.java RUNS CHECKS_FOR_MEMORY\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s CHECKER_JAR FILE.java RUNS CHECKS_FOR_MEMORY FIRST_RUNS\n",
+                     argv[0]);
         return 2;
     }
     const QString jar = QString::fromLocal8Bit(argv[1]);
     const QString file = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     const int runs = atoi(argv[3]);
     const int memoryChecks = atoi(argv[4]);
+    const int firstRuns = atoi(argv[5]);
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly))
         return 2;
@@ -60,14 +69,45 @@ int main(int argc, char** argv) {
     request.classPath = request.sourcePath;
     request.text = source.readAll();
 
+    QTemporaryDir shareFolder;
+    {
+        // The archive, made as the editor makes it after a checker's first answer.
+        CheckerClient maker;
+        maker.setCommand(QStringLiteral("java"), CheckerArguments(jar));
+        maker.setShareFolder(shareFolder.path());
+        bool made = false, ok = false;
+        QObject::connect(&maker, &CheckerClient::shareMade, [&](bool success) {
+            made = true;
+            ok = success;
+        });
+        if (timeCheck(maker, request) < 0)
+            return 1;
+        while (!made)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!ok) {
+            std::fprintf(stderr, "the class-data archive could not be made\n");
+            return 1;
+        }
+    }
+    for (int run = 0; run < firstRuns; ++run) {
+        for (const bool shared : {false, true}) {
+            CheckerClient fresh;
+            fresh.setCommand(QStringLiteral("java"), CheckerArguments(jar));
+            if (shared)
+                fresh.setShareFolder(shareFolder.path());
+            const double first = timeCheck(fresh, request);
+            if (first < 0)
+                return 1;
+            std::printf("%s=%.2f\n", shared ? "first_shared_ms" : "first_plain_ms", first);
+            std::fflush(stdout);
+        }
+    }
+
     CheckerClient client;
     client.setCommand(QStringLiteral("java"), CheckerArguments(jar));
-    const double first = timeCheck(client, request);
-    if (first < 0)
-        return 1;
-    std::printf("first_ms=%.2f\n", first);
+    client.setShareFolder(shareFolder.path());
     // Warm-up: the client compiler has the compiler's hot paths after a handful of checks.
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 11; ++i)
         timeCheck(client, request);
     int total = 11;
     for (int run = 0; run < runs; ++run) {
@@ -85,6 +125,16 @@ int main(int argc, char** argv) {
         if (timeCheck(client, request) < 0)
             return 1;
         ++total;
+    }
+    // Five test runs, each compiling the mended program into its class folder first.
+    for (int i = 0; i < 5; ++i) {
+        QTemporaryDir classes;
+        CheckRequest compile = request;
+        compile.text.replace("doubld", "doubled");
+        compile.classPath = classes.path();
+        compile.outputDir = classes.path();
+        if (timeCheck(client, compile, 0) < 0)
+            return 1;
     }
     std::printf("rss_mb=%.1f\n", ResidentMegabytes(client.processId()));
     return 0;

@@ -2,6 +2,7 @@
 #include "app/GtkBridgeBlock.h"
 #include "app/TempFolders.h"
 #include "commands/Icons.h"
+#include "judge/ProgramRun.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/QtDialogs.h"
 
@@ -35,8 +36,12 @@ int main(int argc, char** argv) {
     // shows, so it waits for the event loop; the window manager takes the icon up whenever it
     // is set, which is a moment after the window maps.
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(Icons::application()); });
-    // Working folders of tests that an editor killed in the middle left behind.
-    QTimer::singleShot(0, [] { TempFolders::RemoveLeftByStoppedEditors(QDir::tempPath()); });
+    // Working folders of tests that an editor killed in the middle left behind, and what the
+    // pupil's programs of those tests started that left their process group.
+    QTimer::singleShot(0, [] {
+        TempFolders::RemoveLeftByStoppedEditors(QDir::tempPath());
+        ProgramRun::KillLeftByStoppedEditors();
+    });
     // Returning from main destroys the application normally on every way out, which is when
     // Qt hands the clipboard to the desktop's clipboard manager.
     return app.exec();

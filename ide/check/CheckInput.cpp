@@ -63,6 +63,10 @@ QStringList CheckerArguments(const QString& jarPath) {
                // Class data sharing maps the JDK's classes from the shared archive: a quicker start
                // and pages shared with other JVMs.
                QStringLiteral("-Xshare:auto"),
+               // The JVM's own warnings (an archive it passes over, for one) go to standard
+               // error, never into the answers on standard output.
+               QStringLiteral("-Xlog:disable"),
+               QStringLiteral("-Xlog:all=warning:stderr"),
                // The client compiler alone: warm within a few checks, and no C2 threads and code
                // cache growing for a program that compiles a few hundred lines at a time.
                QStringLiteral("-XX:TieredStopAtLevel=1"),

@@ -3,6 +3,8 @@
 #include "app/JvmLaunch.h"
 #include "check/DiagnosticTexts.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <unistd.h>
 
@@ -27,6 +29,11 @@ CheckerClient::CheckerClient(QObject* parent) : QObject(parent) {
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &CheckerClient::onOutput);
     connect(&m_process, &QProcess::finished, this, &CheckerClient::onFinished);
     connect(&m_process, &QProcess::errorOccurred, this, &CheckerClient::onError);
+    connect(&m_maker, &CheckerShareMaker::finished, this, [this](bool ok) {
+        if (!ok)
+            m_shareRefused << m_shareArchive;
+        emit shareMade(ok);
+    });
 }
 
 CheckerClient::~CheckerClient() {
@@ -39,6 +46,20 @@ void CheckerClient::setCommand(const QString& program, const QStringList& argume
         stop();
     m_program = program;
     m_arguments = arguments;
+    updateShareArchive();
+}
+
+void CheckerClient::setShareFolder(const QString& folder) {
+    m_shareFolder = folder;
+    updateShareArchive();
+}
+
+void CheckerClient::updateShareArchive() {
+    const qsizetype jarAt = m_arguments.indexOf(QStringLiteral("-jar"));
+    m_shareArchive =
+        m_shareFolder.isEmpty() || jarAt < 0 || jarAt + 1 >= m_arguments.size()
+            ? QString()
+            : CheckerShare::ArchivePath(m_shareFolder, m_program, m_arguments[jarAt + 1]);
 }
 
 int CheckerClient::send(const CheckRequest& request, int slot) {
@@ -88,7 +109,11 @@ void CheckerClient::startChecker() {
     m_reader.reset();
     m_inFlight = 0;
     ++m_starts;
-    m_process.start(m_program, m_arguments);
+    m_answered = false;
+    m_sharing = !m_shareArchive.isEmpty() && !m_shareRefused.contains(m_shareArchive) &&
+                QFileInfo::exists(m_shareArchive);
+    m_process.start(m_program, m_sharing ? CheckerShare::UseOptions(m_shareArchive) + m_arguments
+                                         : m_arguments);
     // Only the fork is waited for, never the JVM's start-up; a missing program fails here.
     m_process.waitForStarted(-1);
 }
@@ -96,6 +121,7 @@ void CheckerClient::startChecker() {
 void CheckerClient::write(int id, int slot, const CheckRequest& request) {
     m_inFlight = id;
     m_inFlightSlot = slot;
+    m_inFlightRequest = request;
     m_process.write(EncodeCheckRequest(id, request));
 }
 
@@ -114,6 +140,11 @@ void CheckerClient::stop() {
 
 void CheckerClient::onOutput() {
     for (const CheckAnswer& answer : m_reader.feed(m_process.readAllStandardOutput())) {
+        if (!m_answered && answer.handled && !m_sharing && !m_shareArchive.isEmpty() &&
+            !m_maker.running() && !m_shareRefused.contains(m_shareArchive) &&
+            !QFileInfo::exists(m_shareArchive))
+            m_maker.make(m_program, m_arguments, m_shareArchive); // for the next start
+        m_answered = true;
         if (answer.id == 0 && !answer.handled) {
             // Said at start instead of answering: this Java has no compiler.
             fail(text(DiagnosticTexts::kNoCompiler));
@@ -137,6 +168,21 @@ void CheckerClient::onOutput() {
 void CheckerClient::onFinished() {
     if (m_stopping || (!m_inFlight && m_waiting.empty()))
         return; // a stop, or an end between requests: the next request starts it again
+    if (m_sharing && !m_answered) {
+        // The JVM could not live with the archive (a damaged file can even crash it while
+        // mapping): the same request goes to a checker without it, and the file goes.
+        m_shareRefused << m_shareArchive;
+        QFile::remove(m_shareArchive);
+        const int id = m_inFlight;
+        const int slot = m_inFlightSlot;
+        const CheckRequest request = m_inFlightRequest;
+        startChecker();
+        if (running() && id)
+            write(id, slot, request);
+        else if (running())
+            writeNextWaiting();
+        return;
+    }
     const QString how = m_process.exitStatus() == QProcess::CrashExit
                             ? QStringLiteral("сигнал")
                             : QStringLiteral("код %1").arg(m_process.exitCode());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/CheckProtocol.h"
+#include "check/CheckerShare.h"
 
 #include <QObject>
 #include <QProcess>
@@ -15,6 +16,10 @@
 // sends tells its own answers by their number. A checker that dies is started again by the next
 // request; one left without requests for the idle limit is stopped, and so is it when the
 // client goes. It runs in its own process group, which is killed as a whole.
+// With a share folder, the checker maps a class-data archive made by its own Java (see
+// CheckerShare): made in the background after the first answer of a checker without one, and
+// dropped without a word when a checker that mapped it dies before its first answer, the
+// request then going to a checker started without it.
 class CheckerClient : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +30,10 @@ public:
     // this one.
     void setCommand(const QString& program, const QStringList& arguments);
     void setIdleLimit(int milliseconds) { m_idle.setInterval(milliseconds); }
+    // Where class-data archives are kept; '' (the default): the checker starts without one.
+    void setShareFolder(const QString& folder);
+    // The archive for the present command; '' without a share folder or a java.
+    QString shareArchive() const { return m_shareArchive; }
 
     // Returns the request's number.
     int send(const CheckRequest& request, int slot = 0);
@@ -42,6 +51,8 @@ signals:
     // The checker could not start or ended before it answered (id 0: every request is lost),
     // or it could not check the request with that number.
     void unavailable(const QString& reason, int id);
+    // The background making of the archive ended; ok: it is in place for the next start.
+    void shareMade(bool ok);
 
 private:
     void startChecker();
@@ -51,6 +62,7 @@ private:
     void onFinished();
     void onError(QProcess::ProcessError error);
     void fail(const QString& reason);
+    void updateShareArchive();
 
     QProcess m_process;
     QTimer m_idle;
@@ -61,6 +73,13 @@ private:
     int m_inFlight = 0; // the number of the request in the checker, 0 when none
     int m_inFlightSlot = 0;
     std::map<int, std::pair<int, CheckRequest>> m_waiting; // by slot: the number and request
+    CheckRequest m_inFlightRequest;
     int m_starts = 0;
     bool m_stopping = false;
+    QString m_shareFolder;
+    QString m_shareArchive;
+    bool m_sharing = false;     // the running checker was started with the archive
+    bool m_answered = false;    // the running checker has answered since its start
+    QStringList m_shareRefused; // archives that failed here: neither used nor made again
+    CheckerShareMaker m_maker;
 };

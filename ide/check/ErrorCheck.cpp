@@ -8,11 +8,16 @@
 #include "editor/JavaEditor.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 ErrorCheck::ErrorCheck(Session& session, JavaEditor& editor, DiagnosticsPanel& panel,
                        QObject* parent)
     : QObject(parent), m_session(session), m_editor(editor), m_panel(panel),
       m_client(new CheckerClient(this)) {
+    // Made by the pupil's Java on first use, a cache like any other: safe to lose.
+    m_client->setShareFolder(
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+        QStringLiteral("/ombrel-mini"));
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(kQuietMs);
     connect(&m_quiet, &QTimer::timeout, this, &ErrorCheck::checkNow);

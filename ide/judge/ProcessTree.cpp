@@ -120,9 +120,12 @@ Usage Measure(qint64 root) {
     return usage;
 }
 
-QList<Member> Marked(const QByteArray& variable, const QByteArray& value, qint64 startTime) {
-    const QByteArray line = variable + '=' + value;
-    QList<Member> marked;
+namespace {
+// Calls visit(member, value) for each process started at or after startTime whose
+// environment holds the variable. The environment of another user's process cannot be read.
+template <typename Visit>
+void forEachCarrier(const QByteArray& variable, qint64 startTime, Visit visit) {
+    const QByteArray prefix = variable + '=';
     forEachProcess([&](qint64 pid) {
         Stat stat;
         // The start time comes first: it rules out nearly every process before any
@@ -133,13 +136,30 @@ QList<Member> Marked(const QByteArray& variable, const QByteArray& value, qint64
         std::snprintf(path, sizeof path, "/proc/%lld/environ", static_cast<long long>(pid));
         const QByteArray environment = readSmall(path);
         for (const QByteArray& entry : environment.split('\0')) {
-            if (entry == line) {
-                marked.append({pid, stat.startTime});
+            if (entry.startsWith(prefix)) {
+                visit(Member{pid, stat.startTime}, entry.mid(prefix.size()));
                 return;
             }
         }
     });
+}
+} // namespace
+
+QList<Member> Marked(const QByteArray& variable, const QByteArray& value, qint64 startTime) {
+    QList<Member> marked;
+    forEachCarrier(variable, startTime, [&](const Member& member, const QByteArray& found) {
+        if (found == value)
+            marked.append(member);
+    });
     return marked;
+}
+
+QList<Carrier> Carrying(const QByteArray& variable) {
+    QList<Carrier> carriers;
+    forEachCarrier(variable, 0, [&](const Member& member, const QByteArray& value) {
+        carriers.append({member, value});
+    });
+    return carriers;
 }
 
 void Kill(const QList<Member>& members) {

@@ -30,6 +30,13 @@ Usage Measure(qint64 root);
 // "variable=value": those a program started keep it, whatever became of their parents.
 QList<Member> Marked(const QByteArray& variable, const QByteArray& value, qint64 startTime);
 
+// This user's processes whose environment holds the variable, with its value.
+struct Carrier {
+    Member member;
+    QByteArray value;
+};
+QList<Carrier> Carrying(const QByteArray& variable);
+
 // Kills each that still is the same process, and the process group it leads.
 void Kill(const QList<Member>& members);
 

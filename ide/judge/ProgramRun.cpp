@@ -1,6 +1,7 @@
 #include "judge/ProgramRun.h"
 
 #include "app/JvmLaunch.h"
+#include "app/RecoveryCopy.h"
 #include "app/TempFolders.h"
 #include "judge/AnswerCheck.h"
 
@@ -36,6 +37,21 @@ ProgramRun::ProgramRun(QObject* parent) : QObject(parent) {
     connect(&m_timer, &QTimer::timeout, this, &ProgramRun::watch);
 }
 
+int ProgramRun::KillLeftByStoppedEditors() {
+    QList<ProcessTree::Member> left;
+    for (const ProcessTree::Carrier& carrier : ProcessTree::Carrying(kRunMark)) {
+        const QList<QByteArray> parts = carrier.value.split('-');
+        if (parts.size() != 3 || carrier.member.pid == ::getpid())
+            continue;
+        bool isNumber = false;
+        const Recovery::EditorProcess editor{parts[0].toLongLong(&isNumber), parts[1]};
+        if (isNumber && editor.pid > 1 && !Recovery::IsRunning(editor))
+            left.append(carrier.member);
+    }
+    ProcessTree::Kill(left);
+    return int(left.size());
+}
+
 ProgramRun::~ProgramRun() {
     stop();
 }
@@ -50,7 +66,9 @@ void ProgramRun::start(const QString& program, const QStringList& arguments,
     m_seen.clear();
     m_watchedAtMs = 0;
     static int runs = 0;
-    m_mark = QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(++runs);
+    const Recovery::EditorProcess editor = Recovery::ThisProcess();
+    m_mark =
+        QByteArray::number(editor.pid) + '-' + editor.startTime + '-' + QByteArray::number(++runs);
     m_folder = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("test")));
     m_process = std::make_unique<QProcess>();
     QProcess& process = *m_process;

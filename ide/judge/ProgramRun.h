@@ -57,6 +57,11 @@ public:
     static constexpr int kWatchMs = 100;
 
     explicit ProgramRun(QObject* parent = nullptr);
+
+    // Kills what runs on from the runs of editors that no longer run (killed, they could not
+    // clean up): a process that left its run's group and session is no one's child any more,
+    // but keeps its run's mark, which names its editor. Returns how many were killed.
+    static int KillLeftByStoppedEditors();
     ~ProgramRun() override;
 
     void start(const QString& program, const QStringList& arguments, const QString& inputFile,
@@ -86,6 +91,6 @@ private:
     qint64 m_startTime = 0;
     qint64 m_childrenCpuBefore = 0; // this process's waited-for children's CPU time at start
     qint64 m_watchedAtMs = 0;       // when the CPU time was last read, after the start
-    QByteArray m_mark;              // the value of the environment mark of this run
+    QByteArray m_mark;              // the mark of this run: "<editor pid>-<its start time>-<run>"
     QList<ProcessTree::Member> m_seen;
 };

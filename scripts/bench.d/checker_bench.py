@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The compile checker's figures: the time from a text change being sent to its findings
 arriving on a 300-line program with one error, the checker warm, against a cold
-`javac -d <tmp>` of the same file; the first answer after the checker's start; its resident
-memory after 50 checks. Run by bench.py, or alone: checker_bench.py --build build [--runs 15]."""
+`javac -d <tmp>` of the same file; the first answer after the checker's start, median of 7,
+without and with the class-data archive that the editor makes on first use, side by side
+and alternated; its resident memory after 50 checks and 5 compiles for tests. Run by
+bench.py, or alone: checker_bench.py --build build [--runs 15]."""
 import os
 import shutil
 import statistics
@@ -17,6 +19,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LINES = 300
 RUNS = 15
 MEMORY_CHECKS = 50
+FIRST_RUNS = 7
+FIRST_TARGET = 0.5  # first answer with the archive / without it
 LATENCY_TARGET = 0.15  # warm check / cold javac
 RSS_TARGET_MB = 150.0
 
@@ -56,9 +60,10 @@ def run(build, runs=RUNS):
     try:
         source = os.path.join(work, "Big.java")
         program_with_one_error(source)
-        print(f"  compile checker: {runs} warm checks, {MEMORY_CHECKS} for memory ...",
-              flush=True)
-        result = subprocess.run([driver, jar, source, str(runs), str(MEMORY_CHECKS)],
+        print(f"  compile checker: {FIRST_RUNS} first answers each way, {runs} warm checks, "
+              f"{MEMORY_CHECKS} for memory ...", flush=True)
+        result = subprocess.run([driver, jar, source, str(runs), str(MEMORY_CHECKS),
+                                 str(FIRST_RUNS)],
                                 capture_output=True, text=True)
         if result.returncode != 0:
             sys.exit("bench: the checker driver failed:\n" + result.stderr[-2000:])
@@ -70,20 +75,30 @@ def run(build, runs=RUNS):
 
     warm = statistics.median(values["warm_ms"])
     cold = statistics.median(javac)
-    first = values["first_ms"][0]
+    plain = values["first_plain_ms"]
+    shared = values["first_shared_ms"]
     rss = values["rss_mb"][0]
     print()
     print(f"Compile checker on a {LINES}-line program with one error; median (min-max) of {runs}")
     print(f"  change sent -> findings, warm (ms)     {warm:8.1f} "
           f"({min(values['warm_ms']):.1f}-{max(values['warm_ms']):.1f})")
     print(f"  cold javac -d <tmp> (ms)               {cold:8.1f} ({min(javac):.1f}-{max(javac):.1f})")
-    print(f"  first answer after start (ms)          {first:8.1f}")
-    print(f"  resident memory after {MEMORY_CHECKS} checks (MB)  {rss:8.1f}")
+    print(f"  first answer after start, median (min-max) of {FIRST_RUNS} (ms):")
+    print(f"    without the class-data archive       {statistics.median(plain):8.1f} "
+          f"({min(plain):.1f}-{max(plain):.1f})")
+    print(f"    with the archive                     {statistics.median(shared):8.1f} "
+          f"({min(shared):.1f}-{max(shared):.1f})")
+    print(f"  resident memory after {MEMORY_CHECKS} checks and 5 compiles (MB) {rss:8.1f}")
     missed = 0
     ratio = warm / cold
     verdict = "met" if ratio <= LATENCY_TARGET else "MISSED"
     missed += ratio > LATENCY_TARGET
     print(f"  warm check / cold javac                {ratio:8.3f}   target <= {LATENCY_TARGET}: {verdict}")
+    first_ratio = statistics.median(shared) / statistics.median(plain)
+    verdict = "met" if first_ratio <= FIRST_TARGET else "MISSED"
+    missed += first_ratio > FIRST_TARGET
+    print(f"  first answer, archive / without        {first_ratio:8.3f}   "
+          f"target <= {FIRST_TARGET}: {verdict}")
     verdict = "met" if rss <= RSS_TARGET_MB else "MISSED"
     missed += rss > RSS_TARGET_MB
     print(f"  resident memory (MB)                   {rss:8.1f}   target <= {RSS_TARGET_MB:.0f}: {verdict}")

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 namespace {
 
@@ -257,3 +260,136 @@ TEST(CheckerClientTest, ABadByteAfterATabIsReportedAtJavacsColumn) {
     EXPECT_EQ(bad.column, 21); // the tab reaches 8, then 12 characters
     EXPECT_EQ(ByteOffsetOfColumn(line, bad.column), line.indexOf('\xcf'));
 }
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The archives the JVM writes are read-only: replaced, not written over.
+bool replaceFile(const QString& path, const QByteArray& bytes) {
+    QFile::remove(path);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Whether the process has the file mapped into its memory, as the JVM maps a class-data
+// archive it accepted.
+bool maps(qint64 pid, const QString& path) {
+    return fileBytes(QStringLiteral("/proc/%1/maps").arg(pid)).contains(QFile::encodeName(path));
+}
+
+// One check of the broken program by a checker started with the share folder: the JVM it ran
+// and the one finding it must give whatever became of the archive.
+qint64 checkWithShare(const QString& folder, const QString& jar = OMBREL_CHECKER_JAR,
+                      const QString& java = "java") {
+    CheckerClient client;
+    client.setCommand(java, CheckerArguments(jar));
+    client.setShareFolder(folder);
+    const CheckOutcome outcome = checkAndWait(client, requestFor("/p/Hello.java", kBroken));
+    EXPECT_TRUE(outcome.unavailable.isEmpty()) << outcome.unavailable.toStdString();
+    EXPECT_TRUE(outcome.answer && outcome.answer->diagnostics.size() == 1 &&
+                outcome.answer->diagnostics[0].line == 3)
+        << "the checker's answer went wrong";
+    return client.running() && maps(client.processId(), client.shareArchive()) ? client.processId()
+                                                                               : 0;
+}
+
+// The archive's name follows the JVM and the jar: another jar or another build of it gets
+// another archive, the same ones the same.
+TEST(CheckerClientTest, ClassShareArchiveIsNamedForItsJavaAndJar) {
+    TempIdeFolder folder;
+    const QString jar = folder.write("a.jar", "one");
+    const QString name = CheckerShare::ArchivePath(folder.path(), "java", jar);
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_TRUE(name.startsWith(folder.path() + "/checker-") && name.endsWith(".jsa"));
+    EXPECT_EQ(CheckerShare::ArchivePath(folder.path(), "java", jar), name);
+    EXPECT_NE(CheckerShare::ArchivePath(folder.path(), "java", folder.write("b.jar", "one")), name);
+    folder.write("a.jar", "two!"); // rebuilt
+    EXPECT_NE(CheckerShare::ArchivePath(folder.path(), "java", jar), name);
+    EXPECT_EQ(CheckerShare::ArchivePath(folder.path(), "/nonexistent/bin/java", jar), "");
+}
+
+// Made by the first checker after its first answer, mapped by the next one; an archive that
+// does not fit (damaged, cut short, made for another jar or another Java) leaves the checker
+// working as without it.
+TEST(CheckerClientTest, ClassShareIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhenNot) {
+    TempIdeFolder share;
+    // Left from before: archives of older JDK builds, and the unfinished work of makers
+    // killed with their editors, one long ago and one just now (perhaps still at work).
+    const auto aged = [&](const QString& name, int hoursAgo, bool folder) {
+        const QString path = folder ? share.makeDir(name) : share.write(name, "old");
+        timeval times[2] = {};
+        times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - 3600 * hoursAgo;
+        ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
+    };
+    aged("checker-older.jsa", 30, false);
+    aged("checker-old.jsa", 20, false);
+    aged("checker-newer.jsa", 10, false);
+    aged("checker-older.jsa.part-1", 2, true);
+    aged("checker-old.jsa.part-2", 0, true);
+    {
+        CheckerClient first;
+        useRealChecker(first);
+        first.setShareFolder(share.path());
+        QSignalSpy made(&first, &CheckerClient::shareMade);
+        ASSERT_TRUE(checkAndWait(first, requestFor("/p/Hello.java", kBroken)).answer);
+        EXPECT_FALSE(maps(first.processId(), first.shareArchive())) << "it was not there yet";
+        ASSERT_TRUE(made.wait(180000)) << "the archive was never made";
+        ASSERT_TRUE(made.at(0).at(0).toBool()) << "making the archive failed";
+    }
+    const QString archive =
+        CheckerShare::ArchivePath(share.path(), "java", QStringLiteral(OMBREL_CHECKER_JAR));
+    const QByteArray good = fileBytes(archive);
+    ASSERT_GT(good.size(), 1000000) << archive.toStdString();
+    EXPECT_NE(checkWithShare(share.path()), 0) << "the archive that fits was not mapped";
+    // The newest three archives stay; the recent unfinished work too.
+    QStringList kept = QDir(share.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList{QFileInfo(archive).fileName(), "checker-newer.jsa",
+                                 "checker-old.jsa", "checker-old.jsa.part-2"}));
+    for (const char* name : {"checker-old.jsa", "checker-newer.jsa"})
+        QFile::remove(share.file(name));
+
+    // Another build of the jar gets the archive of this one under its own name.
+    TempIdeFolder other;
+    const QString otherJar = other.file("ombrel-checker.jar");
+    ASSERT_TRUE(QFile::copy(OMBREL_CHECKER_JAR, otherJar));
+    const QString otherArchive = CheckerShare::ArchivePath(share.path(), "java", otherJar);
+    const struct {
+        const char* what;
+        QString path;
+        QByteArray bytes;
+        QString jar;
+    } cases[] = {
+        {"random bytes", archive, QByteArray(200000, '\x5a'), OMBREL_CHECKER_JAR},
+        {"cut short", archive, good.left(good.size() / 3), OMBREL_CHECKER_JAR},
+        {"made for another jar", otherArchive, good, otherJar},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(replaceFile(c.path, c.bytes));
+        checkWithShare(share.path(), c.jar);
+    }
+
+    // Another Java, when the machine has one, with this Java's archive under its name.
+    for (const QFileInfo& jdk :
+         QDir("/usr/lib/jvm").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString java = jdk.filePath() + "/bin/java";
+        const QString itsArchive =
+            CheckerShare::ArchivePath(share.path(), java, QStringLiteral(OMBREL_CHECKER_JAR));
+        if (!QFileInfo(java).isExecutable() || jdk.isSymLink() || itsArchive == archive ||
+            itsArchive.isEmpty() ||
+            QFileInfo(java).canonicalFilePath() ==
+                QFileInfo(QStandardPaths::findExecutable("java")).canonicalFilePath())
+            continue;
+        SCOPED_TRACE(java.toStdString());
+        ASSERT_TRUE(replaceFile(itsArchive, good));
+        checkWithShare(share.path(), OMBREL_CHECKER_JAR, java);
+        break;
+    }
+}
+
+} // namespace

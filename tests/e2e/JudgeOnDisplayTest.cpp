@@ -61,6 +61,22 @@ pid_t startXvfb(std::string& display) {
     return number.empty() ? -1 : pid;
 }
 
+// Presses F5 through the X server, as the pupil's keyboard would, until the tests window
+// opens: a window that has only just been shown or whose focus moved may miss the key, so
+// the main window is activated before each press. nullptr when it never opened.
+TestsWindow* pressF5UntilTestsWindow(WindowFixture& f) {
+    TestsWindow* tests = nullptr;
+    for (int attempt = 0; attempt < 5 && !tests; ++attempt) {
+        f.window->activateWindow();
+        (void)QTest::qWaitForWindowActive(f.window.get(), 2000);
+        if (QProcess::execute("xdotool", {"key", "F5"}) != 0)
+            return nullptr;
+        (void)QTest::qWaitFor(
+            [&] { return (tests = f.window->findChild<TestsWindow*>()) != nullptr; }, 2000);
+    }
+    return tests;
+}
+
 TEST(JudgeOnDisplayTest, F5ChecksTheProgramOnItsThreeTests) {
     if (!g_display)
         GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed: no run on a real X server";
@@ -75,14 +91,7 @@ TEST(JudgeOnDisplayTest, F5ChecksTheProgramOnItsThreeTests) {
     f.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get(), 10000));
 
-    // The key goes to the focused window through the X server, as the pupil's keyboard would.
-    TestsWindow* tests = nullptr;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ASSERT_EQ(QProcess::execute("xdotool", {"key", "F5"}), 0);
-        if (QTest::qWaitFor(
-                [&] { return (tests = f.window->findChild<TestsWindow*>()) != nullptr; }, 2000))
-            break;
-    }
+    TestsWindow* tests = pressF5UntilTestsWindow(f);
     ASSERT_TRUE(tests) << "F5 did not open the tests window";
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return tests->summary()->text().startsWith("Пройдено"); }, 120000))
@@ -130,15 +139,7 @@ TEST(JudgeOnDisplayTest, ATaskIsOpenedCheckedWithF5AndItsReportWritten) {
                                  "    }\n"
                                  "}\n");
     QApplication::processEvents();
-    TestsWindow* tests = nullptr;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        f.window->activateWindow();
-        (void)QTest::qWaitForWindowActive(f.window.get(), 2000);
-        ASSERT_EQ(QProcess::execute("xdotool", {"key", "F5"}), 0);
-        if (QTest::qWaitFor(
-                [&] { return (tests = f.window->findChild<TestsWindow*>()) != nullptr; }, 2000))
-            break;
-    }
+    TestsWindow* tests = pressF5UntilTestsWindow(f);
     ASSERT_TRUE(tests) << "F5 did not open the tests window";
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return tests->summary()->text().startsWith("Пройдено"); }, 120000))

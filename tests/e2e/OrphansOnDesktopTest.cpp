@@ -108,10 +108,16 @@ protected:
 
 // The real editor checking a program that never ends on its test, killed with SIGKILL: every
 // JVM it started (the checker and the program) ends with it, and the next start removes the
-// working folders it left.
+// working folders it left and kills what the program started in a session of its own, which
+// no signal of the editor's death reaches.
 TEST_F(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNextStart) {
     const QString source = work.write("Endless.java", "public class Endless {\n"
                                                       "    public static void main(String[] a) {\n"
+                                                      "        try {\n"
+                                                      "            new ProcessBuilder(\"setsid\", "
+                                                      "\"sleep\", \"1000\").start();\n"
+                                                      "        } catch (Exception e) {\n"
+                                                      "        }\n"
                                                       "        long n = 0;\n"
                                                       "        while (true) n++;\n"
                                                       "    }\n"
@@ -119,8 +125,22 @@ TEST_F(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNex
     work.write("tests/01", "1\n");
     work.write("tests/01.a", "1\n");
     ASSERT_TRUE(startAndPress(source, "F5")) << editor.readAllStandardError().toStdString();
-    const QList<ProcessTree::Member> children = childrenOnceRunning("Endless");
-    ASSERT_FALSE(children.isEmpty()) << "F5 never started the program";
+    const QByteArray sleep("sleep\0", 6);
+    // setsid's own command line names the sleep too, until it becomes the sleep.
+    QList<ProcessTree::Member> children;
+    ProcessTree::Member orphan;
+    const auto sleepRuns = [&] {
+        children = childrenOnceRunning("Endless", sleep);
+        const auto it = std::find_if(children.begin(), children.end(), [&](const auto& m) {
+            return commandLineOf(m.pid).startsWith(sleep);
+        });
+        if (it == children.end())
+            return false;
+        orphan = *it;
+        children.erase(it);
+        return true;
+    };
+    ASSERT_TRUE(WaitUntil(sleepRuns, 10000)) << "F5 never started the program and its sleep";
     killAndExpectAllEnded(children);
 
     QStringList left = QDir(temp.path()).entryList({"ombrel-*"}, QDir::Dirs);
@@ -135,6 +155,9 @@ TEST_F(OrphansOnDesktopTest, NothingOfAKilledEditorRunsOnAndItsFoldersGoAtTheNex
         [&] { return QDir(temp.path()).entryList({"ombrel-*"}, QDir::Dirs).isEmpty(); }, 15000))
         << "left behind: "
         << QDir(temp.path()).entryList({"ombrel-*"}, QDir::Dirs).join(' ').toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return ended(orphan); }, 15000))
+        << "the sleep the killed editor's program started runs on after the next start";
+    ProcessTree::Kill({orphan});
     editor.kill();
     editor.waitForFinished(5000);
 }

@@ -1,9 +1,12 @@
 #include "JudgeFixture.h"
+#include "app/RecoveryCopy.h"
 #include "judge/JudgeTexts.h"
+#include "judge/ProgramRun.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -349,6 +352,45 @@ TEST(TestRunnerTest, NoProcessOutlivesTheRunOrItsStop) {
     EXPECT_LT(stopClock.elapsed(), 1000) << "stop waited";
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(stopped.verdict, Verdict::Stopped);
+}
+
+// A process a run started that left its group and session outlives a killed editor; the
+// next editor's start kills it by its run's mark, which names the dead editor, and leaves
+// alone what the runs of a running editor started.
+TEST(TestRunnerTest, WhatTheRunsOfAStoppedEditorLeftIsKilledAtTheNextStart) {
+    QProcess editor; // stands for an editor that has since been killed
+    editor.start("sleep", {"0.3"});
+    ASSERT_TRUE(editor.waitForStarted());
+    const qint64 deadPid = editor.processId();
+    const QByteArray deadStart = Recovery::StartTimeOf(deadPid).value_or("");
+    ASSERT_FALSE(deadStart.isEmpty());
+    ASSERT_TRUE(editor.waitForFinished());
+
+    const Recovery::EditorProcess self = Recovery::ThisProcess();
+    const auto sleepMarked = [](const QByteArray& mark) {
+        QProcess starter;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("OMBREL_RUN", QString::fromLatin1(mark));
+        starter.setProcessEnvironment(environment);
+        // As the pupil's program does it: the sleep leaves the group and session at once.
+        starter.start("sh", {"-c", "setsid sleep 1000 </dev/null >/dev/null 2>&1 & echo $!"});
+        starter.waitForFinished();
+        return starter.readAllStandardOutput().trimmed().toLongLong();
+    };
+    const qint64 orphan = sleepMarked(QByteArray::number(deadPid) + '-' + deadStart + "-1");
+    const qint64 ours = sleepMarked(QByteArray::number(self.pid) + '-' + self.startTime + "-1");
+    const qint64 unmarked = sleepMarked("no editor");
+    ASSERT_GT(orphan, 1);
+    ASSERT_GT(ours, 1);
+    ASSERT_GT(unmarked, 1);
+    QTest::qWait(200); // the sleeps have their environment once they exec
+
+    EXPECT_GE(ProgramRun::KillLeftByStoppedEditors(), 1);
+    EXPECT_TRUE(processGone(orphan)) << "the stopped editor's " << orphan << " lives on";
+    EXPECT_EQ(::kill(pid_t(ours), 0), 0) << "a running editor's process was killed";
+    EXPECT_EQ(::kill(pid_t(unmarked), 0), 0) << "a process with a mark of no editor was killed";
+    ::kill(pid_t(ours), SIGKILL);
+    ::kill(pid_t(unmarked), SIGKILL);
 }
 
 } // namespace

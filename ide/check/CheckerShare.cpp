@@ -1,0 +1,243 @@
+#include "check/CheckerShare.h"
+
+#include "app/JvmLaunch.h"
+#include "check/CheckProtocol.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace CheckerShare {
+
+namespace {
+
+// What tells one build of a file from another without reading it all.
+QByteArray stamp(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists())
+        return "-";
+    return file.canonicalFilePath().toUtf8() + ' ' + QByteArray::number(file.size()) + ' ' +
+           QByteArray::number(file.lastModified().toMSecsSinceEpoch());
+}
+
+struct Program {
+    const char* name;
+    const char* text;
+};
+
+// What pupils' checks meet: unknown names (with the names in scope for advice), a method
+// called with the wrong arguments, a lossy conversion, a missing ";", a program that compiles
+// with the usual library classes.
+constexpr Program kPrograms[] = {
+    {"Main.java", "import java.util.*;\n"
+                  "public class Main {\n"
+                  "    static int sum(int a, int b) { return a + b; }\n"
+                  "    public static void main(String[] args) {\n"
+                  "        Scanner in = new Scanner(System.in);\n"
+                  "        int n = in.nextInt();\n"
+                  "        List<Integer> list = new ArrayList<>();\n"
+                  "        for (int i = 0; i < n; i++) list.add(i * i);\n"
+                  "        long total = 0;\n"
+                  "        for (int x : list) total += x;\n"
+                  "        String s = \"Итого: \" + total;\n"
+                  "        System.out.println(s.length() + Math.max(n, 3) + sum(1, 2));\n"
+                  "        Map<String, Integer> counts = new HashMap<>();\n"
+                  "        counts.merge(s, 1, Integer::sum);\n"
+                  "        list.sort((a, b) -> b - a);\n"
+                  "        System.out.printf(\"%d %s%n\", n, Arrays.toString(new int[] {1, 2}));\n"
+                  "    }\n"
+                  "}\n"},
+    {"Errors.java", "public class Errors {\n"
+                    "    static int twice(int x) { return 2 * x; }\n"
+                    "    public static void main(String[] args) {\n"
+                    "        int summa = 0;\n"
+                    "        summ = summa + 1;\n"
+                    "        system.out.println(summa);\n"
+                    "        int k = twice(\"a\", 2);\n"
+                    "        int m = 3.5;\n"
+                    "        String s = \"abc\";\n"
+                    "        int n = s.length;\n"
+                    "        ArrayList<int> a = null;\n"
+                    "        Scanner in = new Scanner(System.in);\n"
+                    "    }\n"
+                    "}\n"},
+    {"Syntax.java", "public class Syntax {\n"
+                    "    public static void main(String[] args) {\n"
+                    "        int x = 5\n"
+                    "        if (x > 3 {\n"
+                    "            System.out.println(x);\n"
+                    "        }\n"
+                    "        int y = ;\n"
+                    "    }\n"
+                    "}\n"},
+};
+
+} // namespace
+
+QString ArchivePath(const QString& folder, const QString& java, const QString& jar) {
+    const QString javaPath =
+        QFileInfo(java).isAbsolute() ? java : QStandardPaths::findExecutable(java);
+    const QFileInfo javaFile(javaPath);
+    if (javaPath.isEmpty() || !javaFile.exists())
+        return {};
+    // bin/java is a small launcher; the JVM's build is libjvm and its classes the module image.
+    const QString home = QFileInfo(javaFile.canonicalFilePath()).dir().filePath("..");
+    QCryptographicHash key(QCryptographicHash::Sha256);
+    for (const QString& part :
+         {javaFile.canonicalFilePath(), home + "/lib/server/libjvm.so", home + "/lib/modules", jar})
+        key.addData(stamp(part) + '\n');
+    return QDir(folder).filePath(
+        QStringLiteral("checker-%1.jsa").arg(QString::fromLatin1(key.result().toHex().left(20))));
+}
+
+QStringList UseOptions(const QString& archive) {
+    return {QStringLiteral("-XX:SharedArchiveFile=") + archive};
+}
+
+QByteArray TrainingInput(const QString& folder, const QString& outputDir) {
+    QByteArray input;
+    int id = 0;
+    for (const Program& program : kPrograms) {
+        CheckRequest request;
+        request.file = QDir(folder).filePath(QString::fromLatin1(program.name));
+        request.sourcePath = folder;
+        request.classPath = folder;
+        request.text = program.text;
+        input += EncodeCheckRequest(++id, request);
+    }
+    CheckRequest compile;
+    compile.file = QDir(folder).filePath(QString::fromLatin1(kPrograms[0].name));
+    compile.sourcePath = folder;
+    compile.classPath = outputDir;
+    compile.text = kPrograms[0].text;
+    compile.outputDir = outputDir;
+    input += EncodeCheckRequest(++id, compile);
+    return input;
+}
+
+} // namespace CheckerShare
+
+namespace {
+// Training and dump together take a few seconds of CPU; far longer means a hung JVM.
+constexpr int kMakeLimitMs = 5 * 60 * 1000;
+// Archives of earlier JDK builds and editor versions (about 20 MB each) are not kept for
+// ever: the newest few stay, for a pupil who switches between JDKs.
+constexpr int kKeptArchives = 3;
+
+// Removes all but the newest archives, and the unfinished work of a maker killed with its
+// editor an hour or more ago.
+void prune(const QString& folder) {
+    const QDir dir(folder);
+    const QFileInfoList archives =
+        dir.entryInfoList({QStringLiteral("checker-*.jsa")}, QDir::Files, QDir::Time);
+    for (const QFileInfo& old : archives.mid(kKeptArchives))
+        QFile::remove(old.absoluteFilePath());
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QFileInfo& part :
+         dir.entryInfoList({QStringLiteral("checker-*.jsa.part-*")}, QDir::Dirs | QDir::NoSymLinks))
+        if (part.lastModified() < hourAgo)
+            QDir(part.absoluteFilePath()).removeRecursively();
+}
+} // namespace
+
+CheckerShareMaker::CheckerShareMaker(QObject* parent) : QObject(parent) {
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(kMakeLimitMs);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { end(false); });
+}
+
+CheckerShareMaker::~CheckerShareMaker() {
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+    if (!m_work.isEmpty())
+        QDir(m_work).removeRecursively();
+}
+
+std::unique_ptr<QProcess> CheckerShareMaker::startJava(const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    // Behind the editor and the pupil's own runs: this only pays off at the next start.
+    JvmLaunch::Prepare(*process, {}, [] { ::setpriority(PRIO_PROCESS, 0, 10); });
+    connect(process.get(), &QProcess::finished, this, [this](int code, QProcess::ExitStatus how) {
+        const bool ok = how == QProcess::NormalExit && code == 0;
+        if (ok && m_process && m_process->arguments().contains(QStringLiteral("-Xshare:dump")))
+            end(true);
+        else if (ok)
+            QTimer::singleShot(0, this, &CheckerShareMaker::dump);
+        else
+            end(false);
+    });
+    connect(process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            QTimer::singleShot(0, this, [this] { end(false); });
+    });
+    process->start(m_java, arguments);
+    return process;
+}
+
+void CheckerShareMaker::make(const QString& java, const QStringList& checkerArguments,
+                             const QString& archive) {
+    if (running())
+        return;
+    const qsizetype jarAt = checkerArguments.indexOf(QStringLiteral("-jar"));
+    if (jarAt < 0 || jarAt + 1 >= checkerArguments.size() ||
+        !QDir().mkpath(QFileInfo(archive).path())) {
+        QTimer::singleShot(0, this, [this] { emit finished(false); });
+        return;
+    }
+    m_java = java;
+    m_jvmOptions = checkerArguments.mid(0, jarAt);
+    m_jar = checkerArguments[jarAt + 1];
+    m_archive = archive;
+    m_work = archive + QStringLiteral(".part-%1").arg(::getpid());
+    QDir(m_work).removeRecursively();
+    QDir().mkpath(m_work + "/classes");
+    m_process =
+        startJava(m_jvmOptions +
+                  QStringList{"-XX:DumpLoadedClassList=" + m_work + "/classes.txt", "-jar", m_jar});
+    m_process->write(CheckerShare::TrainingInput(m_work, m_work + "/classes"));
+    // At the end of its input the checker ends, and the class list is complete.
+    m_process->closeWriteChannel();
+    m_deadline.start();
+}
+
+void CheckerShareMaker::dump() {
+    // The same heap and collector options as the checker's, so that the archive's layout
+    // fits the JVMs that map it; its class path is the jar, as "-jar" gives it.
+    m_process->disconnect(this);
+    m_process.release()->deleteLater();
+    m_process =
+        startJava(m_jvmOptions +
+                  QStringList{"-Xshare:dump", "-XX:SharedClassListFile=" + m_work + "/classes.txt",
+                              "-XX:SharedArchiveFile=" + m_work + "/archive.jsa", "-cp", m_jar});
+}
+
+void CheckerShareMaker::end(bool ok) {
+    m_deadline.stop();
+    if (m_work.isEmpty())
+        return; // ended already
+    if (m_process) {
+        m_process->disconnect(this);
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->kill();
+            m_process->waitForFinished(2000);
+        }
+        m_process.release()->deleteLater();
+    }
+    // A rename within one folder: a checker sees no archive or the whole of it.
+    ok = ok && std::rename(QFile::encodeName(m_work + "/archive.jsa").constData(),
+                           QFile::encodeName(m_archive).constData()) == 0;
+    QDir(m_work).removeRecursively();
+    m_work.clear();
+    prune(QFileInfo(m_archive).path());
+    emit finished(ok);
+}
