@@ -68,7 +68,12 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
         else
             go("cursor", {m_source.toUtf8(), QByteArray::number(m_cursorLine)});
     });
-    connect(actions.resume, &QAction::triggered, this, [this] { go("continue"); });
+    connect(actions.resume, &QAction::triggered, this, [this] {
+        // Until the next stop nothing moves on the screen: say how to see where it is.
+        if (m_state == State::Suspended)
+            say(text(DebugTexts::kRunning));
+        go("continue");
+    });
     connect(actions.pause, &QAction::triggered, this, [this] { m_run.stepper().send("pause"); });
     connect(actions.stop, &QAction::triggered, this, [this] { m_run.stop(); });
     connect(actions.toggle, &QAction::triggered, this,

@@ -26,8 +26,6 @@ inline constexpr char kFrame[] = "%1, строка %2";
 inline constexpr char kReadOnly[] =
     "Программа выполняется по шагам, поэтому текст сейчас менять нельзя. Чтобы снова "
     "править, нажмите «Остановить» (Ctrl+F2).";
-inline constexpr char kCompiling[] = "Компилирую программу для запуска по шагам…";
-inline constexpr char kStoppedAt[] = "Остановка на строке %1.";
 inline constexpr char kRunning[] = "Программа работает. Чтобы увидеть, какая строка сейчас "
                                    "выполняется, нажмите «Пауза».";
 inline constexpr char kFinished[] = "Программа завершилась, код %1";

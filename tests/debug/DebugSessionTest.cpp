@@ -136,6 +136,8 @@ TEST(DebugSessionTest, RunToCursorStartsTheRunAndAStopMarkSetMeanwhileIsHonoured
     EXPECT_TRUE(w.variableRows().contains("f = 6"));
 
     w.actions.resume->trigger();
+    // Until the next stop the pupil is told how to see where the program is.
+    EXPECT_TRUE(w.messages.toPlainText().contains(QString::fromUtf8(DebugTexts::kRunning)));
     ASSERT_TRUE(w.waitFor(State::Idle));
     EXPECT_TRUE(w.messages.toPlainText().endsWith(QString::fromUtf8(DebugTexts::kFinished).arg(0)));
     EXPECT_TRUE(w.session->console().output()->toPlainText().contains("18\n"));
