@@ -1,3 +1,4 @@
+#include "StopMarginClick.h"
 #include "debug/ConsolePanel.h"
 #include "debug/DebugTexts.h"
 #include "debug/EditorMarks.h"
@@ -14,17 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A click in the stop margin beside a line (from 1), where a pupil's mouse would be.
-void clickStopMargin(JavaEditor& editor, const EditorMarks& marks, int line) {
-    int x = 0;
-    for (int m = 0; m < marks.margin(); ++m)
-        x += editor.marginWidth(m);
-    const long position = editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line - 1);
-    const int y = int(editor.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, position));
-    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
-                      QPoint(x + editor.marginWidth(marks.margin()) / 2, y + 3));
-}
 
 TEST(DebugPanelsTest, MarginClickSetsAndClearsAStopThatMovesWithTheText) {
     JavaEditor editor;
