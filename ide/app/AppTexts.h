@@ -6,4 +6,7 @@ inline constexpr char kVersion[] = "Версия: 1.9.99 ";
 inline constexpr char kCannotRead[] = "Не удалось прочитать файл \"%1\": %2";
 inline constexpr char kCannotEnterFolder[] = "Не удалось перейти в папку \"%1\"";
 inline constexpr char kCannotWrite[] = "Не удалось записать файл \"%1\": %2";
+// How a helper process of ours ended, for "…завершился (%1)".
+inline constexpr char kEndedBySignal[] = "сигнал";
+inline constexpr char kEndedWithCode[] = "код %1";
 } // namespace AppTexts

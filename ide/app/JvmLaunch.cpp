@@ -1,5 +1,7 @@
 #include "app/JvmLaunch.h"
 
+#include "app/AppTexts.h"
+
 #include <QProcess>
 #include <csignal>
 #include <sys/prctl.h>
@@ -52,6 +54,12 @@ void Prepare(QProcess& process, const QProcessEnvironment& extra,
         if (childSetup)
             childSetup();
     });
+}
+
+QString HowItEnded(const QProcess& process) {
+    return process.exitStatus() == QProcess::CrashExit
+               ? QString::fromUtf8(AppTexts::kEndedBySignal)
+               : QString::fromUtf8(AppTexts::kEndedWithCode).arg(process.exitCode());
 }
 
 } // namespace JvmLaunch

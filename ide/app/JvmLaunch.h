@@ -35,4 +35,7 @@ QProcessEnvironment EnvironmentFor(const QProcessEnvironment& base);
 void Prepare(QProcess& process, const QProcessEnvironment& extra = {},
              std::function<void()> childSetup = {});
 
+// How a finished helper JVM ended, as the pupil reads it: "сигнал" or "код 1".
+QString HowItEnded(const QProcess& process);
+
 } // namespace JvmLaunch

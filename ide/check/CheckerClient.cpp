@@ -183,10 +183,7 @@ void CheckerClient::onFinished() {
             writeNextWaiting();
         return;
     }
-    const QString how = m_process.exitStatus() == QProcess::CrashExit
-                            ? QStringLiteral("сигнал")
-                            : QStringLiteral("код %1").arg(m_process.exitCode());
-    fail(text(DiagnosticTexts::kCheckerDied).arg(how));
+    fail(text(DiagnosticTexts::kCheckerDied).arg(JvmLaunch::HowItEnded(m_process)));
 }
 
 void CheckerClient::onError(QProcess::ProcessError error) {

@@ -109,10 +109,7 @@ void StepperClient::onOutput() {
 void StepperClient::onFinished() {
     if (m_stopping)
         return;
-    const QString how = m_process.exitStatus() == QProcess::CrashExit
-                            ? QStringLiteral("сигнал")
-                            : QStringLiteral("код %1").arg(m_process.exitCode());
-    fail(text(DebugTexts::kStepperDied).arg(how));
+    fail(text(DebugTexts::kStepperDied).arg(JvmLaunch::HowItEnded(m_process)));
 }
 
 void StepperClient::onError(QProcess::ProcessError error) {
