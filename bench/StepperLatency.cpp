@@ -2,8 +2,10 @@
 // same panel. Side by side, alternating, after one warm-up round:
 //   bare_ms    a bare `java -cp CLASSES MAIN` from its start to its first output;
 //   stepper_ms the stepper from its start to the stop at main's first line;
-//   run_ms     the whole "Запустить по шагам": the compile on the warm checker into a folder of
-//              ours, then the stepper, to that same stop.
+//   run_ms     the whole "Запустить по шагам" with nothing prepared (the first run): the compile
+//              on the warm checker into a folder of ours while the stepper and the program's JVM
+//              start, to that same stop;
+//   spare_ms   the same with the spare the editor prepares after an edit or a stop mark.
 // Then, in one run stopped inside the program's loop, the time of one step: "over" sent until
 // its stop (line, call stack and variables) has arrived and is shown in the panel "Переменные"
 // (step_ms, one per step); after STEPS steps in all, the resident memory of the stepper's JVM
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 
@@ -104,6 +107,26 @@ qint64 programOf(qint64 stepper) {
     return -1;
 }
 
+// With the spare the editor prepares after an edit or a stop mark: ready, and the machine
+// quiet again, before the pupil's command.
+double spareStart(DebugRun& run, const DebugJob& job) {
+    bool ready = false;
+    QObject scope;
+    QObject::connect(&run, &DebugRun::spareReady, &scope, [&] { ready = true; });
+    run.prepareSpare(job);
+    waitUntil([&] { return ready || !run.hasSpare(); });
+    if (!ready)
+        return -1;
+    bool rested = false;
+    QTimer::singleShot(300, &scope, [&] { rested = true; });
+    waitUntil([&] { return rested; });
+    // What waiting costs: both JVMs of the spare, resident.
+    const qint64 stepper = run.stepper().processId();
+    std::printf("spare_rss_mb=%.1f\n",
+                ResidentMegabytes(stepper) + ResidentMegabytes(programOf(stepper)));
+    return wholeStart(run, job);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,11 +159,13 @@ int main(int argc, char** argv) {
         const double bare = bareStart(classes, mainClass);
         const double stepper = stepperStart(stepperJar, launch);
         const double whole = wholeStart(run, job);
-        if (stepper < 0 || whole < 0)
+        const double spare = spareStart(run, job);
+        if (stepper < 0 || whole < 0 || spare < 0)
             return 1;
         if (round == 0)
             continue; // warm-up: the disk cache, and the checker's first compile
-        std::printf("bare_ms=%.2f\nstepper_ms=%.2f\nrun_ms=%.2f\n", bare, stepper, whole);
+        std::printf("bare_ms=%.2f\nstepper_ms=%.2f\nrun_ms=%.2f\nspare_ms=%.2f\n", bare, stepper,
+                    whole, spare);
         std::fflush(stdout);
     }
 

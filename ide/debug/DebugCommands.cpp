@@ -37,6 +37,9 @@ constexpr const char* kNewText[] = {"cmd.open",       "cmd.starter",   "cmd.new_
                                     "cmd.new_window", "cmd.new_fx",    "cmd.new_io",
                                     "cmd.new_applet", "cmd.open_task", "cmd.new_task"};
 
+// Long enough that a spare is not launched between two keys of the pupil's typing.
+constexpr int kSpareDelayMs = 1000;
+
 } // namespace
 
 DebugCommands::DebugCommands(CommandMap& commands, CommandContext& context,
@@ -54,6 +57,10 @@ DebugCommands::DebugCommands(CommandMap& commands, CommandContext& context,
     }
     for (const char* id : kNewText)
         connect(action(id), &QAction::triggered, this, &DebugCommands::stop);
+    m_spareDelay.setSingleShot(true);
+    m_spareDelay.setInterval(kSpareDelayMs);
+    connect(&m_spareDelay, &QTimer::timeout, this, &DebugCommands::prepareSpare);
+    connect(m_marks, &EditorMarks::stopsChanged, this, &DebugCommands::expectRun);
 }
 
 DebugCommands::~DebugCommands() {
@@ -65,8 +72,27 @@ QAction* DebugCommands::action(const char* id) const {
 }
 
 void DebugCommands::stop() {
-    if (m_session)
+    m_spareDelay.stop();
+    if (m_session) {
         m_session->run().stop();
+        m_session->run().dropSpare();
+    }
+}
+
+void DebugCommands::expectRun() {
+    if (!m_session || m_session->state() == DebugSession::State::Idle)
+        m_spareDelay.start();
+}
+
+void DebugCommands::prepareSpare() {
+    const std::optional<DebugJob> next = jobOfText();
+    if (!next)
+        return;
+    // A stop mark set before any run builds the run's parts only now, not at the click.
+    if (!m_session)
+        makeSession();
+    if (m_session->state() == DebugSession::State::Idle)
+        m_session->run().prepareSpare(*next);
 }
 
 void DebugCommands::makeSession() {
@@ -108,6 +134,7 @@ void DebugCommands::makeSession() {
             return;
         m_programRan = false;
         panels->hide();
+        expectRun();
     });
     // At a stop the code is in front, even when the program's own window had the focus.
     connect(m_session, &DebugSession::stopShown, this, [&window] {
@@ -128,14 +155,21 @@ std::optional<DebugJob> DebugCommands::job() {
     m_commands.run([&] { saved = SourceSaving::Save(c); });
     if (!saved)
         return std::nullopt;
-    const Environment& env = c.session.env;
+    m_programRan = false;
+    return jobOfText();
+}
+
+std::optional<DebugJob> DebugCommands::jobOfText() const {
+    const CommandContext& c = m_context;
     const QString file = c.session.editing.ActiveFile;
+    if (file.isEmpty())
+        return std::nullopt;
+    const Environment& env = c.session.env;
     DebugJob job;
     job.java = JdkToolPath(env, env.JavaTool);
     job.checkerJar = CheckerJar(env);
     job.stepperJar = StepperJar(env);
     job.sourceFile = QFileInfo(file).absoluteFilePath();
     job.runTarget = DeriveProgramNames(file, QString::fromUtf8(c.editor.bytes())).RunTarget();
-    m_programRan = false;
     return job;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -28,12 +29,20 @@ public:
     // nullptr until the first command of the menu.
     DebugSession* session() const { return m_session; }
     EditorMarks& marks() const { return *m_marks; }
-    // Ends a run at once, nothing of it left running: the window closes.
+    // Ends a run at once, nothing of it left running, and a spare for the next: the window
+    // closes or another text comes.
     void stop();
 
 private:
     void makeSession();
     std::optional<DebugJob> job();
+    // What a run of the text now in the editor would be, without saving it; nothing for a text
+    // that has no file yet.
+    std::optional<DebugJob> jobOfText() const;
+    // A pupil who set a stop mark, or edits after a run, is about to run step by step: the
+    // next run is got ready when the typing pauses.
+    void expectRun();
+    void prepareSpare();
     QAction* action(const char* id) const;
 
     CommandMap& m_commands;
@@ -41,6 +50,7 @@ private:
     std::function<void(QWidget*)> m_placePanels;
     EditorMarks* m_marks;
     DebugSession* m_session = nullptr;
+    QTimer m_spareDelay;
     bool m_programRan =
         false; // the last run got as far as its program: its panels are worth reading
 };

@@ -28,10 +28,17 @@ DebugRun::DebugRun(QObject* parent) : QObject(parent) {
     connect(&m_compiler, &SolutionCompiler::finished, this, &DebugRun::onCompiled);
     connect(&m_stepper, &StepperClient::received, this, &DebugRun::onReceived);
     connect(&m_stepper, &StepperClient::unavailable, this, [this](const QString& reason) {
-        if (!m_active)
+        if (!m_active) {
+            // A spare that failed is not the pupil's concern: the next start launches anew.
+            dropSpare();
             return;
+        }
         emit unavailable(reason);
         finish(-1);
+    });
+    connect(&m_stepper, &StepperClient::launched, this, [this] {
+        if (m_spare)
+            emit spareReady();
     });
 }
 
@@ -54,16 +61,48 @@ void DebugRun::start(const DebugJob& job) {
             emit unavailable(QString::fromUtf8(DebugTexts::kNoJava).arg(m_job.java));
             finish(-1);
         });
+        dropSpare();
         return;
     }
+    // The stepper's JVM and the program's start while the program compiles: the pupil waits
+    // for the longer of the two, not for both; with a spare they are already there.
+    if (!spareFits(job))
+        launchFor(job);
+    m_spare = false;
+    m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
+}
+
+void DebugRun::prepareSpare(const DebugJob& job) {
+    if (m_active || spareFits(job) || !Startable(job.java))
+        return;
+    launchFor(job);
+    m_spare = true;
+}
+
+void DebugRun::dropSpare() {
+    if (!m_spare)
+        return;
+    m_spare = false;
+    m_stepper.stop();
+    m_classes.reset();
+}
+
+bool DebugRun::spareFits(const DebugJob& job) const {
+    const auto folder = [](const DebugJob& j) { return QFileInfo(j.sourceFile).absolutePath(); };
+    return m_spare && m_stepper.running() && job.java == m_launched.java &&
+           job.stepperJar == m_launched.stepperJar && job.runTarget == m_launched.runTarget &&
+           folder(job) == folder(m_launched);
+}
+
+void DebugRun::launchFor(const DebugJob& job) {
+    dropSpare();
     // Marked with the editor's pid, so that a folder left by a killed editor goes at the next
     // start.
     m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
-    m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
-    // The stepper's JVM starts while the program compiles: the pupil waits for the longer of
-    // the two, not for both.
+    m_launched = job;
     m_stepper.setCommand(job.java, StepperArguments(job.stepperJar));
-    m_stepper.prepare();
+    const QString classes = m_classes->path();
+    m_stepper.launch({classes, job.runTarget, QFileInfo(job.sourceFile).absolutePath(), classes});
 }
 
 void DebugRun::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure) {
@@ -99,6 +138,7 @@ void DebugRun::stop() {
 
 void DebugRun::finish(int exitCode) {
     m_active = false;
+    m_spare = false;
     m_startId = 0;
     m_compiler.stop();
     m_stepper.stop();

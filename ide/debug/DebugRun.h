@@ -39,8 +39,17 @@ public:
     void stop();
     bool active() const { return m_active; }
     StepperClient& stepper() { return m_stepper; }
-    // The folder of the class files while a run lasts; '' otherwise.
+    // The folder of the class files while a run or a spare lasts; '' otherwise.
     QString classFolder() const { return m_classes ? m_classes->path() : QString(); }
+
+    // Gets the next run of this job ready while no run lasts: the stepper's JVM and the
+    // program's, held before the program's first class, and the empty class folder, so that
+    // start() only compiles and lets the program go. spareReady() says when it waits. A start
+    // with another program, folder, Java or stepper drops it and launches anew.
+    void prepareSpare(const DebugJob& job);
+    // Ends the spare: nothing of it is left.
+    void dropSpare();
+    bool hasSpare() const { return m_spare; }
 
 signals:
     void compileFailed(const QList<Diagnostic>& diagnostics, const QString& failure);
@@ -48,17 +57,22 @@ signals:
     void unavailable(const QString& reason);
     // The run is over and nothing of it is left; exitCode is -1 when it did not end by itself.
     void ended(int exitCode);
+    void spareReady();
 
 private:
     void onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure);
     void onReceived(const StepperMessage& message);
     void finish(int exitCode);
+    bool spareFits(const DebugJob& job) const;
+    void launchFor(const DebugJob& job);
 
     SolutionCompiler m_compiler;
     StepperClient m_stepper;
     std::unique_ptr<QTemporaryDir> m_classes;
     DebugJob m_job;
+    DebugJob m_launched; // what the stepper's waiting program was launched for
     int m_startId = 0;
     int m_runNumber = 0; // tells a late failure of an earlier run from the current one
     bool m_active = false;
+    bool m_spare = false; // a launched stepper and program wait for the next start
 };

@@ -56,6 +56,14 @@ bool StepperClient::prepare() {
     return true;
 }
 
+bool StepperClient::launch(const StepperLaunch& launch) {
+    if (!prepare())
+        return false;
+    m_launchId = send(
+        "launch", {launch.classPath.toUtf8(), launch.mainClass.toUtf8(), launch.workDir.toUtf8()});
+    return true;
+}
+
 int StepperClient::start(const StepperLaunch& launch, const QList<QPair<QString, int>>& marks) {
     if (!prepare())
         return 0;
@@ -76,6 +84,7 @@ int StepperClient::send(const QByteArray& verb, const QList<QByteArray>& fields)
 
 void StepperClient::stop() {
     m_startId = 0;
+    m_launchId = 0;
     m_spare = false;
     if (!running())
         return;
@@ -88,6 +97,12 @@ void StepperClient::stop() {
 
 void StepperClient::onOutput() {
     for (const StepperMessage& m : m_reader.feed(m_process.readAllStandardOutput())) {
+        if (m.id == m_launchId && m.id != 0) {
+            // A launch that failed is tried again, and said, by the start.
+            if (m.kind == StepperMessage::Kind::Done)
+                emit launched();
+            continue;
+        }
         if (m.kind == StepperMessage::Kind::Fail && m.id == 0) {
             // Said at start instead of answering: this Java has no debugging interface.
             fail(text(DebugTexts::kNoJdi));

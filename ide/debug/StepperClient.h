@@ -31,6 +31,10 @@ public:
     // Starts the stepper's JVM ahead of its run, so that its start-up overlaps other work (the
     // compile); false when it could not be started. A failure of the JVM comes as unavailable().
     bool prepare();
+    // Starts the program's JVM for the next start() with the same class path, main class and
+    // folder, held before it loads the program's first class: its start-up overlaps the compile,
+    // or a pause of the pupil's. launched() says when it waits. Another start() launches anew.
+    bool launch(const StepperLaunch& launch);
     // Starts the program with these stop marks ("Main.java", line) set, on the prepared
     // stepper or a new one; returns the start request's number, 0 when the stepper could not be
     // started.
@@ -47,6 +51,8 @@ signals:
     void received(const StepperMessage& message);
     // The stepper could not start or run, or ended on its own: a text for the pupil.
     void unavailable(const QString& reason);
+    // The program launched by launch() waits for its start.
+    void launched();
 
 private:
     void onOutput();
@@ -60,6 +66,7 @@ private:
     QStringList m_arguments;
     int m_lastId = 0;
     int m_startId = 0;
+    int m_launchId = 0;
     bool m_spare = false; // prepared and no run started on it yet
     bool m_stopping = false;
 };

@@ -59,6 +59,8 @@ import java.util.concurrent.LinkedBlockingQueue;
  * followed by the fields' raw bytes (UTF-8 text):
  *
  * <pre>
+ * launch id classpath mainclass workdir           start the program's JVM, held before its
+ *                                                first class, for the next start
  * start id  classpath mainclass workdir classdir   run the program, stop at main's first line
  * break id  source line       clear id source line   a stop mark on/off (also before start)
  * into id / over id / out id / continue id          go on; a stop block follows later
@@ -106,6 +108,31 @@ public final class OmbrelStepper {
     private Map<String, String> lastValues = new HashMap<>();
     private final LinkedBlockingQueue<byte[]> input = new LinkedBlockingQueue<>();
     private static final byte[] END_OF_INPUT = new byte[0];
+    // A program's JVM started ahead of its start request and held at its VM's start.
+    private Launched launched;
+    private InputStream requests;
+
+    /** A program's JVM connected to us and held before it loads any class of the program. */
+    private static final class Launched {
+        final String classPath;
+        final String main;
+        final String workDir;
+        final VirtualMachine vm;
+        final Process process;
+
+        Launched(String classPath, String main, String workDir, VirtualMachine vm, Process process) {
+            this.classPath = classPath;
+            this.main = main;
+            this.workDir = workDir;
+            this.vm = vm;
+            this.process = process;
+        }
+
+        boolean fits(String classPath, String main, String workDir) {
+            return this.classPath.equals(classPath) && this.main.equals(main) && this.workDir.equals(workDir)
+                    && process.isAlive();
+        }
+    }
 
     private OmbrelStepper(PrintStream out) {
         this.out = out;
@@ -130,6 +157,7 @@ public final class OmbrelStepper {
     }
 
     private void serve(InputStream in) throws IOException {
+        requests = in;
         for (HelperRequest request; (request = HelperRequest.next(in)) != null;) {
             if (!request.framed()) {
                 // Without valid lengths the rest of the stream cannot be framed: give up.
@@ -159,6 +187,9 @@ public final class OmbrelStepper {
 
     private void handle(String verb, int id, byte[][] fields) throws IOException {
         switch (verb) {
+        case "launch":
+            launch(id, text(fields, 0), text(fields, 1), text(fields, 2));
+            return;
         case "start":
             start(id, text(fields, 0), text(fields, 1), text(fields, 2), text(fields, 3));
             return;
@@ -317,54 +348,77 @@ public final class OmbrelStepper {
         return List.of();
     }
 
-    private void start(int id, String classPath, String main, String workDir, String classDir) throws IOException {
+    // The JVM boots and connects while the editor still compiles the program: with suspend=y it
+    // waits at its start, before its class path is read for the first class, so the classes
+    // may still be on their way.
+    private void launch(int id, String classPath, String main, String workDir) throws IOException {
         synchronized (this) {
             if (vm != null) {
                 send("fail", String.valueOf(id), "running");
                 return;
             }
         }
-        ListeningConnector connector = null;
-        for (ListeningConnector c : Bootstrap.virtualMachineManager().listeningConnectors())
-            if (c.name().equals("com.sun.jdi.SocketListen"))
-                connector = c;
-        if (connector == null) {
-            send("fail", String.valueOf(id), "no-connector");
+        discardLaunched();
+        Launched made = open(id, classPath, main, workDir);
+        if (made == null)
             return;
+        // When the start has come meanwhile, the pupil is waiting: no head start then.
+        if (requests.available() == 0)
+            warmUp(made.vm);
+        synchronized (this) {
+            launched = made;
         }
-        Map<String, Connector.Argument> arguments = connector.defaultArguments();
-        // Only this machine may connect, and the program connects to us, never the other way:
-        // the pupil's program opens no port of its own.
-        arguments.get("localAddress").setValue("127.0.0.1");
-        arguments.get("port").setValue("0");
-        arguments.get("timeout").setValue("30000");
-        VirtualMachine machine;
-        Process started;
+        send("done", String.valueOf(id));
+    }
+
+    // What the first stop does, done once on the JVM's own classes while the program waits for
+    // its start: the stepper's code and the debugging interface's are then loaded and compiled
+    // when the pupil's first stop needs them. Nothing of the program runs.
+    private static void warmUp(VirtualMachine machine) {
         try {
-            String address = connector.startListening(arguments);
-            String port = address.substring(address.lastIndexOf(':') + 1);
-            List<String> command = new ArrayList<>();
-            // The program dies with us, even when we are killed outright.
-            if (new File("/usr/bin/setpriv").canExecute())
-                command.addAll(List.of("/usr/bin/setpriv", "--pdeathsig", "KILL", "--"));
-            command.addAll(List.of(javaHome + "/bin/java", "-Dfile.encoding=UTF-8", "-Dstdout.encoding=UTF-8",
-                    "-Dstderr.encoding=UTF-8", "-Dsun.stdout.encoding=UTF-8", "-Dsun.stderr.encoding=UTF-8",
-                    "-agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:" + port, "-cp",
-                    classPath, main));
-            ProcessBuilder builder = new ProcessBuilder(command).directory(new File(workDir));
-            started = builder.start();
-            try {
-                machine = connector.accept(arguments);
-            } catch (IOException | RuntimeException e) {
-                started.destroyForcibly();
-                throw e;
-            } finally {
-                connector.stopListening(arguments);
+            for (ThreadReference t : machine.allThreads())
+                for (StackFrame f : t.frames())
+                    call(f);
+            ValueRows rows = new ValueRows(Set.of());
+            for (ReferenceType type : machine.classesByName("java.lang.Integer")) {
+                List<Field> fields = new ArrayList<>();
+                for (Field f : type.fields())
+                    if (f.isStatic())
+                        fields.add(f);
+                Map<Field, Value> values = type.getValues(fields);
+                for (Field f : fields)
+                    rows.add(0, f.name(), values.get(f));
             }
-        } catch (IOException | com.sun.jdi.connect.IllegalConnectorArgumentsException e) {
-            send("fail", String.valueOf(id), "launch\t" + e.getMessage());
-            return;
+            rows.add(0, "s", machine.mirrorOf("Вася"));
+        } catch (RuntimeException | IncompatibleThreadStateException e) {
+            // only a head start: the stop does the same work anyway
         }
+    }
+
+    private synchronized void discardLaunched() {
+        if (launched != null)
+            launched.process.destroyForcibly();
+        launched = null;
+    }
+
+    private void start(int id, String classPath, String main, String workDir, String classDir) throws IOException {
+        Launched ready;
+        synchronized (this) {
+            if (vm != null) {
+                send("fail", String.valueOf(id), "running");
+                return;
+            }
+            ready = launched != null && launched.fits(classPath, main, workDir) ? launched : null;
+            if (ready != null)
+                launched = null;
+        }
+        if (ready == null) {
+            discardLaunched();
+            if ((ready = open(id, classPath, main, workDir)) == null)
+                return;
+        }
+        VirtualMachine machine = ready.vm;
+        Process started = ready.process;
         synchronized (this) {
             vm = machine;
             process = started;
@@ -420,6 +474,54 @@ public final class OmbrelStepper {
             }
         }, "exit");
         waiter.start();
+    }
+
+    // Starts the program's JVM held at its start and connected to us; null when it could not,
+    // said as the failure of request id.
+    private Launched open(int id, String classPath, String main, String workDir) {
+        try {
+            return connect(classPath, main, workDir);
+        } catch (IOException | com.sun.jdi.connect.IllegalConnectorArgumentsException e) {
+            send("fail", String.valueOf(id), "launch\t" + e.getMessage());
+            return null;
+        }
+    }
+
+    private Launched connect(String classPath, String main, String workDir)
+            throws IOException, com.sun.jdi.connect.IllegalConnectorArgumentsException {
+        ListeningConnector connector = null;
+        for (ListeningConnector c : Bootstrap.virtualMachineManager().listeningConnectors())
+            if (c.name().equals("com.sun.jdi.SocketListen"))
+                connector = c;
+        if (connector == null)
+            throw new IOException("no-connector");
+        Map<String, Connector.Argument> arguments = connector.defaultArguments();
+        // Only this machine may connect, and the program connects to us, never the other way:
+        // the pupil's program opens no port of its own.
+        arguments.get("localAddress").setValue("127.0.0.1");
+        arguments.get("port").setValue("0");
+        arguments.get("timeout").setValue("30000");
+        String address = connector.startListening(arguments);
+        try {
+            String port = address.substring(address.lastIndexOf(':') + 1);
+            List<String> command = new ArrayList<>();
+            // The program dies with us, even when we are killed outright.
+            if (new File("/usr/bin/setpriv").canExecute())
+                command.addAll(List.of("/usr/bin/setpriv", "--pdeathsig", "KILL", "--"));
+            command.addAll(List.of(javaHome + "/bin/java", "-Dfile.encoding=UTF-8", "-Dstdout.encoding=UTF-8",
+                    "-Dstderr.encoding=UTF-8", "-Dsun.stdout.encoding=UTF-8", "-Dsun.stderr.encoding=UTF-8",
+                    "-agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:" + port, "-cp",
+                    classPath, main));
+            Process started = new ProcessBuilder(command).directory(new File(workDir)).start();
+            try {
+                return new Launched(classPath, main, workDir, connector.accept(arguments), started);
+            } catch (IOException | RuntimeException e) {
+                started.destroyForcibly();
+                throw e;
+            }
+        } finally {
+            connector.stopListening(arguments);
+        }
     }
 
     private static Set<String> classesIn(File folder) {
@@ -722,6 +824,7 @@ public final class OmbrelStepper {
     private synchronized void end() {
         if (process != null)
             process.destroyForcibly();
+        discardLaunched();
     }
 
     private synchronized void send(String kind, String id, String... fields) {

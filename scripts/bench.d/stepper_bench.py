@@ -72,7 +72,8 @@ def run(build, runs=RUNS):
     def spread(key):
         return f"({min(values[key]):.1f}-{max(values[key]):.1f})"
 
-    step, bare, alone, whole = (median(k) for k in ("step_ms", "bare_ms", "stepper_ms", "run_ms"))
+    step, bare, alone, whole, spare = (median(k) for k in ("step_ms", "bare_ms", "stepper_ms", "run_ms",
+                                                           "spare_ms"))
     rss = values["stepper_rss_mb"][0]
     program = values["program_rss_mb"][0]
     steps = int(values["steps"][0])
@@ -81,7 +82,11 @@ def run(build, runs=RUNS):
     print(f"  one step: sent -> stop received and shown (ms) {step:8.1f} {spread('step_ms')}")
     print(f"  bare java, start -> first output (ms)        {bare:8.1f} {spread('bare_ms')}")
     print(f"  stepper alone, start -> first stop (ms)      {alone:8.1f} {spread('stepper_ms')}")
-    print(f"  compile + stepper -> first stop (ms)         {whole:8.1f} {spread('run_ms')}")
+    print(f"  compile + stepper -> first stop (ms)         {whole:8.1f} {spread('run_ms')}"
+          "   (nothing prepared: the first run)")
+    print(f"  the same with the spare ready (ms)           {spare:8.1f} {spread('spare_ms')}"
+          "   (after an edit or a stop mark)")
+    print(f"  a spare waiting, both JVMs resident (MB)     {median('spare_rss_mb'):8.1f}")
     print(f"  stepper's JVM after {steps} steps, resident (MB) {rss:8.1f}")
     print(f"  the program's JVM then, resident (MB)        {program:8.1f}   (not the stepper's)")
     missed = 0
@@ -93,9 +98,10 @@ def run(build, runs=RUNS):
 
     print(f"  one step (ms)                                {step:8.1f}   target <= "
           f"{STEP_TARGET_MS:.0f}: {verdict(step <= STEP_TARGET_MS)}")
-    ratio = whole / bare
-    print(f"  first stop / bare java                       {ratio:8.2f}   target <= "
-          f"{START_TARGET}: {verdict(ratio <= START_TARGET)}")
+    for label, figure in (("first stop / bare java, spare ready         ", spare),
+                          ("first stop / bare java, nothing prepared    ", whole)):
+        ratio = figure / bare
+        print(f"  {label}{ratio:8.2f}   target <= {START_TARGET}: {verdict(ratio <= START_TARGET)}")
     print(f"  stepper's resident memory (MB)               {rss:8.1f}   target <= "
           f"{RSS_TARGET_MB:.0f}: {verdict(rss <= RSS_TARGET_MB)}")
     driver_runs.keep_runs(build, "stepper", values)

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +59,168 @@ DebugJob jobFor(const QString& source, const QString& target) {
     job.sourceFile = source;
     job.runTarget = target;
     return job;
+}
+
+// The processes the stepper started: the program's JVM. (A child is listed under the thread
+// that forked it, so every thread of the stepper is asked.)
+QList<qint64> ChildrenOf(qint64 pid) {
+    QList<qint64> children;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks + "/" + task + "/children");
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& child : file.readAll().split(' '))
+                if (!child.trimmed().isEmpty())
+                    children << child.trimmed().toLongLong();
+    }
+    return children;
+}
+
+bool Gone(qint64 pid) {
+    QElapsedTimer clock;
+    clock.start();
+    // A killed child stays a zombie until its parent reaps it; that is gone too.
+    const auto alive = [pid] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = stat.readAll();
+        return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+    };
+    while (alive() && clock.elapsed() < 10000)
+        QTest::qWait(20);
+    return !alive();
+}
+
+const char kMain[] = "public class Main {\n"
+                     "    public static void main(String[] a) {\n"
+                     "        int x = 5;\n"
+                     "        System.out.println(x * 2);\n"
+                     "    }\n"
+                     "}\n";
+
+// A spare: the stepper and the program's JVM, launched before the classes exist, waiting.
+struct Spare {
+    qint64 stepper = 0;
+    qint64 program = 0;
+    QString classes;
+};
+
+Spare Prepare(DebugRun& run, const DebugJob& job) {
+    bool ready = false;
+    QObject scope;
+    QObject::connect(&run, &DebugRun::spareReady, &scope, [&] { ready = true; });
+    run.prepareSpare(job);
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready && clock.elapsed() < 60000)
+        QTest::qWait(10);
+    EXPECT_TRUE(ready);
+    Spare spare{run.stepper().processId(), 0, run.classFolder()};
+    const QList<qint64> children = ChildrenOf(spare.stepper);
+    EXPECT_EQ(children.size(), 1);
+    spare.program = children.value(0);
+    // Nothing is compiled yet, and the program waits before it looks for its class.
+    EXPECT_TRUE(QDir(spare.classes).isEmpty());
+    return spare;
+}
+
+TEST(DebugRunTest, SpareIsTheNextRunOfItsProgramCompiledAfterItWasLaunched) {
+    TempIdeFolder pupil;
+    const QString source = pupil.write("Main.java", kMain);
+    DebugRun run;
+    Recorder r(run);
+    DebugJob job = jobFor(source, "Main");
+    const Spare spare = Prepare(run, job);
+    job.marks = {4};
+    run.start(job);
+    ASSERT_TRUE(r.waitUntil([&] { return r.stop(0) || r.exitCode; })) << r.failure.toStdString();
+    ASSERT_TRUE(r.stop(0));
+    EXPECT_EQ(r.stop(0)->line, 3);
+    // The very processes of the spare run the program.
+    EXPECT_EQ(run.stepper().processId(), spare.stepper);
+    EXPECT_EQ(ChildrenOf(spare.stepper), QList<qint64>{spare.program});
+    EXPECT_EQ(run.classFolder(), spare.classes);
+    run.stepper().send("continue");
+    ASSERT_TRUE(r.waitUntil([&] { return r.stop(1) != nullptr; }));
+    EXPECT_EQ(r.stop(1)->line, 4);
+    run.stepper().send("continue");
+    ASSERT_TRUE(r.waitUntil([&] { return r.exitCode.has_value(); }));
+    EXPECT_EQ(*r.exitCode, 0);
+    EXPECT_FALSE(run.hasSpare());
+    EXPECT_FALSE(QDir(spare.classes).exists());
+    EXPECT_TRUE(Gone(spare.program));
+}
+
+// A spare launched for one program is no use to another one, in another folder or on another
+// Java: it goes, and the run starts afresh.
+TEST(DebugRunTest, SpareForAnotherRunGivesWayAndNothingOfItStays) {
+    TempIdeFolder pupil;
+    pupil.makeDir("other");
+    const QString source = pupil.write("Main.java", kMain);
+    const QString moved = pupil.write("other/Main.java", kMain);
+    const QString renamed = pupil.write("Second.java", QByteArray(kMain).replace("Main", "Second"));
+    const struct {
+        const char* why;
+        DebugJob job;
+    } cases[] = {
+        {"another class", jobFor(renamed, "Second")},
+        {"another folder", jobFor(moved, "Main")},
+        {"another Java",
+         [&] {
+             DebugJob j = jobFor(source, "Main");
+             j.java = QStringLiteral("/usr/bin/java");
+             return j;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        DebugRun run;
+        Recorder r(run);
+        const Spare spare = Prepare(run, jobFor(source, "Main"));
+        run.start(c.job);
+        EXPECT_FALSE(QDir(spare.classes).exists());
+        EXPECT_TRUE(Gone(spare.program));
+        ASSERT_TRUE(r.waitUntil([&] { return r.stop(0) || r.exitCode; }))
+            << r.failure.toStdString();
+        ASSERT_TRUE(r.stop(0));
+        EXPECT_EQ(r.stop(0)->source, QFileInfo(c.job.sourceFile).fileName());
+        EXPECT_NE(run.stepper().processId(), spare.stepper);
+        run.stop();
+        EXPECT_FALSE(run.stepper().running());
+    }
+}
+
+// Dropped, or killed while it waits: no word to the pupil, nothing left, and the next run
+// starts as if there had been none.
+TEST(DebugRunTest, SpareThatIsDroppedOrDiesLeavesNothingAndSaysNothing) {
+    const struct {
+        const char* why;
+        std::function<void(DebugRun&, const Spare&)> end;
+    } cases[] = {
+        {"dropped", [](DebugRun& run, const Spare&) { run.dropSpare(); }},
+        {"stepper killed", [](DebugRun&, const Spare& s) { ::kill(pid_t(s.stepper), SIGKILL); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempIdeFolder pupil;
+        const QString source = pupil.write("Main.java", kMain);
+        DebugRun run;
+        Recorder r(run);
+        const Spare spare = Prepare(run, jobFor(source, "Main"));
+        c.end(run, spare);
+        ASSERT_TRUE(r.waitUntil([&] { return !run.hasSpare(); }));
+        EXPECT_TRUE(Gone(spare.stepper));
+        EXPECT_TRUE(Gone(spare.program));
+        EXPECT_FALSE(QDir(spare.classes).exists());
+        EXPECT_EQ(r.said, 0);
+        EXPECT_FALSE(r.exitCode.has_value());
+        run.start(jobFor(source, "Main"));
+        ASSERT_TRUE(r.waitUntil([&] { return r.stop(0) || r.exitCode; }))
+            << r.failure.toStdString();
+        EXPECT_TRUE(r.stop(0));
+        run.stop();
+    }
 }
 
 TEST(DebugRunTest, CompileErrorStartsNothingAndLeavesNoFolder) {

@@ -211,6 +211,38 @@ TEST(DebugWindowTest, StepsShowTheArrowAndVariablesUnderTheCodeWhichIsReadOnlyUn
     EXPECT_FALSE(w.session()->panels()->isVisible());
 }
 
+// A stop mark, or an edit after a run, gets the next run ready while the pupil is busy; the
+// run then takes it. A stop leaves nothing for later, and another text drops what was ready.
+TEST(DebugWindowTest, AStopMarkOrAnEditAfterARunGetsTheNextRunReady) {
+    DebugWindow w;
+    w.open("Loops");
+    clickStopMargin(w.editor(), w.marks(), 21);
+    const auto spareGroup = [&]() -> qint64 {
+        DebugSession* s = w.session();
+        return s && s->run().hasSpare() ? s->run().stepper().processId() : 0;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return spareGroup() != 0; }, 10000));
+    const qint64 spare = spareGroup();
+    ASSERT_TRUE(w.step("cmd.step_into")) << w.said();
+    EXPECT_EQ(w.session()->run().stepper().processId(), spare);
+    EXPECT_EQ(w.marks().currentLine(), 14);
+    ASSERT_TRUE(w.step("cmd.debug_continue")) << w.said();
+    EXPECT_EQ(w.marks().currentLine(), 21);
+
+    w.trigger("cmd.debug_stop");
+    ASSERT_TRUE(w.waitFor(State::Idle));
+    EXPECT_TRUE(DebugWindow::groupGone(spare));
+    QTest::qWait(1500);
+    EXPECT_EQ(spareGroup(), 0);
+
+    w.editor().append("\n");
+    ASSERT_TRUE(WaitUntil([&] { return spareGroup() != 0; }, 10000));
+    const qint64 next = spareGroup();
+    w.trigger("cmd.new_console");
+    EXPECT_EQ(spareGroup(), 0);
+    EXPECT_TRUE(DebugWindow::groupGone(next));
+}
+
 TEST(DebugWindowTest, AProgramThatDoesNotCompileGoesToTheErrorListAndNothingRuns) {
     DebugWindow w;
     w.source = w.pupil.write("Broken.java", "public class Broken {\n"
