@@ -56,6 +56,15 @@ void Prepare(QProcess& process, const QProcessEnvironment& extra,
     });
 }
 
+void KillGroup(QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    // The group's id is the process's own: it leads the session Prepare made.
+    if (const qint64 pid = process.processId(); pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+    process.waitForFinished(2000);
+}
+
 QString HowItEnded(const QProcess& process) {
     return process.exitStatus() == QProcess::CrashExit
                ? QString::fromUtf8(AppTexts::kEndedBySignal)

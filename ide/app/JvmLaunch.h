@@ -35,6 +35,10 @@ QProcessEnvironment EnvironmentFor(const QProcessEnvironment& base);
 void Prepare(QProcess& process, const QProcessEnvironment& extra = {},
              std::function<void()> childSetup = {});
 
+// Kills the process group of a process set up by Prepare (it and all it started) and waits
+// briefly for the process's end, so that it is reaped before the caller goes on.
+void KillGroup(QProcess& process);
+
 // How a finished helper JVM ended, as the pupil reads it: "сигнал" or "код 1".
 QString HowItEnded(const QProcess& process);
 

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -132,9 +131,7 @@ void CheckerClient::stop() {
     if (!running())
         return;
     m_stopping = true;
-    if (const qint64 pid = m_process.processId(); pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
-    m_process.waitForFinished(2000);
+    JvmLaunch::KillGroup(m_process);
     m_stopping = false;
 }
 

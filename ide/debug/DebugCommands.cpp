@@ -39,6 +39,7 @@ constexpr const char* kNewText[] = {"cmd.open",       "cmd.starter",   "cmd.new_
 
 // Long enough that a spare is not launched between two keys of the pupil's typing.
 constexpr int kSpareDelayMs = 1000;
+constexpr int kSpareKeptMs = 10 * 60 * 1000;
 
 } // namespace
 
@@ -58,8 +59,15 @@ DebugCommands::DebugCommands(CommandMap& commands, CommandContext& context,
     for (const char* id : kNewText)
         connect(action(id), &QAction::triggered, this, &DebugCommands::stop);
     m_spareDelay.setSingleShot(true);
-    m_spareDelay.setInterval(kSpareDelayMs);
+    m_spareKept.setSingleShot(true);
+    setSpareTimes(kSpareDelayMs, kSpareKeptMs);
     connect(&m_spareDelay, &QTimer::timeout, this, &DebugCommands::prepareSpare);
+    // Two waiting JVMs are some 80 MB: a pupil who stopped working with the program gets them
+    // back, and the next edit gets a spare ready again.
+    connect(&m_spareKept, &QTimer::timeout, this, [this] {
+        if (m_session && m_session->state() == DebugSession::State::Idle)
+            m_session->run().dropSpare();
+    });
     connect(m_marks, &EditorMarks::stopsChanged, this, &DebugCommands::expectRun);
 }
 
@@ -79,6 +87,11 @@ void DebugCommands::stop() {
     }
 }
 
+void DebugCommands::setSpareTimes(int delayMs, int keepMs) {
+    m_spareDelay.setInterval(delayMs);
+    m_spareKept.setInterval(keepMs);
+}
+
 void DebugCommands::expectRun() {
     if (!m_session || m_session->state() == DebugSession::State::Idle)
         m_spareDelay.start();
@@ -91,8 +104,10 @@ void DebugCommands::prepareSpare() {
     // A stop mark set before any run builds the run's parts only now, not at the click.
     if (!m_session)
         makeSession();
-    if (m_session->state() == DebugSession::State::Idle)
-        m_session->run().prepareSpare(*next);
+    if (m_session->state() != DebugSession::State::Idle)
+        return;
+    m_session->run().prepareSpare(*next);
+    m_spareKept.start();
 }
 
 void DebugCommands::makeSession() {

@@ -32,6 +32,9 @@ public:
     // Ends a run at once, nothing of it left running, and a spare for the next: the window
     // closes or another text comes.
     void stop();
+    // How long the typing must pause before the next run is got ready, and how long a spare
+    // nobody used is kept (tests shorten them).
+    void setSpareTimes(int delayMs, int keepMs);
 
 private:
     void makeSession();
@@ -51,6 +54,7 @@ private:
     EditorMarks* m_marks;
     DebugSession* m_session = nullptr;
     QTimer m_spareDelay;
+    QTimer m_spareKept;
     bool m_programRan =
         false; // the last run got as far as its program: its panels are worth reading
 };

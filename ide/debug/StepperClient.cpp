@@ -3,7 +3,6 @@
 #include "app/JvmLaunch.h"
 #include "debug/DebugTexts.h"
 
-#include <csignal>
 
 namespace {
 QString text(const char* utf8) {
@@ -89,9 +88,7 @@ void StepperClient::stop() {
     if (!running())
         return;
     m_stopping = true;
-    if (const qint64 pid = m_process.processId(); pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
-    m_process.waitForFinished(2000);
+    JvmLaunch::KillGroup(m_process);
     m_stopping = false;
 }
 

@@ -235,6 +235,18 @@ TEST(DebugWindowTest, AStopMarkOrAnEditAfterARunGetsTheNextRunReady) {
     QTest::qWait(1500);
     EXPECT_EQ(spareGroup(), 0);
 
+    // Kept while the pupil works, given back when nobody used it for a while.
+    w.window->debug().setSpareTimes(200, 4000);
+    w.editor().append("\n");
+    ASSERT_TRUE(WaitUntil([&] { return spareGroup() != 0; }, 10000));
+    const qint64 kept = spareGroup();
+    QTest::qWait(2000);
+    w.editor().append("\n");
+    QTest::qWait(2500);
+    EXPECT_EQ(spareGroup(), kept);
+    EXPECT_TRUE(WaitUntil([&] { return spareGroup() == 0; }, 10000));
+    EXPECT_TRUE(DebugWindow::groupGone(kept));
+
     w.editor().append("\n");
     ASSERT_TRUE(WaitUntil([&] { return spareGroup() != 0; }, 10000));
     const qint64 next = spareGroup();
