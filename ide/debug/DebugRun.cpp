@@ -16,6 +16,10 @@ bool Startable(const QString& java) {
         return QFileInfo(java).isFile() && QFileInfo(java).isExecutable();
     return !QStandardPaths::findExecutable(java).isEmpty();
 }
+// The program of the job run from the classes in folder: the code stepped through.
+StepperLaunch LaunchOf(const DebugJob& job, const QString& classes) {
+    return {classes, job.runTarget, QFileInfo(job.sourceFile).absolutePath(), classes};
+}
 } // namespace
 
 QString StepperJar(const Environment& env) {
@@ -101,8 +105,7 @@ void DebugRun::launchFor(const DebugJob& job) {
     m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
     m_launched = job;
     m_stepper.setCommand(job.java, StepperArguments(job.stepperJar));
-    const QString classes = m_classes->path();
-    m_stepper.launch({classes, job.runTarget, QFileInfo(job.sourceFile).absolutePath(), classes});
+    m_stepper.launch(LaunchOf(job, m_classes->path()));
 }
 
 void DebugRun::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure) {
@@ -118,9 +121,7 @@ void DebugRun::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const Q
     QList<QPair<QString, int>> marks;
     for (int line : m_job.marks)
         marks << qMakePair(source, line);
-    const QString classes = m_classes->path();
-    m_startId = m_stepper.start(
-        {classes, m_job.runTarget, QFileInfo(m_job.sourceFile).absolutePath(), classes}, marks);
+    m_startId = m_stepper.start(LaunchOf(m_job, m_classes->path()), marks);
 }
 
 void DebugRun::onReceived(const StepperMessage& message) {
