@@ -13,6 +13,7 @@
 #include "debug/DebugTexts.h"
 #include "debug/EditorMarks.h"
 #include "editor/JavaEditor.h"
+#include "judge/TestsWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -69,6 +70,36 @@ DebugCommands::DebugCommands(CommandMap& commands, CommandContext& context,
             m_session->run().dropSpare();
     });
     connect(m_marks, &EditorMarks::stopsChanged, this, &DebugCommands::expectRun);
+    // The tests window is made by the command's own handler, which runs after this one.
+    connect(action("cmd.run_tests"), &QAction::triggered, this,
+            [this] { QTimer::singleShot(0, this, &DebugCommands::watchTests); });
+}
+
+void DebugCommands::watchTests() {
+    auto* tests = m_context.window.findChild<TestsWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!tests || tests == m_watchedTests)
+        return;
+    m_watchedTests = tests;
+    TestRunner& runner = tests->runner();
+    connect(&runner, &TestRunner::compileStarted, this, [this] { m_testFailed = false; });
+    connect(&runner, &TestRunner::testFinished, this, [this](int, const TestResult& result) {
+        switch (result.verdict) {
+        case Verdict::WrongAnswer:
+        case Verdict::RuntimeError:
+        case Verdict::TimeLimit:
+        case Verdict::MemoryLimit:
+        case Verdict::OutputLimit:
+            m_testFailed = true;
+            break;
+        default:
+            break;
+        }
+    });
+    // Got ready after the tests, so that it takes no time from theirs.
+    connect(&runner, &TestRunner::finished, this, [this] {
+        if (m_testFailed)
+            expectRun();
+    });
 }
 
 DebugCommands::~DebugCommands() {

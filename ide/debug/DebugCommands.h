@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -46,6 +47,8 @@ private:
     // next run is got ready when the typing pauses.
     void expectRun();
     void prepareSpare();
+    // A program that failed a test is what a pupil then runs step by step.
+    void watchTests();
     QAction* action(const char* id) const;
 
     CommandMap& m_commands;
@@ -55,6 +58,8 @@ private:
     DebugSession* m_session = nullptr;
     QTimer m_spareDelay;
     QTimer m_spareKept;
+    QPointer<QObject> m_watchedTests; // the tests window whose verdicts are followed
+    bool m_testFailed = false;        // in the tests running now
     bool m_programRan =
         false; // the last run got as far as its program: its panels are worth reading
 };

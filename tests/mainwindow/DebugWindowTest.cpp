@@ -255,6 +255,35 @@ TEST(DebugWindowTest, AStopMarkOrAnEditAfterARunGetsTheNextRunReady) {
     EXPECT_TRUE(DebugWindow::groupGone(next));
 }
 
+// A test the program fails is when a pupil turns to the step-by-step run: it is got ready
+// once the tests are over. Passed tests get nothing ready.
+TEST(DebugWindowTest, AFailedTestGetsTheNextRunReady) {
+    const struct {
+        const char* answer;
+        bool ready;
+    } cases[] = {{"7\n18\n", true}, {"6\n18\n", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        DebugWindow w;
+        w.open("Loops");
+        w.window->debug().setSpareTimes(100, 60000);
+        w.pupil.write("tests/01", "");
+        w.pupil.write("tests/01.a", c.answer);
+        w.trigger("cmd.run_tests");
+        auto* tests = w.window->findChild<TestsWindow*>();
+        ASSERT_NE(tests, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return tests->summary()->text().startsWith(text("Пройдено")); },
+                              90000));
+        const auto ready = [&] { return w.session() && w.session()->run().hasSpare(); };
+        if (c.ready) {
+            EXPECT_TRUE(WaitUntil(ready, 10000));
+        } else {
+            QTest::qWait(1000);
+            EXPECT_FALSE(ready());
+        }
+    }
+}
+
 TEST(DebugWindowTest, AProgramThatDoesNotCompileGoesToTheErrorListAndNothingRuns) {
     DebugWindow w;
     w.source = w.pupil.write("Broken.java", "public class Broken {\n"
