@@ -33,11 +33,6 @@ constexpr const char* kCommands[] = {
 constexpr const char* kFirstCommands[] = {"cmd.debug_start", "cmd.step_into", "cmd.step_over",
                                           "cmd.run_to_cursor", "cmd.toggle_breakpoint"};
 
-// The commands that put another text into the editor.
-constexpr const char* kNewText[] = {"cmd.open",       "cmd.starter",   "cmd.new_console",
-                                    "cmd.new_window", "cmd.new_fx",    "cmd.new_io",
-                                    "cmd.new_applet", "cmd.open_task", "cmd.new_task"};
-
 // Long enough that a spare is not launched between two keys of the pupil's typing.
 constexpr int kSpareDelayMs = 1000;
 constexpr int kSpareKeptMs = 10 * 60 * 1000;
@@ -57,8 +52,9 @@ DebugCommands::DebugCommands(CommandMap& commands, CommandContext& context,
             command->trigger();
         });
     }
-    for (const char* id : kNewText)
-        connect(action(id), &QAction::triggered, this, &DebugCommands::stop);
+    // Another text ends the run that holds this one read-only, and the spare made for it; only
+    // when it really comes, so that a cancelled "Открыть" leaves the run as it was.
+    connect(&context.editor, &JavaEditor::aboutToLoad, this, &DebugCommands::stop);
     m_spareDelay.setSingleShot(true);
     m_spareKept.setSingleShot(true);
     setSpareTimes(kSpareDelayMs, kSpareKeptMs);

@@ -20,9 +20,7 @@ struct DebugJob;
 class DebugCommands : public QObject {
     Q_OBJECT
 public:
-    // placePanels puts the run's panels into the window, once, when they are made. Make this
-    // before the other areas bind their commands: opening or creating a text must end the run
-    // before that command's own handler replaces the text the run holds read-only.
+    // placePanels puts the run's panels into the window, once, when they are made.
     DebugCommands(CommandMap& commands, CommandContext& context,
                   std::function<void(QWidget*)> placePanels);
     ~DebugCommands() override;

@@ -103,6 +103,7 @@ void JavaEditor::setUnsavedBytes(const QByteArray& bytes) {
 }
 
 void JavaEditor::load(const QByteArray& bytes, bool unsavedCopy) {
+    emit aboutToLoad();
     m_loading = true;
     SendScintilla(SCI_CLEARALL);
     // Appended with its length, so that even a NUL byte does not cut the text short.

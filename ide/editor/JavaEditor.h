@@ -75,6 +75,9 @@ public:
     QListWidget* completionPopup() const;
 
 signals:
+    // The whole text is about to be replaced, as opening a file does: the last moment the old
+    // text is there (a step-by-step run that holds it read-only ends here).
+    void aboutToLoad();
     // The whole text was replaced, as opening a file does.
     void bytesLoaded();
     void textModifiedChanged(bool modified);

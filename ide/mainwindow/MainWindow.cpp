@@ -117,8 +117,6 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     buildContextMenu();
     m_context.reset(new CommandContext{m_session, *this, *m_editor, *m_messages, m_dialogs,
                                        *m_ioPanel, *m_processes});
-    // First of all: a command that opens or creates a text ends a step-by-step run before its
-    // own handler replaces the text.
     m_debug = new DebugCommands(*m_commands, *m_context, [splitter](QWidget* panels) {
         // Under the code they step through, above the error list.
         splitter->insertWidget(1, panels);

@@ -333,6 +333,24 @@ TEST(DebugWindowTest, TheTestsAndAStepByStepRunStartedTogetherBothCompile) {
         << tests->summary()->text().toStdString();
 }
 
+// "Открыть" cancelled in its dialog brings no new text: the run goes on where it stood.
+TEST(DebugWindowTest, ACancelledOpenLeavesTheRunAsItWas) {
+    DebugWindow w;
+    w.open("Loops");
+    ASSERT_TRUE(w.step("cmd.debug_start")) << w.said();
+    const qint64 group = w.session()->run().stepper().processId();
+    const QByteArray running = w.editor().bytes();
+    w.dialogs.fileToOpen.clear();
+    w.trigger("cmd.open");
+    EXPECT_EQ(w.session()->state(), State::Suspended);
+    EXPECT_EQ(::kill(-pid_t(group), 0), 0);
+    EXPECT_EQ(w.editor().bytes(), running);
+    EXPECT_TRUE(w.editor().isReadOnly());
+    EXPECT_EQ(w.marks().currentLine(), 14);
+    ASSERT_TRUE(w.step("cmd.step_over")) << w.said();
+    EXPECT_EQ(w.marks().currentLine(), 15);
+}
+
 // A new text in the editor and the window's close each end the run first, nothing of it left.
 TEST(DebugWindowTest, ANewTextOrTheWindowsCloseEndsTheRun) {
     const struct {
