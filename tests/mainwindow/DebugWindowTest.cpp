@@ -189,7 +189,10 @@ TEST(DebugWindowTest, StepsShowTheArrowAndVariablesUnderTheCodeWhichIsReadOnlyUn
         EXPECT_TRUE(w.editor().isReadOnly());
     }
     EXPECT_TRUE(w.messages().contains(text(DebugTexts::kReadOnly)));
-    EXPECT_TRUE(w.session()->console().output()->toPlainText().contains("6\n"));
+    // The program's output comes as it comes, from another of the stepper's threads than the
+    // stop: it may follow the stop by a moment.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return w.session()->console().output()->toPlainText().contains("6\n"); }, 5000));
 
     // Typing is refused while the program runs; the file on disk is the text that runs.
     const QByteArray running = w.editor().bytes();
