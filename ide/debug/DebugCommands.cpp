@@ -33,6 +33,12 @@ constexpr const char* kCommands[] = {
 constexpr const char* kFirstCommands[] = {"cmd.debug_start", "cmd.step_into", "cmd.step_over",
                                           "cmd.run_to_cursor", "cmd.toggle_breakpoint"};
 
+// The commands that change the text in place. While a run holds the text read-only they could
+// only do nothing, so they are off until it ends.
+constexpr const char* kTextEdits[] = {"cmd.undo",        "cmd.redo",          "cmd.cut",
+                                      "cmd.paste",       "cmd.delete",        "cmd.new_sum",
+                                      "cmd.insert_stop", "cmd.convert_cp1251"};
+
 // Long enough that a spare is not launched between two keys of the pupil's typing.
 constexpr int kSpareDelayMs = 1000;
 constexpr int kSpareKeptMs = 10 * 60 * 1000;
@@ -119,6 +125,24 @@ void DebugCommands::setSpareTimes(int delayMs, int keepMs) {
     m_spareKept.setInterval(keepMs);
 }
 
+void DebugCommands::holdTextEdits(bool hold) {
+    if (hold && m_heldEdits.isEmpty()) {
+        QList<QAction*> edits = m_commands.snippetActions();
+        for (const char* id : kTextEdits)
+            edits << action(id);
+        // Only those that were on come back on.
+        for (QAction* edit : edits)
+            if (edit->isEnabled()) {
+                edit->setEnabled(false);
+                m_heldEdits << edit;
+            }
+    } else if (!hold) {
+        for (QAction* edit : m_heldEdits)
+            edit->setEnabled(true);
+        m_heldEdits.clear();
+    }
+}
+
 void DebugCommands::expectRun() {
     if (!m_session || m_session->state() == DebugSession::State::Idle)
         m_spareDelay.start();
@@ -166,6 +190,7 @@ void DebugCommands::makeSession() {
                 using State = DebugSession::State;
                 if (state == State::Running || state == State::Suspended)
                     m_programRan = true;
+                holdTextEdits(state != State::Idle);
                 // A program that did not compile never ran: its panels have nothing to show.
                 if (state == State::Idle && !m_programRan)
                     panels->hide();

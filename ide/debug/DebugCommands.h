@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -47,6 +48,7 @@ private:
     void prepareSpare();
     // A program that failed a test is what a pupil then runs step by step.
     void watchTests();
+    void holdTextEdits(bool hold);
     QAction* action(const char* id) const;
 
     CommandMap& m_commands;
@@ -58,6 +60,7 @@ private:
     QTimer m_spareKept;
     QPointer<QObject> m_watchedTests; // the tests window whose verdicts are followed
     bool m_testFailed = false;        // in the tests running now
+    QList<QAction*> m_heldEdits;      // text-changing commands turned off while a run lasts
     bool m_programRan =
         false; // the last run got as far as its program: its panels are worth reading
 };

@@ -2,6 +2,7 @@
 #include "WaitUntil.h"
 #include "WindowFixture.h"
 #include "check/DiagnosticsPanel.h"
+#include "commands/CommandTable.h"
 #include "debug/ConsolePanel.h"
 #include "debug/DebugCommands.h"
 #include "debug/DebugSession.h"
@@ -146,10 +147,26 @@ TEST(DebugWindowTest, EveryCommandIsEnabledExactlyWhenItCanActAndNothingIsBuiltB
          suspended},
         {"stopped", [&] { return w.trigger("cmd.debug_stop"), w.waitFor(State::Idle); }, idle},
     };
+    // The commands that change the text in place are off while the run holds it read-only;
+    // copying it stays.
+    QList<QAction*> edits = w.window->findChildren<QAction*>(CommandTable::kSnippetId);
+    for (const char* id : {"cmd.undo", "cmd.redo", "cmd.cut", "cmd.paste", "cmd.delete",
+                           "cmd.new_sum", "cmd.insert_stop", "cmd.convert_cp1251"})
+        edits << w.action(id);
+    ASSERT_GT(edits.size(), 8);
+    const auto editsOn = [&] {
+        int on = 0;
+        for (QAction* edit : edits)
+            on += edit->isEnabled();
+        return on;
+    };
+    EXPECT_EQ(editsOn(), edits.size());
     for (const auto& s : states) {
         SCOPED_TRACE(s.what);
         ASSERT_TRUE(s.reach()) << w.said();
         EXPECT_EQ(w.enabled(), s.expected);
+        EXPECT_EQ(editsOn(), s.expected == idle ? edits.size() : 0);
+        EXPECT_TRUE(w.action("cmd.copy")->isEnabled());
     }
     EXPECT_TRUE(w.messages().endsWith(text(DebugTexts::kStoppedByPupil)));
 }
