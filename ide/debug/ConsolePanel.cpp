@@ -1,6 +1,7 @@
 #include "debug/ConsolePanel.h"
 
 #include "debug/DebugTexts.h"
+#include "debug/PanelTitle.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -26,7 +27,7 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QWidget(parent) {
     row->addWidget(m_end);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(m_output, 1);
+    layout->addWidget(Titled(DebugTexts::kConsole, m_output, this), 1);
     layout->addLayout(row);
     connect(m_input, &QLineEdit::returnPressed, this, [this] {
         const QString line = m_input->text();

@@ -1,28 +1,16 @@
 #include "debug/VariablesPanel.h"
 
 #include "debug/DebugTexts.h"
+#include "debug/PanelTitle.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QListWidget>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
-}
-
-QWidget* titled(const char* title, QWidget* body, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(text(title), box);
-    label->setBuddy(body);
-    layout->addWidget(label);
-    layout->addWidget(body);
-    return box;
 }
 } // namespace
 
@@ -38,8 +26,8 @@ VariablesPanel::VariablesPanel(QWidget* parent) : QWidget(parent) {
     m_stack->setAccessibleName(text(DebugTexts::kCallStack));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(titled(DebugTexts::kVariables, m_variables, this), 3);
-    layout->addWidget(titled(DebugTexts::kCallStack, m_stack, this), 2);
+    layout->addWidget(Titled(DebugTexts::kVariables, m_variables, this), 3);
+    layout->addWidget(Titled(DebugTexts::kCallStack, m_stack, this), 2);
     connect(m_stack, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit frameChosen(m_stack->row(item)); });
 }
