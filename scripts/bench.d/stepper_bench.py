@@ -85,7 +85,7 @@ def run(build, runs=RUNS):
     print(f"  compile + stepper -> first stop (ms)         {whole:8.1f} {spread('run_ms')}"
           "   (nothing prepared: the first run)")
     print(f"  the same with the spare ready (ms)           {spare:8.1f} {spread('spare_ms')}"
-          "   (after an edit or a stop mark)")
+          "   (after a stop mark, failed tests or an edit)")
     print(f"  a spare waiting, both JVMs resident (MB)     {median('spare_rss_mb'):8.1f}")
     print(f"  stepper's JVM after {steps} steps, resident (MB) {rss:8.1f}")
     print(f"  the program's JVM then, resident (MB)        {program:8.1f}   (not the stepper's)")
