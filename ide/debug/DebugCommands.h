@@ -17,7 +17,10 @@ struct DebugJob;
 
 // The menu "Отладка" in the main window. Nothing of the step-by-step run is built before the
 // first of its commands, so the editor starts no slower; only the margin for stop marks is
-// there from the start, so that a click beside a line sets one before any run.
+// there from the start, so that a click beside a line sets one before any run. When a pupil is
+// about to run step by step (a stop mark set, tests the program failed, an edit after a run),
+// the next run is got ready as a spare (see DebugRun::prepareSpare); while a run holds the text
+// read-only, the commands that would change it are off.
 class DebugCommands : public QObject {
     Q_OBJECT
 public:
