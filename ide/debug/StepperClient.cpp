@@ -3,7 +3,6 @@
 #include "app/JvmLaunch.h"
 #include "debug/DebugTexts.h"
 
-
 namespace {
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -43,7 +42,7 @@ void StepperClient::setCommand(const QString& program, const QStringList& argume
 }
 
 bool StepperClient::prepare() {
-    if (m_spare && running())
+    if (m_unused && running())
         return true;
     stop();
     m_reader.reset();
@@ -51,7 +50,7 @@ bool StepperClient::prepare() {
     // Only the fork is waited for, never the JVM's start-up; a missing program fails here.
     if (!m_process.waitForStarted(-1))
         return false;
-    m_spare = true;
+    m_unused = true;
     return true;
 }
 
@@ -66,7 +65,7 @@ bool StepperClient::launch(const StepperLaunch& launch) {
 int StepperClient::start(const StepperLaunch& launch, const QList<QPair<QString, int>>& marks) {
     if (!prepare())
         return 0;
-    m_spare = false;
+    m_unused = false;
     for (const auto& [source, line] : marks)
         send("break", {source.toUtf8(), QByteArray::number(line)});
     m_startId = send("start", {launch.classPath.toUtf8(), launch.mainClass.toUtf8(),
@@ -84,7 +83,7 @@ int StepperClient::send(const QByteArray& verb, const QList<QByteArray>& fields)
 void StepperClient::stop() {
     m_startId = 0;
     m_launchId = 0;
-    m_spare = false;
+    m_unused = false;
     if (!running())
         return;
     m_stopping = true;

@@ -67,6 +67,6 @@ private:
     int m_lastId = 0;
     int m_startId = 0;
     int m_launchId = 0;
-    bool m_spare = false; // prepared and no run started on it yet
+    bool m_unused = false; // started, and no run started on it yet
     bool m_stopping = false;
 };
