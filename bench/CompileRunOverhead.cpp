@@ -41,6 +41,7 @@ public:
     QString chooseFolder(const QString&) override { return {}; }
     void message(const QString&) override {}
     bool ask(const QString&, const QString&, const QString&) override { return false; }
+    int ask(const QString&, const QStringList& answers) override { return answers.size() - 1; }
     UnsavedAnswer askToSaveChanges(const QString&) override { return UnsavedAnswer::Cancel; }
     bool askToRestore(const QString&) override { return false; }
 

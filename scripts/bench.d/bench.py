@@ -176,15 +176,31 @@ def main():
                         help="measure one part alone")
     parser.add_argument("--before", help="with --only startup: another build's Ombrel-mini, "
                         "measured in the same alternation")
+    parser.add_argument("--smoke", action="store_true",
+                        help="every section once with a handful of runs, targets not enforced: "
+                        "shows that each section still builds and runs (scripts/test)")
     args = parser.parse_args()
+    missed = measure(args)
+    if args.smoke:
+        print("bench: smoke run, every section ran; its figures are too few to judge a target")
+        return 0
+    return 1 if missed else 0
+
+
+def measure(args):
+    """Runs the sections asked for; returns the number of targets missed. A section that cannot
+    run ends the benchmark with a message and a failing status."""
+    if args.smoke:
+        args.runs = 1
+    section_runs = 2 if args.smoke else None
     if args.only == "checker":
-        return 1 if checker_bench.run(args.build) else 0
+        return checker_bench.run(args.build, section_runs or checker_bench.RUNS, args.smoke)
     if args.only == "stepper":
-        return 1 if stepper_bench.run(args.build) else 0
+        return stepper_bench.run(args.build, section_runs or stepper_bench.RUNS, args.smoke)
     if args.only == "startup":
-        return 1 if startup_bench.run(args.build, args.runs, args.before) else 0
+        return startup_bench.run(args.build, args.runs, args.before)
     if args.only == "judge":
-        return judge_part(args.build)
+        return judge_part(args.build, 3 if args.smoke else 20)
 
     editor = os.path.join(args.build, "dist", "Ombrel-mini")
     maptime = os.path.join(args.build, "bench", "ombrel-maptime")
@@ -270,10 +286,10 @@ def main():
                 missed += 1
             print(f"  {whats[key]:46}{ratio:8.3f}   {verdict}")
     print()
-    missed += checker_bench.run(args.build)
-    missed += judge_part(args.build)
-    missed += stepper_bench.run(args.build)
-    return 1 if missed else 0
+    missed += checker_bench.run(args.build, section_runs or checker_bench.RUNS, args.smoke)
+    missed += judge_part(args.build, 3 if args.smoke else 20)
+    missed += stepper_bench.run(args.build, section_runs or stepper_bench.RUNS, args.smoke)
+    return missed
 
 
 def judge_part(build, tests=20, target=1.10):

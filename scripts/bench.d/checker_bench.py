@@ -49,8 +49,10 @@ def cold_javac(source):
         shutil.rmtree(classes, ignore_errors=True)
 
 
-def run(build, runs=RUNS):
-    """Measures and prints; returns the number of targets missed."""
+def run(build, runs=RUNS, smoke=False):
+    """Measures and prints; returns the number of targets missed. smoke: a handful of runs,
+    only to show that the section works."""
+    first_runs, memory_checks = (2, 5) if smoke else (FIRST_RUNS, MEMORY_CHECKS)
     driver = os.path.join(build, "bench", "ombrel-checker-latency")
     jar = os.path.join(build, "dist", "ombrel-checker.jar")
     for path in (driver, jar):
@@ -60,10 +62,10 @@ def run(build, runs=RUNS):
     try:
         source = os.path.join(work, "Big.java")
         program_with_one_error(source)
-        print(f"  compile checker: {FIRST_RUNS} first answers each way, {runs} warm checks, "
-              f"{MEMORY_CHECKS} for memory ...", flush=True)
-        result = subprocess.run([driver, jar, source, str(runs), str(MEMORY_CHECKS),
-                                 str(FIRST_RUNS)],
+        print(f"  compile checker: {first_runs} first answers each way, {runs} warm checks, "
+              f"{memory_checks} for memory ...", flush=True)
+        result = subprocess.run([driver, jar, source, str(runs), str(memory_checks),
+                                 str(first_runs)],
                                 capture_output=True, text=True)
         if result.returncode != 0:
             sys.exit("bench: the checker driver failed:\n" + result.stderr[-2000:])
@@ -83,12 +85,12 @@ def run(build, runs=RUNS):
     print(f"  change sent -> findings, warm (ms)     {warm:8.1f} "
           f"({min(values['warm_ms']):.1f}-{max(values['warm_ms']):.1f})")
     print(f"  cold javac -d <tmp> (ms)               {cold:8.1f} ({min(javac):.1f}-{max(javac):.1f})")
-    print(f"  first answer after start, median (min-max) of {FIRST_RUNS} (ms):")
+    print(f"  first answer after start, median (min-max) of {first_runs} (ms):")
     print(f"    without the class-data archive       {statistics.median(plain):8.1f} "
           f"({min(plain):.1f}-{max(plain):.1f})")
     print(f"    with the archive                     {statistics.median(shared):8.1f} "
           f"({min(shared):.1f}-{max(shared):.1f})")
-    print(f"  resident memory after {MEMORY_CHECKS} checks and 5 compiles (MB) {rss:8.1f}")
+    print(f"  resident memory after {memory_checks} checks and 5 compiles (MB) {rss:8.1f}")
     missed = 0
     ratio = warm / cold
     verdict = "met" if ratio <= LATENCY_TARGET else "MISSED"

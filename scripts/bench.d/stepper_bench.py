@@ -39,8 +39,10 @@ PROGRAM = """public class Loop {
 """
 
 
-def run(build, runs=RUNS):
-    """Measures and prints; returns the number of targets missed."""
+def run(build, runs=RUNS, smoke=False):
+    """Measures and prints; returns the number of targets missed. smoke: a handful of runs,
+    only to show that the section works."""
+    steps = 50 if smoke else STEPS
     driver = os.path.join(build, "bench", "ombrel-stepper-latency")
     stepper = os.path.join(build, "dist", "ombrel-stepper.jar")
     checker = os.path.join(build, "dist", "ombrel-checker.jar")
@@ -56,10 +58,10 @@ def run(build, runs=RUNS):
         classes = os.path.join(work, "classes")
         os.mkdir(classes)
         subprocess.run(["javac", "-g", "-d", classes, source], check=True)
-        print(f"  stepper: {runs} starts each way, {STEPS} steps ...", flush=True)
+        print(f"  stepper: {runs} starts each way, {steps} steps ...", flush=True)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
         result = subprocess.run([driver, stepper, checker, source, classes, str(loop_line),
-                                 str(runs), str(STEPS)], capture_output=True, text=True, env=env)
+                                 str(runs), str(steps)], capture_output=True, text=True, env=env)
         if result.returncode != 0:
             sys.exit("bench: the stepper driver failed:\n" + result.stderr[-2000:])
     finally:
