@@ -111,7 +111,7 @@ void CheckerClient::startChecker() {
     m_answered = false;
     m_sharing = !m_shareArchive.isEmpty() && !m_shareRefused.contains(m_shareArchive) &&
                 QFileInfo::exists(m_shareArchive);
-    m_process.start(m_program, m_sharing ? CheckerShare::UseOptions(m_shareArchive) + m_arguments
+    m_process.start(m_program, m_sharing ? CheckerShare::StartArguments(m_shareArchive, m_arguments)
                                          : m_arguments);
     // Only the fork is waited for, never the JVM's start-up; a missing program fails here.
     m_process.waitForStarted(-1);

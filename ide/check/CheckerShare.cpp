@@ -91,12 +91,36 @@ QString ArchivePath(const QString& folder, const QString& java, const QString& j
     for (const QString& part :
          {javaFile.canonicalFilePath(), home + "/lib/server/libjvm.so", home + "/lib/modules", jar})
         key.addData(stamp(part) + '\n');
-    return QDir(folder).filePath(
-        QStringLiteral("checker-%1.jsa").arg(QString::fromLatin1(key.result().toHex().left(20))));
+    return QDir(folder).filePath(QStringLiteral("checker-%1.%2")
+                                     .arg(QString::fromLatin1(key.result().toHex().left(20)),
+                                          MakesStartupCache(home) ? "aot" : "jsa"));
 }
 
-QStringList UseOptions(const QString& archive) {
-    return {QStringLiteral("-XX:SharedArchiveFile=") + archive};
+bool MakesStartupCache(const QString& javaHome) {
+    // A few hundred bytes of KEY="value" lines; anything else is no JDK's.
+    const QFileInfo info(QDir(javaHome).filePath(QStringLiteral("release")));
+    QFile release(info.filePath());
+    if (!info.isFile() || info.size() > 64 * 1024 || !release.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : release.readAll().split('\n')) {
+        if (!line.startsWith("JAVA_VERSION="))
+            continue;
+        QByteArray version = line.mid(13).trimmed();
+        version.replace('"', "");
+        const QList<QByteArray> parts = version.split('.');
+        // "1.8.0_402" is Java 8; "25.0.3" and "24" are what they say.
+        const int major = parts.value(0) == "1" ? parts.value(1).toInt() : parts.value(0).toInt();
+        return major >= 24;
+    }
+    return false;
+}
+
+QStringList StartArguments(const QString& archive, const QStringList& checkerArguments) {
+    if (!archive.endsWith(QStringLiteral(".aot")))
+        return QStringList{QStringLiteral("-XX:SharedArchiveFile=") + archive} + checkerArguments;
+    QStringList arguments = checkerArguments;
+    arguments.removeAll(QStringLiteral("-Xshare:auto"));
+    return QStringList{QStringLiteral("-XX:AOTCache=") + archive} + arguments;
 }
 
 QByteArray TrainingInput(const QString& folder, const QString& outputDir) {
@@ -134,12 +158,14 @@ constexpr int kKeptArchives = 3;
 void prune(const QString& folder) {
     const QDir dir(folder);
     const QFileInfoList archives =
-        dir.entryInfoList({QStringLiteral("checker-*.jsa")}, QDir::Files, QDir::Time);
+        dir.entryInfoList({QStringLiteral("checker-*.jsa"), QStringLiteral("checker-*.aot")},
+                          QDir::Files, QDir::Time);
     for (const QFileInfo& old : archives.mid(kKeptArchives))
         QFile::remove(old.absoluteFilePath());
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-    for (const QFileInfo& part :
-         dir.entryInfoList({QStringLiteral("checker-*.jsa.part-*")}, QDir::Dirs | QDir::NoSymLinks))
+    for (const QFileInfo& part : dir.entryInfoList(
+             {QStringLiteral("checker-*.jsa.part-*"), QStringLiteral("checker-*.aot.part-*")},
+             QDir::Dirs | QDir::NoSymLinks))
         if (part.lastModified() < hourAgo)
             QDir(part.absoluteFilePath()).removeRecursively();
 }
@@ -161,21 +187,27 @@ CheckerShareMaker::~CheckerShareMaker() {
         QDir(m_work).removeRecursively();
 }
 
-std::unique_ptr<QProcess> CheckerShareMaker::startJava(const QStringList& arguments) {
+bool CheckerShareMaker::startupCache() const {
+    return m_archive.endsWith(QStringLiteral(".aot"));
+}
+
+std::unique_ptr<QProcess> CheckerShareMaker::startJava(const QStringList& arguments,
+                                                       bool lastStep) {
     auto process = std::make_unique<QProcess>();
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     // Behind the editor and the pupil's own runs: this only pays off at the next start.
     JvmLaunch::Prepare(*process, {}, [] { ::setpriority(PRIO_PROCESS, 0, 10); });
-    connect(process.get(), &QProcess::finished, this, [this](int code, QProcess::ExitStatus how) {
-        const bool ok = how == QProcess::NormalExit && code == 0;
-        if (ok && m_process && m_process->arguments().contains(QStringLiteral("-Xshare:dump")))
-            end(true);
-        else if (ok)
-            QTimer::singleShot(0, this, &CheckerShareMaker::dump);
-        else
-            end(false);
-    });
+    connect(process.get(), &QProcess::finished, this,
+            [this, lastStep](int code, QProcess::ExitStatus how) {
+                const bool ok = how == QProcess::NormalExit && code == 0;
+                if (ok && lastStep)
+                    end(true);
+                else if (ok)
+                    QTimer::singleShot(0, this, &CheckerShareMaker::dump);
+                else
+                    end(false);
+            });
     connect(process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             QTimer::singleShot(0, this, [this] { end(false); });
@@ -201,9 +233,18 @@ void CheckerShareMaker::make(const QString& java, const QStringList& checkerArgu
     m_work = archive + QStringLiteral(".part-%1").arg(::getpid());
     QDir(m_work).removeRecursively();
     QDir().mkpath(m_work + "/classes");
-    m_process =
-        startJava(m_jvmOptions +
-                  QStringList{"-XX:DumpLoadedClassList=" + m_work + "/classes.txt", "-jar", m_jar});
+    if (startupCache()) {
+        // The JVM writes the cache when the checker ends, from what this run loaded and ran.
+        QStringList options = m_jvmOptions;
+        options.removeAll(QStringLiteral("-Xshare:auto"));
+        m_process = startJava(
+            options + QStringList{"-XX:AOTCacheOutput=" + unfinished(), "-jar", m_jar}, true);
+    } else {
+        m_process = startJava(
+            m_jvmOptions +
+                QStringList{"-XX:DumpLoadedClassList=" + m_work + "/classes.txt", "-jar", m_jar},
+            false);
+    }
     m_process->write(CheckerShare::TrainingInput(m_work, m_work + "/classes"));
     // At the end of its input the checker ends, and the class list is complete.
     m_process->closeWriteChannel();
@@ -216,9 +257,15 @@ void CheckerShareMaker::dump() {
     m_process->disconnect(this);
     m_process.release()->deleteLater();
     m_process =
-        startJava(m_jvmOptions +
-                  QStringList{"-Xshare:dump", "-XX:SharedClassListFile=" + m_work + "/classes.txt",
-                              "-XX:SharedArchiveFile=" + m_work + "/archive.jsa", "-cp", m_jar});
+        startJava(m_jvmOptions + QStringList{"-Xshare:dump",
+                                             "-XX:SharedClassListFile=" + m_work + "/classes.txt",
+                                             "-XX:SharedArchiveFile=" + unfinished(), "-cp", m_jar},
+                  true);
+}
+
+QString CheckerShareMaker::unfinished() const {
+    return m_work +
+           (startupCache() ? QStringLiteral("/archive.aot") : QStringLiteral("/archive.jsa"));
 }
 
 void CheckerShareMaker::end(bool ok) {
@@ -234,7 +281,7 @@ void CheckerShareMaker::end(bool ok) {
         m_process.release()->deleteLater();
     }
     // A rename within one folder: a checker sees no archive or the whole of it.
-    ok = ok && std::rename(QFile::encodeName(m_work + "/archive.jsa").constData(),
+    ok = ok && std::rename(QFile::encodeName(unfinished()).constData(),
                            QFile::encodeName(m_archive).constData()) == 0;
     QDir(m_work).removeRecursively();
     m_work.clear();

@@ -13,15 +13,24 @@
 // classes again. The JVM accepts an archive only from the very JVM build that made it, and
 // the pupil may pick any JDK, so each archive is made by the pupil's own Java on first use,
 // in the user's cache folder, under a name that changes with that Java and with the jar.
+// A Java of version 24 or later gets its start-up cache instead (`-XX:AOTCache`, `.aot`):
+// besides the classes it keeps them linked and the checker's profiles, which almost halves
+// the first answer on Java 25, where a class-data archive of our own saves far less.
 namespace CheckerShare {
 
 // The archive for this java and checker jar in folder; '' when the java cannot be found.
-// The name changes when the JVM (its libjvm and module image), the jar or their paths change.
+// The name changes when the JVM (its libjvm and module image), the jar or their paths change;
+// it ends in ".aot" where the Java makes a start-up cache, ".jsa" otherwise.
 QString ArchivePath(const QString& folder, const QString& java, const QString& jar);
 
-// The JVM options that map the archive. The JVM checks it again itself and, with
-// -Xshare:auto, starts without it when it was made by another build or for another jar.
-QStringList UseOptions(const QString& archive);
+// Whether the Java whose home is given makes and maps start-up caches (`release` names a
+// version of 24 or later).
+bool MakesStartupCache(const QString& javaHome);
+
+// The checker's whole argument list with the archive mapped. The JVM checks the archive again
+// itself and starts without it when it was made by another build or for another jar. A
+// start-up cache cannot be combined with -Xshare:auto, which it implies anyway.
+QStringList StartArguments(const QString& archive, const QStringList& checkerArguments);
 
 // The requests of a training run: checks with the usual kinds of error and a compile into
 // outputDir, so the class list holds what a pupil's checks load.
@@ -31,8 +40,9 @@ QByteArray TrainingInput(const QString& folder, const QString& outputDir);
 
 // Makes the archive in the background, as two JVM runs of the pupil's Java niced below the
 // editor: the checker on training requests, listing the classes it loads; then the JVM's
-// dump of those classes. The archive appears under its name only when complete (a rename),
-// so a checker never maps half a file. Dies with the editor.
+// dump of those classes. A start-up cache takes one run: the checker on the same requests,
+// with the JVM writing the cache once it ends. The archive appears under its name only when
+// complete (a rename), so a checker never maps half a file. Dies with the editor.
 class CheckerShareMaker : public QObject {
     Q_OBJECT
 public:
@@ -50,7 +60,9 @@ signals:
 private:
     void dump();
     void end(bool ok);
-    std::unique_ptr<QProcess> startJava(const QStringList& arguments);
+    std::unique_ptr<QProcess> startJava(const QStringList& arguments, bool lastStep);
+    bool startupCache() const;
+    QString unfinished() const; // the archive while it is being made, in m_work
 
     std::unique_ptr<QProcess> m_process;
     QTimer m_deadline;

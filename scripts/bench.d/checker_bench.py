@@ -39,19 +39,45 @@ def program_with_one_error(path):
         f.write("\n".join(lines))
 
 
-def cold_javac(source):
+def cold_javac(source, env):
     classes = tempfile.mkdtemp(prefix="ombrel-bench-classes-")
     try:
         start = time.perf_counter()
-        subprocess.run(["javac", "-d", classes, source], capture_output=True)
+        subprocess.run(["javac", "-d", classes, source], capture_output=True, env=env)
         return (time.perf_counter() - start) * 1000.0
     finally:
         shutil.rmtree(classes, ignore_errors=True)
 
 
+# The Javas measured: the one on PATH (Debian's 17), and Java 25 where installed, whose checker
+# starts from its start-up cache instead of a class-data archive.
+OTHER_JAVAS = ["/usr/lib/jvm/temurin-25-jdk-amd64"]
+
+
 def run(build, runs=RUNS, smoke=False):
-    """Measures and prints; returns the number of targets missed. smoke: a handful of runs,
-    only to show that the section works."""
+    """Measures and prints, for each Java; returns the number of targets missed. smoke: a
+    handful of runs, only to show that the section works."""
+    missed = run_one(build, runs, smoke, None)
+    for home in OTHER_JAVAS:
+        if os.access(os.path.join(home, "bin", "java"), os.X_OK):
+            missed += run_one(build, runs, smoke, home)
+        else:
+            print(f"  compile checker: no {home}, measured on the PATH's Java only")
+    return missed
+
+
+def java_version(env):
+    result = subprocess.run(["java", "-version"], capture_output=True, text=True, env=env)
+    first = (result.stderr.splitlines() or ["?"])[0]
+    return first.split('"')[1] if '"' in first else first
+
+
+def run_one(build, runs, smoke, java_home):
+    """One Java's block: the PATH's when java_home is None."""
+    env = dict(os.environ)
+    if java_home:
+        env["PATH"] = os.path.join(java_home, "bin") + os.pathsep + env.get("PATH", "")
+    version = java_version(env)
     first_runs, memory_checks = (2, 5) if smoke else (FIRST_RUNS, MEMORY_CHECKS)
     driver = os.path.join(build, "bench", "ombrel-checker-latency")
     jar = os.path.join(build, "dist", "ombrel-checker.jar")
@@ -62,16 +88,16 @@ def run(build, runs=RUNS, smoke=False):
     try:
         source = os.path.join(work, "Big.java")
         program_with_one_error(source)
-        print(f"  compile checker: {first_runs} first answers each way, {runs} warm checks, "
-              f"{memory_checks} for memory ...", flush=True)
+        print(f"  compile checker on Java {version}: {first_runs} first answers each way, "
+              f"{runs} warm checks, {memory_checks} for memory ...", flush=True)
         result = subprocess.run([driver, jar, source, str(runs), str(memory_checks),
                                  str(first_runs)],
-                                capture_output=True, text=True)
+                                capture_output=True, text=True, env=env)
         if result.returncode != 0:
             sys.exit("bench: the checker driver failed:\n" + result.stderr[-2000:])
         values = driver_runs.figures(result.stdout)
         print(f"  cold javac: {runs} runs", flush=True)
-        javac = [cold_javac(source) for _ in range(runs)]
+        javac = [cold_javac(source, env) for _ in range(runs)]
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -81,14 +107,16 @@ def run(build, runs=RUNS, smoke=False):
     shared = values["first_shared_ms"]
     rss = values["rss_mb"][0]
     print()
-    print(f"Compile checker on a {LINES}-line program with one error; median (min-max) of {runs}")
+    archive = "start-up cache" if int(version.split(".")[0]) >= 24 else "class-data archive"
+    print(f"Compile checker on Java {version}, a {LINES}-line program with one error; "
+          f"median (min-max) of {runs}")
     print(f"  change sent -> findings, warm (ms)     {warm:8.1f} "
           f"({min(values['warm_ms']):.1f}-{max(values['warm_ms']):.1f})")
     print(f"  cold javac -d <tmp> (ms)               {cold:8.1f} ({min(javac):.1f}-{max(javac):.1f})")
     print(f"  first answer after start, median (min-max) of {first_runs} (ms):")
-    print(f"    without the class-data archive       {statistics.median(plain):8.1f} "
+    print(f"    without the {archive:25}{statistics.median(plain):8.1f} "
           f"({min(plain):.1f}-{max(plain):.1f})")
-    print(f"    with the archive                     {statistics.median(shared):8.1f} "
+    print(f"    with it                              {statistics.median(shared):8.1f} "
           f"({min(shared):.1f}-{max(shared):.1f})")
     print(f"  resident memory after {memory_checks} checks and 5 compiles (MB) {rss:8.1f}")
     missed = 0
@@ -105,7 +133,8 @@ def run(build, runs=RUNS, smoke=False):
     missed += rss > RSS_TARGET_MB
     print(f"  resident memory (MB)                   {rss:8.1f}   target <= {RSS_TARGET_MB:.0f}: {verdict}")
     values["javac_ms"] = javac
-    driver_runs.keep_runs(build, "checker", values)
+    driver_runs.keep_runs(build, "checker" if java_home is None else f"checker-{version}",
+                          values)
     return int(missed)
 
 

@@ -312,10 +312,43 @@ TEST(CheckerClientTest, ClassShareArchiveIsNamedForItsJavaAndJar) {
     EXPECT_EQ(CheckerShare::ArchivePath(folder.path(), "/nonexistent/bin/java", jar), "");
 }
 
+// Which kind of archive a Java gets, from the version its `release` file names.
+TEST(CheckerClientTest, StartupCacheIsChosenByTheJavasVersion) {
+    const struct {
+        const char* release;
+        bool cache;
+    } cases[] = {
+        {"JAVA_VERSION=\"25.0.3\"\nIMPLEMENTOR=\"Eclipse Adoptium\"\n", true},
+        {"IMPLEMENTOR=\"x\"\nJAVA_VERSION=\"24\"\n", true},
+        {"JAVA_VERSION=\"17.0.15\"\n", false},
+        {"JAVA_VERSION=\"1.8.0_402\"\n", false},
+        {"JAVA_VERSION=\"twenty-five\"\n", false},
+        {"IMPLEMENTOR=\"no version at all\"\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.release);
+        TempIdeFolder home;
+        home.write("release", c.release);
+        EXPECT_EQ(CheckerShare::MakesStartupCache(home.path()), c.cache);
+    }
+    TempIdeFolder empty;
+    EXPECT_FALSE(CheckerShare::MakesStartupCache(empty.path())) << "no release file";
+    EXPECT_FALSE(CheckerShare::MakesStartupCache(empty.makeDir("release") + "/..")) << "a folder";
+
+    const QStringList arguments = CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR));
+    ASSERT_TRUE(arguments.contains("-Xshare:auto"));
+    const QStringList cached = CheckerShare::StartArguments("/c/checker-1.aot", arguments);
+    EXPECT_EQ(cached.first(), "-XX:AOTCache=/c/checker-1.aot");
+    EXPECT_FALSE(cached.contains("-Xshare:auto")) << "the JVM refuses to start with both";
+    EXPECT_EQ(cached.mid(1).size(), arguments.size() - 1);
+    EXPECT_EQ(CheckerShare::StartArguments("/c/checker-1.jsa", arguments),
+              QStringList{"-XX:SharedArchiveFile=/c/checker-1.jsa"} + arguments);
+}
+
 // Made by the first checker after its first answer, mapped by the next one; an archive that
 // does not fit (damaged, cut short, made for another jar or another Java) leaves the checker
-// working as without it.
-TEST(CheckerClientTest, ClassShareIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhenNot) {
+// working as without it. suffix: the kind this java makes.
+void shareIsMadeUsedAndPassedOver(const QString& java, const QString& suffix) {
     TempIdeFolder share;
     // Left from before: archives of older JDK builds, and the unfinished work of makers
     // killed with their editors, one long ago and one just now (perhaps still at work).
@@ -332,7 +365,7 @@ TEST(CheckerClientTest, ClassShareIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhe
     aged("checker-old.jsa.part-2", 0, true);
     {
         CheckerClient first;
-        useRealChecker(first);
+        first.setCommand(java, CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR)));
         first.setShareFolder(share.path());
         QSignalSpy made(&first, &CheckerClient::shareMade);
         ASSERT_TRUE(checkAndWait(first, requestFor("/p/Hello.java", kBroken)).answer);
@@ -341,10 +374,12 @@ TEST(CheckerClientTest, ClassShareIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhe
         ASSERT_TRUE(made.at(0).at(0).toBool()) << "making the archive failed";
     }
     const QString archive =
-        CheckerShare::ArchivePath(share.path(), "java", QStringLiteral(OMBREL_CHECKER_JAR));
+        CheckerShare::ArchivePath(share.path(), java, QStringLiteral(OMBREL_CHECKER_JAR));
+    EXPECT_TRUE(archive.endsWith(suffix)) << archive.toStdString();
     const QByteArray good = fileBytes(archive);
     ASSERT_GT(good.size(), 1000000) << archive.toStdString();
-    EXPECT_NE(checkWithShare(share.path()), 0) << "the archive that fits was not mapped";
+    EXPECT_NE(checkWithShare(share.path(), OMBREL_CHECKER_JAR, java), 0)
+        << "the archive that fits was not mapped";
     // The newest three archives stay; the recent unfinished work too.
     QStringList kept = QDir(share.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
     kept.sort();
@@ -357,7 +392,7 @@ TEST(CheckerClientTest, ClassShareIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhe
     TempIdeFolder other;
     const QString otherJar = other.file("ombrel-checker.jar");
     ASSERT_TRUE(QFile::copy(OMBREL_CHECKER_JAR, otherJar));
-    const QString otherArchive = CheckerShare::ArchivePath(share.path(), "java", otherJar);
+    const QString otherArchive = CheckerShare::ArchivePath(share.path(), java, otherJar);
     const struct {
         const char* what;
         QString path;
@@ -371,25 +406,38 @@ TEST(CheckerClientTest, ClassShareIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(replaceFile(c.path, c.bytes));
-        checkWithShare(share.path(), c.jar);
+        checkWithShare(share.path(), c.jar, java);
     }
 
     // Another Java, when the machine has one, with this Java's archive under its name.
+    const QString thisJava =
+        QFileInfo(QFileInfo(java).isAbsolute() ? java : QStandardPaths::findExecutable(java))
+            .canonicalFilePath();
     for (const QFileInfo& jdk :
          QDir("/usr/lib/jvm").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString java = jdk.filePath() + "/bin/java";
+        const QString otherJava = jdk.filePath() + "/bin/java";
         const QString itsArchive =
-            CheckerShare::ArchivePath(share.path(), java, QStringLiteral(OMBREL_CHECKER_JAR));
-        if (!QFileInfo(java).isExecutable() || jdk.isSymLink() || itsArchive == archive ||
-            itsArchive.isEmpty() ||
-            QFileInfo(java).canonicalFilePath() ==
-                QFileInfo(QStandardPaths::findExecutable("java")).canonicalFilePath())
+            CheckerShare::ArchivePath(share.path(), otherJava, QStringLiteral(OMBREL_CHECKER_JAR));
+        if (!QFileInfo(otherJava).isExecutable() || jdk.isSymLink() || itsArchive == archive ||
+            itsArchive.isEmpty() || QFileInfo(otherJava).canonicalFilePath() == thisJava)
             continue;
-        SCOPED_TRACE(java.toStdString());
+        SCOPED_TRACE(otherJava.toStdString());
         ASSERT_TRUE(replaceFile(itsArchive, good));
-        checkWithShare(share.path(), OMBREL_CHECKER_JAR, java);
+        checkWithShare(share.path(), OMBREL_CHECKER_JAR, otherJava);
         break;
     }
+}
+
+TEST(CheckerClientTest, ClassShareIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhenNot) {
+    shareIsMadeUsedAndPassedOver("java", ".jsa");
+}
+
+// A Java of 24 or later: its start-up cache, made and used and passed over the same way.
+TEST(CheckerClientTest, StartupCacheIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhenNot) {
+    const QString java = QStringLiteral("/usr/lib/jvm/temurin-25-jdk-amd64/bin/java");
+    if (!QFileInfo(java).isExecutable())
+        GTEST_SKIP() << "no Java 25 at " << java.toStdString();
+    shareIsMadeUsedAndPassedOver(java, ".aot");
 }
 
 } // namespace
