@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -137,5 +138,9 @@ int main(int argc, char** argv) {
             return 1;
     }
     std::printf("rss_mb=%.1f\n", ResidentMegabytes(client.processId()));
+    // What it holds once the pupil stops typing: it gives its heap back after 2 s idle.
+    QTimer::singleShot(3000, &app, &QCoreApplication::quit);
+    app.exec();
+    std::printf("rss_idle_mb=%.1f\n", ResidentMegabytes(client.processId()));
     return 0;
 }

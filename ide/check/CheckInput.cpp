@@ -80,6 +80,9 @@ QStringList CheckerArguments(const QString& jarPath) {
                QStringLiteral("-Xmx192m"),
                QStringLiteral("-XX:MinHeapFreeRatio=10"),
                QStringLiteral("-XX:MaxHeapFreeRatio=30"),
+               // The checker's collection when idle gives back all that the ratio allows at
+               // once, not a part of it at each collection.
+               QStringLiteral("-XX:-ShrinkHeapInSteps"),
                QStringLiteral("-jar"),
                jarPath,
            };

@@ -131,7 +131,9 @@ public final class OmbrelChecker {
     }
 
     private void serve(InputStream in) throws IOException {
-        for (HelperRequest request; (request = HelperRequest.next(in)) != null;) {
+        IdleMemory memory = new IdleMemory();
+        for (HelperRequest request; (request = HelperRequest.next(in)) != null; memory.idle()) {
+            memory.busy();
             int fields = request.verb.equals("check") ? 4 : request.verb.equals("compile") ? 5 : -1;
             if (!request.framed() || request.fields.length != fields) {
                 // Without valid lengths the rest of the stream cannot be framed: give up.

@@ -119,6 +119,7 @@ def run_one(build, runs, smoke, java_home):
     print(f"    with it                              {statistics.median(shared):8.1f} "
           f"({min(shared):.1f}-{max(shared):.1f})")
     print(f"  resident memory after {memory_checks} checks and 5 compiles (MB) {rss:8.1f}")
+    print(f"    and 3 s later, the checker idle (MB)  {values['rss_idle_mb'][0]:8.1f}")
     missed = 0
     ratio = warm / cold
     verdict = "met" if ratio <= LATENCY_TARGET else "MISSED"

@@ -441,3 +441,53 @@ TEST(CheckerClientTest, StartupCacheIsMadeOnFirstUseUsedWhenItFitsAndPassedOverW
 }
 
 } // namespace
+
+namespace {
+
+double residentMegabytes(qint64 pid) {
+    for (const QByteArray& line : fileBytes(QStringLiteral("/proc/%1/status").arg(pid)).split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// A program of some thirty methods with a misspelt name in one of them, so that each check
+// attributes all of it and looks for the names nearest to the wrong one, as a pupil's longer
+// program makes it do.
+QByteArray longProgram(int methods) {
+    QByteArray text = "public class Long {\n";
+    for (int i = 0; i < methods; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "    static int step" + n + "(int value) {\n        int doubled = value * 2 + " +
+                n +
+                ";\n        String label = \"step number \" + doubled + \" of the program\";\n"
+                "        if (doubled % 7 == 0 && label.length() > 5) {\n"
+                "            doubled += label.length() - 5;\n        }\n        return " +
+                (i == methods / 2 ? "doubld" : "doubled") + " % 100003;\n    }\n";
+    }
+    return text + "}\n";
+}
+
+} // namespace
+
+// The checker's heap grows while it checks; once the pupil stops typing it gives it back. On
+// Java 24 and later the serial collector no longer shrinks the heap by itself, so this is the
+// Java where the difference shows (on 17 the heap stays small anyway).
+TEST(CheckerClientTest, IdleCheckerGivesItsHeapBack) {
+    const QString java = QStringLiteral("/usr/lib/jvm/temurin-25-jdk-amd64/bin/java");
+    if (!QFileInfo(java).isExecutable())
+        GTEST_SKIP() << "no Java 25 at " << java.toStdString();
+    CheckerClient client;
+    client.setCommand(java, CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR)));
+    CheckRequest request = requestFor("/p/Long.java", longProgram(30));
+    for (int i = 0; i < 50; ++i) {
+        request.text += ' ';
+        const CheckOutcome outcome = checkAndWait(client, request);
+        ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
+    }
+    const double busy = residentMegabytes(client.processId());
+    QTest::qWait(4000);
+    const double idle = residentMegabytes(client.processId());
+    EXPECT_LT(idle, 0.8 * busy) << "resident " << busy << " MB while checking, " << idle
+                                << " MB idle";
+}
