@@ -185,7 +185,10 @@ public final class OmbrelChecker {
             task.analyze();
             if (hasErrors(collector))
                 new Hints(task, units, source).addTo(collector.findings);
-            else if (compile && crashIn(javacLog) == null)
+            // Said after the hints: the rows it takes the place of get none.
+            JavaVersionCheck.review(collector.findings, source.chars, source.toUri(), units, Trees.instance(task),
+                    mainClassOf(file));
+            if (!hasErrors(collector) && compile && crashIn(javacLog) == null)
                 task.generate(); // warnings alone do not stop a program from compiling
         } catch (IllegalStateException e) {
             gaveUp = (e.getCause() != null ? e.getCause() : e).getClass().getSimpleName();
@@ -201,6 +204,12 @@ public final class OmbrelChecker {
         for (String line : lines)
             out.print(line);
         out.print("done " + id + "\t" + (ok ? "ok" : "failed") + "\n");
+    }
+
+    /** The class the launcher starts: the file's name less ".java". */
+    private static String mainClassOf(String file) {
+        String name = new File(file).getName();
+        return name.endsWith(".java") ? name.substring(0, name.length() - 5) : name;
     }
 
     private static boolean hasErrors(Collector collector) {
@@ -320,7 +329,7 @@ public final class OmbrelChecker {
     }
 
     /** One finding of javac, kept until the hints are known. */
-    private static final class Finding {
+    static final class Finding {
         String kind, key, message, file;
         long line, column;
         List<String> args = new ArrayList<>();
@@ -391,6 +400,16 @@ public final class OmbrelChecker {
                 else
                     f.args.set(0, String.valueOf(c));
             }
+            break;
+        case "compiler.err.cant.assign.val.to.var":
+        case "compiler.err.cant.assign.val.to.final.var":
+            // A record's fields are final without the word: the pupil needs to hear "record".
+            for (Object arg : args)
+                if (arg instanceof VariableElement) {
+                    Element owner = ((VariableElement) arg).getEnclosingElement();
+                    if (owner != null && owner.getKind().name().equals("RECORD"))
+                        f.hint("ombrel.record.field", owner.getSimpleName().toString());
+                }
             break;
         case "compiler.err.cant.apply.symbols":
             if (f.diagnostic instanceof JCDiagnostic.MultilineDiagnostic) {
@@ -579,6 +598,10 @@ public final class OmbrelChecker {
                         return null;
                     long start = positions.getStartPosition(unit, tree);
                     long end = positions.getEndPosition(unit, tree);
+                    // The implicit class of a compact source file has no end of its own
+                    // (javac 25 gives -1): it holds whatever lies after its start.
+                    if (end == Diagnostic.NOPOS && tree.getKind() == Tree.Kind.CLASS)
+                        end = Long.MAX_VALUE;
                     if (start <= pos && pos < end) {
                         found[0] = new TreePath(getCurrentPath(), tree);
                         super.scan(tree, unused);
