@@ -389,6 +389,9 @@ const Entry kTexts[] = {
      "поле"},
     {"compiler.err.enum.label.must.be.enum.constant",
      "в switch по enum после case пишут одно из его значений, например «case RED»"},
+    {"compiler.err.enum.label.must.be.unqualified.enum",
+     "в switch по enum после case пишут только имя значения, без имени enum: «case RED», а не "
+     "«case Color.RED»"},
     {"compiler.err.call.must.only.appear.in.ctor",
      "«super(...)» и «this(...)» вызывают только в конструкторе — уберите этот вызов"},
     {"compiler.err.extraneous.semicolon", "здесь лишняя точка с запятой «;» — уберите её"},

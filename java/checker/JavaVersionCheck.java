@@ -30,6 +30,7 @@ final class JavaVersionCheck {
 
     /** Compact source files and instance main methods are Java 25's. */
     static final int COMPACT_SOURCE_FILES = 25;
+    static final int UNNAMED_VARIABLES = 22;
 
     /** The release in which each preview feature a JDK since 17 reports became final. */
     private static final Map<String, Integer> FINAL_IN = Map.ofEntries(
@@ -37,7 +38,7 @@ final class JavaVersionCheck {
             Map.entry("compiler.misc.feature.deconstruction.patterns", 21),
             Map.entry("compiler.misc.feature.case.null", 21),
             Map.entry("compiler.misc.feature.unconditional.patterns.in.instanceof", 21),
-            Map.entry("compiler.misc.feature.unnamed.variables", 22),
+            Map.entry("compiler.misc.feature.unnamed.variables", UNNAMED_VARIABLES),
             Map.entry("compiler.misc.feature.unnamed.classes", COMPACT_SOURCE_FILES),
             Map.entry("compiler.misc.feature.implicit.classes", COMPACT_SOURCE_FILES),
             Map.entry("compiler.misc.feature.statements.before.super", 25),
@@ -69,6 +70,13 @@ final class JavaVersionCheck {
         for (OmbrelChecker.Finding f : findings) {
             boolean preview = f.key.equals("compiler.err.preview.feature.disabled")
                     || f.key.equals("compiler.err.preview.feature.disabled.plural");
+            // Before the unnamed variables of Java 22, "_" is a keyword that names nothing.
+            if (release < UNNAMED_VARIABLES && (f.key.equals("compiler.err.underscore.as.identifier")
+                    || f.key.equals("compiler.err.use.of.underscore.not.allowed"))) {
+                preview = true;
+                f.args.clear();
+                f.args.add("compiler.misc.feature.unnamed.variables");
+            }
             if (!preview || f.args.isEmpty()) {
                 reviewed.add(f);
                 continue;
