@@ -357,8 +357,6 @@ const Entry kTexts[] = {
     {"compiler.err.cant.assign.val.to.var/static final",
      "«{1}» — постоянная (static final), её нельзя менять — уберите final или заведите для "
      "нового значения другую переменную"},
-    {"compiler.err.cant.assign.val.to.var",
-     "«{1}» нельзя менять: это {0} — не присваивайте ему новое значение"},
     {"compiler.err.cant.assign.val.to.var/ombrel.record.field",
      "поле «{1}» у record «{h}» менять нельзя: все поля record — final; создайте новый объект "
      "«new {h}(...)» с нужными значениями"},

@@ -203,6 +203,8 @@ const KeyCase kKeys[] = {
     {"CatchAllAndDefault.java", "25", 6, 13,
      "Строка 6: в этом switch есть и case, который ловит все значения, и default — оставьте "
      "что-то одно"},
+    {"TwoCatchAllCases.java", "25", 5, 18,
+     "Строка 5: два case в этом switch ловят все значения — оставьте один"},
     {"EnumCaseNotConstant.java", "25", 9, 18,
      "Строка 9: в switch по enum после case пишут одно из его значений, например «case RED»"},
     {"QualifiedEnumCase.java", "17", 7, 23,
