@@ -387,6 +387,15 @@ const Entry kTexts[] = {
      "поле"},
     {"compiler.err.enum.label.must.be.enum.constant",
      "в switch по enum после case пишут одно из его значений, например «case RED»"},
+    {"compiler.err.non.canonical.constructor.invoke.another.constructor",
+     "у record «{0}» каждый другой конструктор начинается с вызова главного — напишите первой "
+     "командой «this(...)» со значениями всех полей, например «this(x, 0);»"},
+    {"compiler.err.first.statement.must.be.call.to.another.constructor",
+     "у record «{0}» каждый другой конструктор начинается с вызова главного — напишите первой "
+     "командой «this(...)» со значениями всех полей, например «this(x, 0);»"},
+    {"compiler.err.illegal.char.literal.multiple.surrogates",
+     "этот знак (например, эмодзи) не помещается в один char — возьмите его в двойные кавычки, "
+     "как строку: String вместо char"},
     {"compiler.err.enum.label.must.be.unqualified.enum",
      "в switch по enum после case пишут только имя значения, без имени enum: «case RED», а не "
      "«case Color.RED»"},

@@ -203,6 +203,17 @@ const KeyCase kKeys[] = {
     {"CatchAllAndDefault.java", "25", 6, 13,
      "Строка 6: в этом switch есть и case, который ловит все значения, и default — оставьте "
      "что-то одно"},
+    {"RecordOtherConstructor.java", "25", 3, 9,
+     "Строка 3: у record «RecordOtherConstructor.Point» каждый другой конструктор начинается с "
+     "вызова главного — напишите первой командой «this(...)» со значениями всех полей, например "
+     "«this(x, 0);»"},
+    {"RecordOtherConstructor.java", "17", 3, 9,
+     "Строка 3: у record «RecordOtherConstructor.Point» каждый другой конструктор начинается с "
+     "вызова главного — напишите первой командой «this(...)» со значениями всех полей, например "
+     "«this(x, 0);»"},
+    {"EmojiChar.java", "25", 3, 22,
+     "Строка 3: этот знак (например, эмодзи) не помещается в один char — возьмите его в двойные "
+     "кавычки, как строку: String вместо char"},
     {"TwoCatchAllCases.java", "25", 5, 18,
      "Строка 5: два case в этом switch ловят все значения — оставьте один"},
     {"EnumCaseNotConstant.java", "25", 9, 18,
