@@ -16,22 +16,24 @@ bool isNamePart(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'$';
 }
 
-// The text's words and signs outside comments, strings and characters: names and numbers
-// whole, every other sign alone.
-QStringList tokens(const QString& text) {
-    QStringList result;
-    const qsizetype n = text.size();
+// Calls take(word) for each of the text's words and signs outside comments, strings and
+// characters: names and numbers whole, every other sign alone. Views into the text: a long
+// program is scanned without a copy of each word.
+template <typename Take> void forEachToken(const QString& text, Take take) {
+    const QStringView all(text);
+    const qsizetype n = all.size();
     qsizetype i = 0;
+    const auto at = [&](QLatin1String what) { return all.mid(i).startsWith(what); };
     // Skips a literal that ends with `close` (a backslash escapes the next character); a plain
     // string or character also ends at its line's end, where javac reports it.
-    const auto skipLiteral = [&](const QString& close, bool endsAtLineEnd) {
+    const auto skipLiteral = [&](QLatin1String close, bool endsAtLineEnd) {
         while (i < n) {
-            if (text[i] == u'\\') {
+            if (all[i] == u'\\') {
                 i += 2;
-            } else if (text.mid(i, close.size()) == close) {
+            } else if (at(close)) {
                 i += close.size();
                 return;
-            } else if (endsAtLineEnd && text[i] == u'\n') {
+            } else if (endsAtLineEnd && all[i] == u'\n') {
                 return;
             } else {
                 ++i;
@@ -39,32 +41,35 @@ QStringList tokens(const QString& text) {
         }
     };
     while (i < n) {
-        const QChar c = text[i];
+        const QChar c = all[i];
         if (c.isSpace()) {
             ++i;
-        } else if (text.mid(i, 2) == QLatin1String("//")) {
-            while (i < n && text[i] != u'\n')
+        } else if (at(QLatin1String("//"))) {
+            while (i < n && all[i] != u'\n')
                 ++i;
-        } else if (text.mid(i, 2) == QLatin1String("/*")) {
+        } else if (at(QLatin1String("/*"))) {
             const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
             i = end < 0 ? n : end + 2;
-        } else if (text.mid(i, 3) == QLatin1String("\"\"\"")) {
+        } else if (at(QLatin1String("\"\"\""))) {
             i += 3;
-            skipLiteral(QStringLiteral("\"\"\""), false);
-        } else if (c == u'"' || c == u'\'') {
+            skipLiteral(QLatin1String("\"\"\""), false);
+        } else if (c == u'"') {
             ++i;
-            skipLiteral(QString(c), true);
+            skipLiteral(QLatin1String("\""), true);
+        } else if (c == u'\'') {
+            ++i;
+            skipLiteral(QLatin1String("'"), true);
         } else if (isNamePart(c)) {
             const qsizetype start = i;
-            while (i < n && (isNamePart(text[i]) || (!isNameStart(text[start]) && text[i] == u'.')))
+            const bool number = !isNameStart(c);
+            while (i < n && (isNamePart(all[i]) || (number && all[i] == u'.')))
                 ++i;
-            result << text.mid(start, i - start);
+            take(all.mid(start, i - start));
         } else {
-            result << QString(c);
+            take(all.mid(i, 1));
             ++i;
         }
     }
-    return result;
 }
 
 bool isName(const QString& token) {
@@ -142,26 +147,26 @@ QStringList TopLevelTypes(const QString& text) {
         compact = compact || kind == Item::Member;
         item.clear();
     };
-    for (const QString& token : tokens(text)) {
-        if (token == QLatin1String("{")) {
+    forEachToken(text, [&](QStringView token) {
+        if (token == u'{') {
             if (depth == 0)
-                item << token;
+                item << token.toString();
             ++depth;
-        } else if (token == QLatin1String("}")) {
+        } else if (token == u'}') {
             depth = qMax(0, depth - 1);
             if (depth == 0 && parens == 0)
                 endItem();
         } else if (depth == 0) {
-            if (token == QLatin1String("("))
+            if (token == u'(')
                 ++parens;
-            else if (token == QLatin1String(")"))
+            else if (token == u')')
                 parens = qMax(0, parens - 1);
-            if (token == QLatin1String(";") && parens == 0)
+            if (token == u';' && parens == 0)
                 endItem();
             else
-                item << token;
+                item << token.toString();
         }
-    }
+    });
     endItem();
     return compact ? QStringList() : types;
 }

@@ -57,7 +57,10 @@ final class JavaVersionCheck {
             Iterable<? extends CompilationUnitTree> units, Trees trees, String mainClass) {
         int release = running();
         String runningRelease = String.valueOf(release);
-        if (release < COMPACT_SOURCE_FILES) {
+        // An older javac never compiles a compact source file: without an error the text
+        // is none, and the scan is spared while the pupil types.
+        boolean errors = findings.stream().anyMatch(f -> f.kind.equals("error") && f.file.isEmpty());
+        if (release < COMPACT_SOURCE_FILES && errors) {
             long compactLine = compactSourceLine(text);
             if (compactLine > 0) {
                 findings.removeIf(f -> f.kind.equals("error") && f.file.isEmpty());
