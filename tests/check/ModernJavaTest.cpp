@@ -9,21 +9,28 @@
 
 namespace {
 
-// The checker on one JDK's own java, as the editor runs it when that JDK is chosen.
-CheckAnswer checkOn(const ModernJdk& jdk, const QString& path, const QByteArray& text) {
-    static std::map<std::string, std::unique_ptr<CheckerClient>> clients;
-    auto& client = clients[jdk.name];
-    if (!client) {
-        client = std::make_unique<CheckerClient>();
-        client->setCommand(jdk.tool("java"), CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR)));
+// The checker on each JDK's own java, as the editor runs it when that JDK is chosen; one
+// checker a JDK for the whole test, as the editor keeps one warm.
+class Checkers {
+public:
+    CheckAnswer check(const ModernJdk& jdk, const QString& path, const QByteArray& text) {
+        auto& client = m_clients[jdk.name];
+        if (!client) {
+            client = std::make_unique<CheckerClient>();
+            client->setCommand(jdk.tool("java"),
+                               CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR)));
+        }
+        const CheckOutcome outcome = checkAndWait(*client, requestFor(path, text));
+        if (!outcome.answer) {
+            ADD_FAILURE() << "no answer: " << outcome.unavailable.toStdString();
+            return {};
+        }
+        return *outcome.answer;
     }
-    const CheckOutcome outcome = checkAndWait(*client, requestFor(path, text));
-    if (!outcome.answer) {
-        ADD_FAILURE() << "no answer: " << outcome.unavailable.toStdString();
-        return {};
-    }
-    return *outcome.answer;
-}
+
+private:
+    std::map<std::string, std::unique_ptr<CheckerClient>> m_clients;
+};
 
 QStringList rowsOf(const CheckAnswer& answer) {
     QStringList rows;
@@ -74,6 +81,7 @@ struct ProgramRows {
 // Every program on both JDKs: what the older one does not know is said in one row that names
 // the Java it needs; a mistake in what it knows gets its Russian text, hints included.
 TEST(ModernJavaTest, ProgramsGiveTheirRowsOnEachJdk) {
+    Checkers checkers;
     const QString s25 = QString::fromUtf8(kSwitchPatternOn17);
     const std::vector<ProgramRows> cases = {
         {"compact", "17", {kCompactOn17}, kCompactOn17, true},
@@ -112,14 +120,15 @@ TEST(ModernJavaTest, ProgramsGiveTheirRowsOnEachJdk) {
                 program = &p;
         ASSERT_TRUE(program);
         const QString folder = QStringLiteral(OMBREL_FIXTURES_DIR "/modern/") + c.program;
-        const CheckAnswer working = checkOn(on, folder + "/Main.java", ModernSource(*program));
+        const CheckAnswer working =
+            checkers.check(on, folder + "/Main.java", ModernSource(*program));
         EXPECT_EQ(rowsOf(working), c.workingRows);
         // A warning is no error: the instance main compiles, only the old launcher cannot
         // start it.
         EXPECT_EQ(working.compiled,
                   on.release() >= program->release || QByteArray(c.program) == "instance-main");
         const CheckAnswer broken =
-            checkOn(on, folder + "/broken/Main.java", ModernSource(*program, true));
+            checkers.check(on, folder + "/broken/Main.java", ModernSource(*program, true));
         const QStringList rows = rowsOf(broken);
         ASSERT_FALSE(rows.isEmpty());
         EXPECT_EQ(rows.first(), c.brokenRow);
@@ -234,6 +243,7 @@ const KeyCase kKeys[] = {
 };
 
 TEST(ModernJavaTest, NewerJavacKeysGiveRussianRows) {
+    Checkers checkers;
     for (const KeyCase& c : kKeys) {
         SCOPED_TRACE(std::string(c.file) + " on JDK " + c.jdk);
         const ModernJdk& on = jdk(c.jdk);
@@ -244,7 +254,7 @@ TEST(ModernJavaTest, NewerJavacKeysGiveRussianRows) {
         const QString path = QStringLiteral(OMBREL_FIXTURES_DIR "/diagnostics25/") + c.file;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const CheckAnswer answer = checkOn(on, path, file.readAll());
+        const CheckAnswer answer = checkers.check(on, path, file.readAll());
         ASSERT_FALSE(answer.diagnostics.isEmpty());
         const Diagnostic& first = answer.diagnostics.first();
         EXPECT_EQ(first.line, c.line);
