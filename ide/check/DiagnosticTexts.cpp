@@ -543,7 +543,12 @@ QString fill(const QString& pattern, const Finding& finding, const QString& hint
             const int index = m.captured(1).toInt();
             if (index >= finding.args.size())
                 return QString();
-            value = words().value(finding.args[index], finding.args[index]);
+            const QString& arg = finding.args[index];
+            // A form of a later Java that has no Russian name yet: javac's own words say it
+            // better than its key would.
+            if (arg.startsWith(QLatin1String("compiler.misc.feature.")) && !words().contains(arg))
+                return QString();
+            value = words().value(arg, arg);
         }
         result += pattern.mid(last, m.capturedStart() - last);
         result += value;

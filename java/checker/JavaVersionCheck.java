@@ -92,6 +92,7 @@ final class JavaVersionCheck {
                     : row(f.line, "ombrel.java.preview", List.of(feature, runningRelease));
             row.column = f.column;
             row.file = f.file;
+            row.message = f.message; // shown when the editor has no name for a newer form
             reviewed.add(row);
         }
         findings.clear();
