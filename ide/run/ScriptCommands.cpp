@@ -51,8 +51,9 @@ void runThroughScript(CommandContext& c, Script script) {
             ProgramClassFiles::ClassFolder(QDir::currentPath(), names.PackageName),
             names.MainClassName,
             ProgramClassFiles::TopLevelTypes(QString::fromUtf8(c.editor.bytes())));
-    } else
+    } else {
         TerminalScripts::WriteFileRunScript(env, names.RunTarget());
+    }
     c.messages.clear();
     RunScriptInTerminal(c, script == Script::CompileRun ? env.CompileRunScript : env.FileRunScript);
 }

@@ -92,6 +92,9 @@ import javax.tools.ToolProvider;
  * that none fit ("ombrel.signature" max(int,int)), the declared type of a variable without
  * a value ("ombrel.type" String)... When javac stops without a finding (its own stack
  * overflows on a very long "else if" chain), one row "ombrel.compiler.gave.up" names why.
+ * Where the text uses a form that the running Java does not know (a compact source file on 17,
+ * a disabled preview feature), one row "ombrel.java.too.old" replaces javac's (see
+ * JavaVersionCheck).
  */
 public final class OmbrelChecker {
 
@@ -185,7 +188,8 @@ public final class OmbrelChecker {
             task.analyze();
             if (hasErrors(collector))
                 new Hints(task, units, source).addTo(collector.findings);
-            // Said after the hints: the rows it takes the place of get none.
+            // After the hints: where the running Java does not know a form the text uses, its
+            // one row replaces javac's, and it needs no hint.
             JavaVersionCheck.review(collector.findings, source.chars, source.toUri(), units, Trees.instance(task),
                     mainClassOf(file));
             if (!hasErrors(collector) && compile && crashIn(javacLog) == null)
