@@ -9,6 +9,11 @@ struct VerdictCase {
     const ModernProgram* program;
 };
 
+// Test listings name the case rather than dump its pointers.
+void PrintTo(const VerdictCase& c, std::ostream* os) {
+    *os << c.program->name << " on JDK " << c.jdk->name;
+}
+
 std::vector<VerdictCase> allCases() {
     std::vector<VerdictCase> cases;
     for (const ModernJdk& jdk : ModernJdks())
