@@ -336,6 +336,94 @@ const Entry kTexts[] = {
      "«{0}» из «{1}» устарел и скоро будет удалён из Java — замените его; например, вместо "
      "«new Integer(5)» пишут просто 5 или Integer.valueOf(5)"},
 
+    // Newer Java: compact source files, records, sealed types, patterns in switch.
+    {"compiler.err.class.method.or.field.expected",
+     "этот текст стоит вне класса — часто выше есть лишняя закрывающая скобка «}»; проверьте, "
+     "что у каждой «{» есть своя «}»"},
+    {"compiler.err.statement.not.expected",
+     "эта команда стоит вне метода — команды пишут только внутри метода, например внутри main"},
+    {"compiler.err.implicit.class.does.not.have.main.method",
+     "в файле без класса нет метода main, с которого начинается программа — напишите «void "
+     "main() { ... }»"},
+    {"compiler.err.implicit.class.should.not.have.package.declaration",
+     "в файле без класса нельзя писать package — уберите строку с package или возьмите методы в "
+     "«class ... { }»"},
+    {"compiler.err.bad.file.name",
+     "имя файла «{0}» не годится для программы на Java: в нём бывают только буквы, цифры и «_», "
+     "и начинается оно с буквы — сохраните файл под другим именем, например «MyProg.java»"},
+    {"compiler.err.cant.assign.val.to.var/final",
+     "переменная «{1}» объявлена final, её нельзя менять — уберите final или не присваивайте ей "
+     "новое значение"},
+    {"compiler.err.cant.assign.val.to.var/static final",
+     "«{1}» — постоянная (static final), её нельзя менять — уберите final или заведите для "
+     "нового значения другую переменную"},
+    {"compiler.err.cant.assign.val.to.var/ombrel.record.field",
+     "поле «{1}» у record «{h}» менять нельзя: все поля record — final; создайте новый объект "
+     "«new {h}(...)» с нужными значениями"},
+    {"compiler.err.cant.assign.val.to.final.var/ombrel.record.field",
+     "поле «{0}» у record «{h}» менять нельзя: все поля record — final; создайте новый объект "
+     "«new {h}(...)» с нужными значениями"},
+    {"compiler.err.cant.inherit.from.sealed",
+     "«{0}» объявлен sealed: наследовать от него могут только типы из его списка permits — "
+     "допишите этот тип в permits или уберите extends/implements"},
+    {"compiler.err.non.sealed.sealed.or.final.expected",
+     "тип, который наследует от sealed-типа, должен быть объявлен final, sealed или non-sealed — "
+     "допишите перед ним, например, final"},
+    {"compiler.err.pattern.dominated",
+     "до этого case дело никогда не дойдёт: case выше уже ловит все такие значения — "
+     "поставьте этот case выше"},
+    {"compiler.err.unconditional.pattern.and.default",
+     "в этом switch есть и case, который ловит все значения, и default — оставьте что-то одно"},
+    {"compiler.err.duplicate.unconditional.pattern",
+     "два case в этом switch ловят все значения — оставьте один"},
+    {"compiler.err.guard.not.allowed",
+     "«when» пишут только после образца с типом, например «case Integer i when i > 0» — у "
+     "простого значения условия не бывает"},
+    {"compiler.err.deconstruction.pattern.only.records",
+     "разбирать на части в скобках можно только record, а «{0}» — не record; напишите, например, "
+     "«case {0} x ->»"},
+    {"compiler.err.incorrect.number.of.nested.patterns",
+     "у record поля такие: ({0}), а в скобках образца ({1}) — напишите по одной части на каждое "
+     "поле"},
+    {"compiler.err.enum.label.must.be.enum.constant",
+     "в switch по enum после case пишут одно из его значений, например «case RED»"},
+    {"compiler.err.non.canonical.constructor.invoke.another.constructor",
+     "у record «{0}» каждый другой конструктор начинается с вызова главного — напишите первой "
+     "командой «this(...)» со значениями всех полей, например «this(x, 0);»"},
+    {"compiler.err.first.statement.must.be.call.to.another.constructor",
+     "у record «{0}» каждый другой конструктор начинается с вызова главного — напишите первой "
+     "командой «this(...)» со значениями всех полей, например «this(x, 0);»"},
+    {"compiler.err.illegal.char.literal.multiple.surrogates",
+     "этот знак (например, эмодзи) не помещается в один char — возьмите его в двойные кавычки, "
+     "как строку: String вместо char"},
+    {"compiler.err.enum.label.must.be.unqualified.enum",
+     "в switch по enum после case пишут только имя значения, без имени enum: «case RED», а не "
+     "«case Color.RED»"},
+    {"compiler.err.call.must.only.appear.in.ctor",
+     "«super(...)» и «this(...)» вызывают только в конструкторе — уберите этот вызов"},
+    {"compiler.err.extraneous.semicolon", "здесь лишняя точка с запятой «;» — уберите её"},
+    {"compiler.err.illegal.digit.in.octal.literal",
+     "число, которое начинается с 0, Java читает как восьмеричное, и цифр 8 и 9 в нём не бывает "
+     "— уберите 0 в начале"},
+    {"compiler.err.illegal.digit.in.binary.literal",
+     "в числе, которое начинается с 0b, бывают только цифры 0 и 1"},
+
+    // A form the chosen Java does not know: the one row the checker puts instead of javac's.
+    {"ombrel.java.too.old/compact.source.file",
+     "выбранная Java {2} не знает файлов без класса, где методы и main стоят прямо в файле: так "
+     "пишут начиная с Java {1} — выберите JDK {1} в окне «Настройка» → «Параметры» или возьмите "
+     "всё в «class ... { }»"},
+    {"ombrel.java.too.old/instance.main",
+     "выбранная Java {2} запускает только «public static void main(String[] args)», а main без "
+     "«public static» или без «String[] args» запускается начиная с Java {1} — выберите JDK {1} "
+     "в окне «Настройка» → «Параметры» или допишите main полностью"},
+    {"ombrel.java.too.old",
+     "выбранная Java {2} не знает этой записи: {0} — так пишут начиная с Java {1}; выберите JDK "
+     "{1} в окне «Настройка» → «Параметры»"},
+    {"ombrel.java.preview",
+     "в Java {1} это пока только пробная возможность: {0} — без особых ключей javac её не "
+     "принимает; напишите это место иначе"},
+
     // The compiler itself could not finish.
     {"ombrel.compiler.gave.up/StackOverflowError",
      "компилятор не смог разобрать программу до конца: в ней слишком много частей, вложенных "
@@ -355,6 +443,24 @@ const Entry kWords[] = {
     {"kindname.constructor", "конструктор"},
     {"kindname.interface", "интерфейс"},
     {"kindname.package", "пакет"},
+    // The forms of newer Java, named as a pupil sees them in the text.
+    {"compiler.misc.feature.pattern.switch", "образцы с типом в switch («case Circle c ->»)"},
+    {"compiler.misc.feature.deconstruction.patterns",
+     "разбор record в образце («case Point(int x, int y)»)"},
+    {"compiler.misc.feature.case.null", "«case null» в switch"},
+    {"compiler.misc.feature.unconditional.patterns.in.instanceof",
+     "instanceof с образцом, который подходит всегда"},
+    {"compiler.misc.feature.unnamed.variables", "«_» вместо имени ненужной переменной"},
+    {"compiler.misc.feature.unnamed.classes", "файл без класса («void main()» прямо в файле)"},
+    {"compiler.misc.feature.implicit.classes", "файл без класса («void main()» прямо в файле)"},
+    {"compiler.misc.feature.statements.before.super",
+     "команды в конструкторе перед «super(...)» или «this(...)»"},
+    {"compiler.misc.feature.flexible.constructors",
+     "команды в конструкторе перед «super(...)» или «this(...)»"},
+    {"compiler.misc.feature.module.imports", "«import module ...»"},
+    {"compiler.misc.feature.primitive.patterns",
+     "образцы с простыми типами («instanceof int i», «case int i»)"},
+    {"compiler.misc.feature.string.templates", "шаблоны строк («STR.\"...\"»)"},
 };
 
 template <size_t N> QHash<QString, QString> hashOf(const Entry (&entries)[N]) {
@@ -437,7 +543,12 @@ QString fill(const QString& pattern, const Finding& finding, const QString& hint
             const int index = m.captured(1).toInt();
             if (index >= finding.args.size())
                 return QString();
-            value = words().value(finding.args[index], finding.args[index]);
+            const QString& arg = finding.args[index];
+            // A form of a later Java that has no Russian name yet: javac's own words say it
+            // better than its key would.
+            if (arg.startsWith(QLatin1String("compiler.misc.feature.")) && !words().contains(arg))
+                return QString();
+            value = words().value(arg, arg);
         }
         result += pattern.mid(last, m.capturedStart() - last);
         result += value;

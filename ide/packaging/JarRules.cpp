@@ -1,5 +1,7 @@
 #include "packaging/JarRules.h"
 
+#include "app/ProgramClassFiles.h"
+
 #include <QFileInfo>
 
 namespace JarRules {
@@ -17,7 +19,8 @@ QStringList JarManifestLines(const QString& mainClass) {
 }
 
 JarInvocation BuildJarInvocation(const Environment& env, const ProgramNames& names,
-                                 const QStringList& extraEntries, const QString& folder) {
+                                 const QStringList& extraEntries, const QString& folder,
+                                 const QString& sourceText) {
     JarInvocation jar;
     jar.program = env.toolPath(QStringLiteral("jar"));
     const QString jarName = names.MainClassName + ".jar";
@@ -33,6 +36,12 @@ JarInvocation BuildJarInvocation(const Environment& env, const ProgramNames& nam
             classFiles << names.MainClassName + "$" + QString::number(i) + ".class";
         for (const QString& classFile : classFiles)
             if (QFileInfo::exists(folder + "/" + classFile))
+                jar.arguments << classFile;
+        // A record, an enum, a named nested class or a second class of the file is a class
+        // file of its own, and the jar cannot run without it.
+        for (const QString& classFile : ProgramClassFiles::Existing(
+                 folder, names.MainClassName, ProgramClassFiles::TopLevelTypes(sourceText)))
+            if (!classFiles.contains(classFile))
                 jar.arguments << classFile;
         jar.echo += QStringLiteral("*.class ");
     }

@@ -33,9 +33,12 @@ struct JarInvocation {
 };
 
 // The jar command for the program. Without a package the class files are looked for in
-// folder (the program's folder) now, one name after the other. The extra entries are packed
-// unchanged and appended to the echo without separators.
+// folder (the program's folder) now: the main class and Main$1 ... Main$10 one name after the
+// other, then every other class file of the program that sourceText declares (named nested,
+// further anonymous and local classes, the other top-level types). The extra entries are
+// packed unchanged and appended to the echo without separators.
 JarInvocation BuildJarInvocation(const Environment& env, const ProgramNames& names,
-                                 const QStringList& extraEntries, const QString& folder);
+                                 const QStringList& extraEntries, const QString& folder,
+                                 const QString& sourceText);
 
 } // namespace JarRules

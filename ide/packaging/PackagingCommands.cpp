@@ -78,8 +78,9 @@ void buildJar(CommandMap& commands, CommandContext& c) {
     const ProgramNames names = deriveNames(c);
     TextFiles::writeLines(JarRules::kJarManifestFile,
                           JarRules::JarManifestLines(names.RunTarget()));
-    const JarRules::JarInvocation jar = JarRules::BuildJarInvocation(
-        c.session.env, names, extraFiles.entries(), QDir::currentPath());
+    const JarRules::JarInvocation jar =
+        JarRules::BuildJarInvocation(c.session.env, names, extraFiles.entries(),
+                                     QDir::currentPath(), QString::fromUtf8(c.editor.bytes()));
     c.messages.setPlainText(jar.echo);
     // The jar tool runs in a terminal window of its own, beside the editor; what it says is
     // for the pupil to read there.

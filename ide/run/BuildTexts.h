@@ -3,6 +3,10 @@
 // Texts of the build and run commands that a pupil may see.
 namespace BuildTexts {
 inline constexpr char kCannotMakeExecutable[] = "Не удалось сделать исполняемым файл \"%1\"";
+// The direct run after a compile that wrote no class: %1 is the class file ("Main.class").
+inline constexpr char kNoClassToRun[] =
+    "Программа не запущена: файла %1 нет — компиляция не удалась или ещё не запускалась. "
+    "Исправьте ошибки, которые показал javac, и нажмите «Компилировать».";
 
 // The lines that keep a finished program's window open until Enter is pressed.
 inline constexpr char kStopImport[] = "import java.util.Scanner;";

@@ -3,13 +3,17 @@
 #include "app/ClassNames.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
+#include "app/ProgramClassFiles.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
+#include "run/BuildTexts.h"
 #include "run/Processes.h"
 #include "run/SourceFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 
@@ -45,8 +49,24 @@ void Compile(CommandContext& c) {
         arguments += {"-d", "./"};
     arguments += {"-encoding", "utf8", editing.ActiveFile};
     showCommand(c, compiler, arguments);
+    // A compile that fails then leaves no earlier class for the run to start.
+    const QString source = QString::fromUtf8(text);
+    ProgramClassFiles::Remove(
+        ProgramClassFiles::ClassFolder(QDir::currentPath(), editing.PackageName),
+        DeriveProgramNames(editing.ActiveFile, source).MainClassName,
+        ProgramClassFiles::TopLevelTypes(source));
     c.processes.compiler.setProgram(compiler, arguments);
     c.processes.compiler.startAndWait();
+}
+
+QString RunRefusal(const QString& classFolder, const ProgramNames& names) {
+    const QString classFile = names.MainClassName + ".class";
+    if (QFileInfo(classFolder + '/' + classFile).isFile())
+        return QString();
+    const QString shown = names.PackageName.isEmpty()
+                              ? classFile
+                              : QString(names.PackageName).replace('.', '/') + '/' + classFile;
+    return QString::fromUtf8(BuildTexts::kNoClassToRun).arg(shown);
 }
 
 void Run(CommandContext& c) {
@@ -57,6 +77,12 @@ void Run(CommandContext& c) {
     editing.PackageName = names.PackageName;
 
     const QString launcher = c.session.env.toolPath(c.session.env.JavaTool);
+    const QString refusal =
+        RunRefusal(ProgramClassFiles::ClassFolder(QDir::currentPath(), names.PackageName), names);
+    if (!refusal.isEmpty()) {
+        c.messages.setPlainText(refusal);
+        return;
+    }
     const QString target = names.RunTarget();
     const QStringList arguments{"-cp", Paths::folderOf(editing.ActiveFile), target};
     if (!names.PackageName.isEmpty())

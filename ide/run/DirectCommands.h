@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/ClassNames.h"
+
+#include <QString>
+
 class CommandMap;
 struct CommandContext;
 
@@ -10,6 +14,11 @@ void bind(CommandMap& commands, CommandContext& context);
 
 // Saves the source and compiles it, waiting until the terminal window has closed.
 void Compile(CommandContext& context);
+// Why the direct run must not start, in the pupil's words, or '' when it may: the compile
+// first removes the program's classes, so after a compile that failed there is no class of
+// the program in classFolder, and nothing older may run as if it were the new program.
+QString RunRefusal(const QString& classFolder, const ProgramNames& names);
+
 // Starts the main class from the last compilation in its own terminal; does not wait.
 void Run(CommandContext& context);
 } // namespace DirectCommands

@@ -4,6 +4,7 @@
 #include "app/CommandError.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
+#include "app/ProgramClassFiles.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/SourceSaving.h"
@@ -40,11 +41,19 @@ void runThroughScript(CommandContext& c, Script script) {
     if (!SourceSaving::Save(c))
         return;
     const ProgramNames names = prepare(c);
-    if (script == Script::CompileRun)
+    if (script == Script::CompileRun) {
         TerminalScripts::WriteCompileRunScript(env, names.ActiveFileName, names.RunTarget(),
                                                c.session.editing.ClassOutputOption);
-    else
+        // The script runs its class whatever javac said: without the earlier classes, a
+        // compile that fails shows javac's errors and then Java's "class not found", never
+        // the old program's output as if it were the new one's.
+        ProgramClassFiles::Remove(
+            ProgramClassFiles::ClassFolder(QDir::currentPath(), names.PackageName),
+            names.MainClassName,
+            ProgramClassFiles::TopLevelTypes(QString::fromUtf8(c.editor.bytes())));
+    } else {
         TerminalScripts::WriteFileRunScript(env, names.RunTarget());
+    }
     c.messages.clear();
     RunScriptInTerminal(c, script == Script::CompileRun ? env.CompileRunScript : env.FileRunScript);
 }

@@ -92,6 +92,9 @@ import javax.tools.ToolProvider;
  * that none fit ("ombrel.signature" max(int,int)), the declared type of a variable without
  * a value ("ombrel.type" String)... When javac stops without a finding (its own stack
  * overflows on a very long "else if" chain), one row "ombrel.compiler.gave.up" names why.
+ * Where the text uses a form that the running Java does not know (a compact source file on 17,
+ * a disabled preview feature), one row "ombrel.java.too.old" replaces javac's (see
+ * JavaVersionCheck).
  */
 public final class OmbrelChecker {
 
@@ -187,7 +190,11 @@ public final class OmbrelChecker {
             task.analyze();
             if (hasErrors(collector))
                 new Hints(task, units, source).addTo(collector.findings);
-            else if (compile && crashIn(javacLog) == null)
+            // After the hints: where the running Java does not know a form the text uses, its
+            // one row replaces javac's, and it needs no hint.
+            JavaVersionCheck.review(collector.findings, source.chars, source.toUri(), units, Trees.instance(task),
+                    mainClassOf(file));
+            if (!hasErrors(collector) && compile && crashIn(javacLog) == null)
                 task.generate(); // warnings alone do not stop a program from compiling
         } catch (IllegalStateException e) {
             gaveUp = (e.getCause() != null ? e.getCause() : e).getClass().getSimpleName();
@@ -203,6 +210,12 @@ public final class OmbrelChecker {
         for (String line : lines)
             out.print(line);
         out.print("done " + id + "\t" + (ok ? "ok" : "failed") + "\n");
+    }
+
+    /** The class the launcher starts: the file's name less ".java". */
+    private static String mainClassOf(String file) {
+        String name = new File(file).getName();
+        return name.endsWith(".java") ? name.substring(0, name.length() - 5) : name;
     }
 
     private static boolean hasErrors(Collector collector) {
@@ -322,7 +335,7 @@ public final class OmbrelChecker {
     }
 
     /** One finding of javac, kept until the hints are known. */
-    private static final class Finding {
+    static final class Finding {
         String kind, key, message, file;
         long line, column;
         List<String> args = new ArrayList<>();
@@ -393,6 +406,16 @@ public final class OmbrelChecker {
                 else
                     f.args.set(0, String.valueOf(c));
             }
+            break;
+        case "compiler.err.cant.assign.val.to.var":
+        case "compiler.err.cant.assign.val.to.final.var":
+            // A record's fields are final without the word: the pupil needs to hear "record".
+            for (Object arg : args)
+                if (arg instanceof VariableElement) {
+                    Element owner = ((VariableElement) arg).getEnclosingElement();
+                    if (owner != null && owner.getKind().name().equals("RECORD"))
+                        f.hint("ombrel.record.field", owner.getSimpleName().toString());
+                }
             break;
         case "compiler.err.cant.apply.symbols":
             if (f.diagnostic instanceof JCDiagnostic.MultilineDiagnostic) {
@@ -581,6 +604,10 @@ public final class OmbrelChecker {
                         return null;
                     long start = positions.getStartPosition(unit, tree);
                     long end = positions.getEndPosition(unit, tree);
+                    // The implicit class of a compact source file has no end of its own
+                    // (javac 25 gives -1): it holds whatever lies after its start.
+                    if (end == Diagnostic.NOPOS && tree.getKind() == Tree.Kind.CLASS)
+                        end = Long.MAX_VALUE;
                     if (start <= pos && pos < end) {
                         found[0] = new TreePath(getCurrentPath(), tree);
                         super.scan(tree, unused);

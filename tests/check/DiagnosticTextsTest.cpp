@@ -45,6 +45,11 @@ TEST(DiagnosticTextsTest, WithoutATextJavacsOwnMessageShowsNeverNothing) {
               QString::fromUtf8("Строка 3: something odd symbol: x"));
     EXPECT_EQ(diagnosticRowText(finding("compiler.err.some.future.key", {}, "")),
               QString::fromUtf8("Строка 3: compiler.err.some.future.key"));
+    // A form of a later Java without a Russian name: javac's words, not its key.
+    EXPECT_EQ(diagnosticRowText(finding("ombrel.java.preview",
+                                        {"compiler.misc.feature.value.classes", "26"},
+                                        "value classes are a preview feature")),
+              QString::fromUtf8("Строка 3: value classes are a preview feature"));
     // A text whose argument is missing (another JDK's argument list) is not shown half filled.
     EXPECT_EQ(
         diagnosticRowText(finding("compiler.err.cant.resolve.location", {}, "cannot find symbol")),

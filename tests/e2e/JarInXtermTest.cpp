@@ -26,7 +26,7 @@ QString runIn(const QString& folder, const QString& program, const QStringList& 
 // the jar it makes runs.
 using JarInXtermTest = XtermTest;
 
-TEST_F(JarInXtermTest, JarBuildPacksTheAnonymousClassesInARealTerminal) {
+TEST_F(JarInXtermTest, JarBuildPacksEveryClassInARealTerminal) {
     const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
     const QString jdk = Paths::folderOf(Paths::folderOf(javac));
 
@@ -34,17 +34,18 @@ TEST_F(JarInXtermTest, JarBuildPacksTheAnonymousClassesInARealTerminal) {
     WindowFixture f;
     f.ide.write("jdk.ini", (jdk + "\n\n").toUtf8());
     const QString folder = f.ide.makeDir("Мои программы");
-    const QString source = f.ide.write(
-        "Мои программы/Main.java", "public class Main {\n"
-                                   "    static class Inner {}\n"
-                                   "    public static void main(String[] a) {\n"
-                                   "        Runnable one = new Runnable() { public void run() {\n"
-                                   "            System.out.print(\"один \"); } };\n"
-                                   "        Runnable two = new Runnable() { public void run() {\n"
-                                   "            System.out.print(\"два\"); } };\n"
-                                   "        one.run(); two.run();\n"
-                                   "    }\n"
-                                   "}\n");
+    const QString source =
+        f.ide.write("Мои программы/Main.java",
+                    "public class Main {\n"
+                    "    static class Inner { static String word() { return \"два\"; } }\n"
+                    "    public static void main(String[] a) {\n"
+                    "        Runnable one = new Runnable() { public void run() {\n"
+                    "            System.out.print(\"один \"); } };\n"
+                    "        Runnable two = new Runnable() { public void run() {\n"
+                    "            System.out.print(Inner.word()); } };\n"
+                    "        one.run(); two.run();\n"
+                    "    }\n"
+                    "}\n");
     ASSERT_EQ(runIn(folder, javac, {"Main.java"}), "");
     ASSERT_TRUE(QFileInfo::exists(folder + "/Main$Inner.class"));
     f.start({source});
@@ -64,7 +65,8 @@ TEST_F(JarInXtermTest, JarBuildPacksTheAnonymousClassesInARealTerminal) {
     EXPECT_TRUE(listing.contains("Main.class")) << listing.join(' ').toStdString();
     EXPECT_TRUE(listing.contains("Main$1.class")) << listing.join(' ').toStdString();
     EXPECT_TRUE(listing.contains("Main$2.class")) << listing.join(' ').toStdString();
-    EXPECT_FALSE(listing.contains("Main$Inner.class"));
+    // The run above needs it: a named nested class is a class file of its own.
+    EXPECT_TRUE(listing.contains("Main$Inner.class")) << listing.join(' ').toStdString();
 }
 
 } // namespace

@@ -15,6 +15,7 @@ struct JarCase {
     QStringList extraEntries;
     QStringList expectedArguments; // after -cvfm Main.jar MYMANIFEST.MF
     QString expectedEchoTail;      // after "MYMANIFEST.MF "
+    QString source = QStringLiteral("class Main {}\n");
 };
 
 // Test listings name the case rather than dump its bytes.
@@ -36,7 +37,7 @@ TEST_P(JarArgumentsTest, PacksTheProgramsClassesAndExtraEntries) {
     names.MainClassName = "Main";
     names.PackageName = c.packageName;
 
-    const auto jar = BuildJarInvocation(env, names, c.extraEntries, folder.path());
+    const auto jar = BuildJarInvocation(env, names, c.extraEntries, folder.path(), c.source);
 
     EXPECT_EQ(jar.program, "/opt/jdk/bin/jar");
     EXPECT_EQ(jar.arguments,
@@ -53,28 +54,48 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 {"Main.class", "Main$1.class", "Main$2.class"},
                 "*.class "},
-        JarCase{"NamedNestedAndOtherClassesLeftOut",
-                {"Main.class", "Main$1.class", "Main$Inner.class", "Other.class", "Other$1.class"},
+        // The first ten anonymous classes keep their places; the rest of the program follows.
+        JarCase{"NamedNestedAndOtherTopLevelClassesFollow",
+                {"Main.class", "Main$1.class", "Main$Inner.class", "Main$Inner$1.class",
+                 "Other.class", "Other$1.class", "Other$Leaf.class"},
                 "",
                 {},
-                {"Main.class", "Main$1.class"},
-                "*.class "},
+                {"Main.class", "Main$1.class", "Main$Inner$1.class", "Main$Inner.class",
+                 "Other.class", "Other$1.class", "Other$Leaf.class"},
+                "*.class ",
+                "public class Main {}\nrecord Other(int x) {}\n"},
         JarCase{"EachNumberTestedOnItsOwn",
                 {"Main.class", "Main$1.class", "Main$3.class", "Main$11.class"},
                 "",
                 {},
-                {"Main.class", "Main$1.class", "Main$3.class"},
+                {"Main.class", "Main$1.class", "Main$3.class", "Main$11.class"},
                 "*.class "},
-        JarCase{"NothingBeyondTen",
+        JarCase{"BeyondTenInNumberOrder",
                 {"Main.class", "Main$1.class", "Main$2.class", "Main$3.class", "Main$4.class",
                  "Main$5.class", "Main$6.class", "Main$7.class", "Main$8.class", "Main$9.class",
-                 "Main$10.class", "Main$11.class", "Main$12.class"},
+                 "Main$10.class", "Main$11.class", "Main$12.class", "Main$1Local.class"},
                 "",
                 {},
                 {"Main.class", "Main$1.class", "Main$2.class", "Main$3.class", "Main$4.class",
                  "Main$5.class", "Main$6.class", "Main$7.class", "Main$8.class", "Main$9.class",
-                 "Main$10.class"},
+                 "Main$10.class", "Main$11.class", "Main$12.class", "Main$1Local.class"},
                 "*.class "},
+        // Classes of other programs in the same folder stay out: this source declares no
+        // Helper, and a compact source file's Point is Main$Point.
+        JarCase{"OtherProgramsClassesStayOut",
+                {"Main.class", "Helper.class", "MainTest.class", "Point.class"},
+                "",
+                {},
+                {"Main.class"},
+                "*.class "},
+        JarCase{
+            "CompactSourceFile",
+            {"Main.class", "Main$Point.class", "Point.class"},
+            "",
+            {},
+            {"Main.class", "Main$Point.class"},
+            "*.class ",
+            "record Point(int x, int y) {}\nvoid main() {\n    IO.println(new Point(1, 2));\n}\n"},
         // The jar tool reports a missing class itself; the editor does not look further.
         JarCase{"NoClassesYet", {}, "", {}, {}, "*.class "},
         JarCase{"PackageGivesItsTopFolder",
@@ -102,7 +123,7 @@ TEST(JarRulesTest, JarToolComesFromTheJdkSettingWithoutSearch) {
     Environment env; // no JDK set: /bin/jar, as the pupil's other tools
     ProgramNames names{"Main.java", "Main", ""};
     TempIdeFolder folder;
-    EXPECT_EQ(BuildJarInvocation(env, names, {}, folder.path()).program, "/bin/jar");
+    EXPECT_EQ(BuildJarInvocation(env, names, {}, folder.path(), "").program, "/bin/jar");
 }
 
 TEST(JarRulesTest, ManifestsAreByteExact) {

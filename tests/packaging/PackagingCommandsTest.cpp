@@ -1,4 +1,5 @@
 #include "EnvironmentGuard.h"
+#include "ModernJava.h"
 #include "OpenAndClose.h"
 #include "WindowFixture.h"
 #include "app/Paths.h"
@@ -216,6 +217,90 @@ TEST_F(PackagingCommandsTest, ProgramWithoutPackagePacksItsClassesAndTheListInMe
     EXPECT_FALSE(listing.contains("Other.class"));
     const Result run = runIn(folder, jdk + "/bin/java", {"-jar", "Main.jar"});
     EXPECT_EQ(run.output, "Без пакета\n");
+}
+
+// A fresh program folder for the next build: no class or jar of the one before.
+void emptyFolder(const QString& folder) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+}
+
+// Every program a teacher shows packs into a jar that runs, on each JDK that knows its form:
+// a record, a sealed type and a compact source file are class files of their own.
+TEST_F(PackagingCommandsTest, EveryModernProgramsJarRunsWithJavaJar) {
+    for (const ModernJdk& on : ModernJdks()) {
+        if (!on.installed()) {
+            std::cout << "JDK " << on.name << " is not installed at " << on.home << ": skipped\n";
+            continue;
+        }
+        for (const ModernProgram& program : ModernPrograms()) {
+            if (on.release() < program.release)
+                continue;
+            SCOPED_TRACE(std::string(program.name) + " on JDK " + on.name);
+            emptyFolder(folder);
+            for (const char* suffix : {".args", ".out", ".done"})
+                QFile::remove(log + suffix);
+            f.ide.write("jdk.ini", (QString::fromUtf8(on.home) + "\n\n").toUtf8());
+            open(ModernSource(program));
+            const Result javac = runIn(folder, on.tool("javac"), {"Main.java"});
+            ASSERT_EQ(javac.exitCode, 0) << javac.output.toStdString();
+
+            f.trigger("cmd.build_jar");
+            ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+            EXPECT_EQ(pane(), on.tool("jar") + " -cvfm Main.jar MYMANIFEST.MF *.class ");
+            ASSERT_EQ(terminalArguments().value(1), on.tool("jar"));
+            const Result run = runIn(folder, on.tool("java"), {"-jar", "Main.jar"}, program.input);
+            EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+            EXPECT_EQ(run.output, QString::fromUtf8(program.output));
+        }
+    }
+}
+
+// Past the tenth anonymous class, and every kind of class a file can hold besides.
+TEST_F(PackagingCommandsTest, EveryClassOfTheProgramIsPacked) {
+    QByteArray program = "import java.util.ArrayList;\n"
+                         "import java.util.List;\n"
+                         "public class Main {\n"
+                         "    enum Color { RED, GREEN }\n"
+                         "    static class Box { int size = 2; }\n"
+                         "    class Inner { int twice(int x) { return 2 * x; } }\n"
+                         "    public static void main(String[] args) {\n"
+                         "        List<Runnable> all = new ArrayList<>();\n";
+    for (int i = 1; i <= 12; ++i)
+        program += "        all.add(new Runnable() { public void run() { System.out.print(\"" +
+                   QByteArray::number(i) + " \"); } });\n";
+    program +=
+        "        class Local { String name() { return \"local\"; } }\n"
+        "        for (Runnable r : all) r.run();\n"
+        "        System.out.println(Color.GREEN + \" \" + new Box().size + \" \" +\n"
+        "            new Main().new Inner().twice(3) + \" \" + new Local().name() + \" \" +\n"
+        "            Helper.name());\n"
+        "    }\n"
+        "}\n"
+        "class Helper { static String name() { return \"helper\"; } }\n";
+    open(program);
+    compile({"Main.java"});
+    f.ide.write("prog/Other.class", "not packed: another program's class");
+
+    f.trigger("cmd.build_jar");
+    ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(pane(), jdk + "/bin/jar -cvfm Main.jar MYMANIFEST.MF *.class ");
+    QStringList expected = {"-e",       jdk + "/bin/jar", "-cvfm",
+                            "Main.jar", "MYMANIFEST.MF",  "Main.class"};
+    for (int i = 1; i <= 12; ++i)
+        expected << QString("Main$%1.class").arg(i);
+    expected << "Main$1Local.class"
+             << "Main$Box.class"
+             << "Main$Color.class"
+             << "Main$Inner.class"
+             << "Helper.class";
+    EXPECT_EQ(terminalArguments(), expected);
+    const QStringList listing = jarListing("Main.jar");
+    EXPECT_TRUE(listing.contains("Main$11.class")) << listing.join(' ').toStdString();
+    EXPECT_FALSE(listing.contains("Other.class"));
+    const Result run = runIn(folder, jdk + "/bin/java", {"-jar", "Main.jar"});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(run.output, "1 2 3 4 5 6 7 8 9 10 11 12 GREEN 2 6 local helper\n");
 }
 
 TEST_F(PackagingCommandsTest, ListSavedAfterTheManifestLandsInMetaInf) {

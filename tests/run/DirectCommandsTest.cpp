@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +184,42 @@ TEST_F(DirectCommandsTest, PackagedClassRunsByItsFullName) {
 
     f.trigger("cmd.compile"); // the caption names the file again
     EXPECT_EQ(f.window->windowTitle(), source);
+}
+
+// The compile removes the program's classes first: after one that fails there is nothing of
+// the earlier program to run, and the pane says why instead of starting Java.
+TEST_F(DirectCommandsTest, AfterAFailedCompileTheRunStartsNothingAndSaysWhy) {
+    struct Case {
+        const char* package;
+        const char* classFile;
+    };
+    for (const Case& c : {Case{"", "Main.class"}, Case{"package demo;\n", "demo/Main.class"}}) {
+        SCOPED_TRACE(c.classFile);
+        open(c.package + kSumProgram);
+        f.ide.write("my work/input.txt", "20 22\n");
+        QFile::remove(folder + "/output.txt");
+        f.trigger("cmd.compile");
+        ASSERT_TRUE(QFile::exists(folder + "/" + c.classFile)) << terminal.output().toStdString();
+        terminal.forget();
+
+        f.window->editor()->setBytes(c.package +
+                                     QByteArray(kSumProgram).replace("pw.close();", "pw.close()"));
+        f.trigger("cmd.compile");
+        EXPECT_TRUE(terminal.output().contains("error: ';' expected"))
+            << terminal.output().toStdString();
+        EXPECT_FALSE(QFile::exists(folder + "/" + c.classFile));
+        terminal.forget();
+
+        f.trigger("cmd.io_run");
+        ASSERT_TRUE(errors().isEmpty()) << errors().toStdString();
+        EXPECT_EQ(pane(), QString::fromUtf8("Программа не запущена: файла %1 нет — компиляция не "
+                                            "удалась или ещё не запускалась. Исправьте ошибки, "
+                                            "которые показал javac, и нажмите «Компилировать».")
+                              .arg(c.classFile));
+        QTest::qWait(300);
+        EXPECT_FALSE(terminal.started());
+        EXPECT_FALSE(QFile::exists(folder + "/output.txt"));
+    }
 }
 
 TEST_F(DirectCommandsTest, EmptyEditorDoesNothing) {

@@ -96,6 +96,69 @@ TEST_F(ScriptCommandsTest, RunOnlyNeverCompiles) {
     EXPECT_FALSE(QFile::exists(folder + "/Hello.class"));
 }
 
+QByteArray scriptFixture(const char* name) {
+    QFile file(QStringLiteral(OMBREL_FIXTURES_DIR "/scripts/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing fixture");
+}
+
+// The script runs its class whatever javac said; after a compile that fails, no class of the
+// earlier program is left for it: the terminal shows javac's error and Java's "class not
+// found", never the old sum, and the script itself is the same to the byte.
+TEST_F(ScriptCommandsTest, AfterAFailedCompileNoEarlierClassRuns) {
+    struct Case {
+        const char* package;
+        const char* classFolder;
+        const char* script;
+    };
+    for (const Case& c : {Case{"", "", "compile_run_plain.sh"},
+                          Case{"package a.b;\n", "a/b/", "compile_run_package.sh"}}) {
+        SCOPED_TRACE(c.script);
+        const QByteArray working = QByteArray(c.package) +
+                                   "import java.util.Scanner;\n"
+                                   "public class Hello {\n"
+                                   "    record Pair(int a, int b) {}\n"
+                                   "    public static void main(String[] args) {\n"
+                                   "        Scanner in = new Scanner(System.in);\n"
+                                   "        Pair p = new Pair(in.nextInt(), in.nextInt());\n"
+                                   "        Runnable r = new Runnable() {\n"
+                                   "            public void run() {\n"
+                                   "                System.out.println(\"Сумма: \" + "
+                                   "Helper.sum(p.a(), p.b()));\n"
+                                   "            }\n"
+                                   "        };\n"
+                                   "        r.run();\n"
+                                   "    }\n"
+                                   "}\n"
+                                   "class Helper {\n"
+                                   "    static int sum(int a, int b) { return a + b; }\n"
+                                   "}\n";
+        QByteArray broken = working;
+        broken.replace("return a + b;", "return a * b").replace("Сумма", "Произведение");
+        open(working);
+        f.trigger("cmd.script_compile_run");
+        ASSERT_TRUE(terminal.output().contains("Сумма: 42")) << terminal.output().toStdString();
+        const QString classes = folder + "/" + c.classFolder;
+        const QStringList written = {"Hello.class", "Hello$1.class", "Hello$Pair.class",
+                                     "Helper.class"};
+        for (const QString& name : written)
+            ASSERT_TRUE(QFile::exists(classes + name)) << name.toStdString();
+        terminal.forget();
+
+        f.window->editor()->setBytes(broken);
+        f.trigger("cmd.script_compile_run");
+        ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+        const QString output = terminal.output();
+        EXPECT_TRUE(output.contains("error: ';' expected")) << output.toStdString();
+        EXPECT_TRUE(output.contains("Could not find or load main class")) << output.toStdString();
+        EXPECT_FALSE(output.contains("Сумма")) << output.toStdString();
+        EXPECT_FALSE(output.contains("441")) << output.toStdString();
+        for (const QString& name : written)
+            EXPECT_FALSE(QFile::exists(classes + name)) << name.toStdString();
+        EXPECT_EQ(f.ide.read("my work/0_compile_run.sh"), scriptFixture(c.script));
+        terminal.forget();
+    }
+}
+
 TEST_F(ScriptCommandsTest, EmptyEditorDoesNothing) {
     open(kProgram);
     f.window->editor()->setBytes("");
