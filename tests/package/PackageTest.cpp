@@ -169,6 +169,12 @@ protected:
         if (::getuid() != 0)
             GTEST_SKIP() << "dropping to a pupil's user needs root";
         ASSERT_TRUE(QFileInfo(kJdk + "/bin/javac").isExecutable());
+        // The pupil's program runs from the build folder, which other users must reach.
+        ASSERT_EQ(runTool("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                      "test", "-x", kPupil})
+                      .code,
+                  0)
+            << kPupil.toStdString() << " cannot be run by another user: open its folders to all";
         // Pupils must reach the unpacked files: the temporary folders are 0700 by default.
         for (const TempIdeFolder* folder : {&root, &admin})
             ::chmod(QFile::encodeName(folder->path()).constData(), 0755);
