@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 #include "app/RecoveryTexts.h"
 #include "app/TextFiles.h"
+#include "app/UserFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -33,10 +34,8 @@ std::optional<QByteArray> headerValue(const QByteArray& line, const char* key) {
 } // namespace
 
 QString Folder() {
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + "/.local/state";
-    return base + "/ombrel-mini/recovery";
+    const QString state = UserFiles::StateFolder();
+    return state.isEmpty() ? QString() : state + "/recovery";
 }
 
 EditorProcess ThisProcess() {
@@ -112,7 +111,8 @@ std::optional<Copy> Decode(const QByteArray& bytes) {
 }
 
 bool Write(const QString& path, const Copy& copy) {
-    if (!QDir().mkpath(QFileInfo(path).path()))
+    // The pupil's text is nobody else's to read, nor a folder someone else made to hold it.
+    if (!UserFiles::MakeOwnFolder(QFileInfo(path).path()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -127,6 +127,8 @@ bool Write(const QString& path, const Copy& copy) {
 
 std::vector<LeftCopy> LeftByStoppedEditors(const QString& folder) {
     std::vector<LeftCopy> left;
+    if (folder.isEmpty())
+        return left; // no folder of the user's own, not the working folder
     // This runs on every start, where the folder is mostly missing or empty: no name filter,
     // whose pattern alone would cost more than the look at the folder.
     for (QDirIterator entries(folder, QDir::Files); entries.hasNext();) {

@@ -35,7 +35,8 @@ struct LeftCopy {
 };
 
 // $XDG_STATE_HOME/ombrel-mini/recovery, or ~/.local/state/ombrel-mini/recovery when the
-// variable is unset or not an absolute path. Nothing is created here.
+// variable is unset or not an absolute path; '' when there is no home either. Nothing is
+// created here; Write makes it 0700 and refuses one that another user owns.
 QString Folder();
 
 EditorProcess ThisProcess();

@@ -3,6 +3,7 @@
 #include "app/AppTexts.h"
 #include "app/Paths.h"
 #include "app/TextFiles.h"
+#include "app/UserFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,7 @@ namespace {
 // shipped in a "jdk" folder beside the executable is used, else the system's tools.
 void readJdkSettings(Environment& env) {
     const QString folder = Paths::folderOf(env.IdeExePath) + env.DirSep;
-    const QString iniPath = folder + "jdk.ini";
+    const QString iniPath = UserFiles::SettingToRead(env, QStringLiteral("jdk.ini"));
     if (QFileInfo(iniPath).isFile()) {
         const QStringList lines = TextFiles::readLines(iniPath);
         env.JdkDir = lines.value(0);
@@ -65,7 +66,7 @@ StartupFile StartUp(Session& session, const QString& exePath, const QStringList&
 }
 
 std::optional<QStringList> ReadKeywordFile(const Environment& env) {
-    const QString path = Paths::folderOf(env.IdeExePath) + env.DirSep + "key_java.ini";
+    const QString path = UserFiles::SettingToRead(env, QStringLiteral("key_java.ini"));
     if (!QFileInfo::exists(path))
         return std::nullopt;
     return TextFiles::readLines(path);

@@ -12,12 +12,13 @@ struct StartupFile {
     QString caption;                // the window caption; '' keeps "Ombrel-mini"
 };
 
-// Fills the environment and the editing state from the executable's folder (jdk.ini, a
-// "jdk" folder beside it) and command-line argument 1, and reads that file. A relative
-// argument 1 is made absolute against the working folder at start. A file that is
-// missing or unreadable is not an error: ActiveFile keeps the name, so a later save creates it.
+// Fills the environment and the editing state from jdk.ini (beside the executable, or the
+// user's and the administrator's copy for a system install), a "jdk" folder beside it and
+// command-line argument 1, and reads that file. A relative argument 1 is made absolute against the
+// working folder at start. A file that is missing or unreadable is not an error: ActiveFile keeps
+// the name, so a later save creates it.
 StartupFile StartUp(Session& session, const QString& exePath, const QStringList& arguments);
 
-// The completion words of key_java.ini beside the executable; nullopt when there is no such
-// file. An existing file that cannot be read throws CommandError.
+// The completion words of key_java.ini (found as UserFiles::SettingToRead says); nullopt when there
+// is no such file. An existing file that cannot be read throws CommandError.
 std::optional<QStringList> ReadKeywordFile(const Environment& env);

@@ -30,7 +30,7 @@ QString CheckerJar(const Environment& env);
 // What the pupil reads when the checker's jar is not beside the editor.
 QString NoCheckerText(const QString& jarPath);
 // The JVM options and the jar; the JVM options keep a long-lived checker small and quick to
-// start (see the README's figures).
+// start (see the figures in docs/error-check.md).
 QStringList CheckerArguments(const QString& jarPath);
 
 // The byte range [start, end) of a line to underline for a finding at a javac column (from

@@ -1,6 +1,7 @@
 #include "check/ErrorCheck.h"
 
 #include "app/JdkTool.h"
+#include "app/UserFiles.h"
 #include "check/CheckInput.h"
 #include "check/CheckerClient.h"
 #include "check/DiagnosticTexts.h"
@@ -8,16 +9,15 @@
 #include "editor/JavaEditor.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 
 ErrorCheck::ErrorCheck(Session& session, JavaEditor& editor, DiagnosticsPanel& panel,
                        QObject* parent)
     : QObject(parent), m_session(session), m_editor(editor), m_panel(panel),
       m_client(new CheckerClient(this)) {
-    // Made by the pupil's Java on first use, a cache like any other: safe to lose.
-    m_client->setShareFolder(
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-        QStringLiteral("/ombrel-mini"));
+    // Made by the pupil's Java on first use, a cache like any other: safe to lose. Only a
+    // folder of this user's own: another's archive could make the checker run their classes.
+    const QString cache = UserFiles::CacheFolder();
+    m_client->setShareFolder(UserFiles::MakeOwnFolder(cache) ? cache : QString());
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(kQuietMs);
     connect(&m_quiet, &QTimer::timeout, this, &ErrorCheck::checkNow);

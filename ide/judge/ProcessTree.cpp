@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ProcessTree {
@@ -133,6 +134,12 @@ void forEachCarrier(const QByteArray& variable, qint64 startTime, Visit visit) {
         if (!readStat(pid, stat) || stat.startTime < startTime)
             return;
         char path[64];
+        // Only this user's processes: on a machine pupils share, an editor run by root must
+        // not take another pupil's running program for one its own stopped editor left.
+        std::snprintf(path, sizeof path, "/proc/%lld", static_cast<long long>(pid));
+        struct stat owner {};
+        if (::stat(path, &owner) != 0 || owner.st_uid != ::getuid())
+            return;
         std::snprintf(path, sizeof path, "/proc/%lld/environ", static_cast<long long>(pid));
         const QByteArray environment = readSmall(path);
         for (const QByteArray& entry : environment.split('\0')) {

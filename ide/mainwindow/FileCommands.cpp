@@ -5,6 +5,7 @@
 #include "app/Paths.h"
 #include "app/RecoveryCopy.h"
 #include "app/TextFiles.h"
+#include "app/UserFiles.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/Dialogs.h"
@@ -71,15 +72,18 @@ void starter(CommandContext& c) {
     const Environment& env = c.session.env;
     EditingState& editing = c.session.editing;
     c.messages.clear();
-    const QString existing =
-        Paths::folderOf(env.IdeExePath) + env.DirSep + text(MainWindowTexts::kStarterFile);
+    // A system install puts the first program in a folder of the pupil's own, and the caption
+    // says where, since it is not beside the program the pupil started.
+    const bool portable = UserFiles::IsPortable(env);
+    const QString folder = UserFiles::StarterFolder(env);
+    const QString existing = folder + text(MainWindowTexts::kStarterFile);
     if (QFileInfo(existing).isFile()) {
         const QByteArray bytes = TextFiles::readBytes(existing);
         editing.ActiveFile = existing;
         editing.ActiveDir = Paths::folderOf(existing) + env.DirSep;
         c.editor.setBytes(bytes);
     } else {
-        Paths::enterFolder(env.IdeDir);
+        Paths::enterFolder(folder);
         QStringList lines;
         for (const char* line : MainWindowTexts::kStarterLines)
             lines << text(line);
@@ -87,9 +91,12 @@ void starter(CommandContext& c) {
         // text and ActiveFile as they were.
         TextFiles::writeLines(text(MainWindowTexts::kStarterFile), lines);
         c.editor.setBytes(TextFiles::readBytes(text(MainWindowTexts::kStarterFile)));
-        editing.ActiveFile = env.IdeDir + env.DirSep + text(MainWindowTexts::kStarterFile);
-        editing.ActiveDir = env.IdeDir;
+        editing.ActiveFile =
+            portable ? env.IdeDir + env.DirSep + text(MainWindowTexts::kStarterFile) : existing;
+        editing.ActiveDir = folder;
     }
+    if (!portable)
+        c.window.setWindowTitle(editing.ActiveFile);
     SourceSaving::Remember(editing, editing.ActiveFile);
     c.messages.setPlainText(editing.ActiveFileName);
 }

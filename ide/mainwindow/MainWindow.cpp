@@ -5,6 +5,7 @@
 #include "app/Environment.h"
 #include "app/Paths.h"
 #include "app/Startup.h"
+#include "app/UserFiles.h"
 #include "check/DiagnosticsPanel.h"
 #include "check/ErrorCheck.h"
 #include "commands/CommandContext.h"
@@ -144,10 +145,16 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
-    connect(m_recovery.get(), &RecoveryKeeper::copyNotWritten, this, [this](const QString& folder) {
-        m_messages->appendPlainText(
-            QString::fromUtf8(MainWindowTexts::kCopyNotWritten).arg(folder));
-    });
+    // Without a cache or recovery folder of the user's own the pupil is told once, at start.
+    const QString missingFolders = UserFiles::MissingFoldersNote();
+    if (!missingFolders.isEmpty())
+        m_messages->appendPlainText(missingFolders);
+    connect(m_recovery.get(), &RecoveryKeeper::copyNotWritten, this,
+            [this, told = !missingFolders.isEmpty()](const QString& folder) {
+                if (!told)
+                    m_messages->appendPlainText(
+                        QString::fromUtf8(MainWindowTexts::kCopyNotWritten).arg(folder));
+            });
     startUp(exePath, arguments);
     m_commands->run([this] { m_tasks->follow(); });
     connect(m_editor, &QsciScintilla::textChanged, this, [this] { m_sessionEndAnswered = false; });

@@ -66,7 +66,8 @@ void RecoveryKeeper::writePending() {
 
 void RecoveryKeeper::writeNow() {
     m_timer.stop();
-    if (!m_editor.isTextModified() || m_dropped)
+    // Without a home there is no folder for copies; start-up has said so once.
+    if (!m_editor.isTextModified() || m_dropped || m_folder.isEmpty())
         return;
     if (m_path.isEmpty())
         m_path = m_folder + "/" + Recovery::FileName(Recovery::ThisProcess(), m_number);

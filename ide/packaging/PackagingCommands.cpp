@@ -5,6 +5,7 @@
 #include "app/Environment.h"
 #include "app/Paths.h"
 #include "app/TextFiles.h"
+#include "app/UserFiles.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/SourceSaving.h"
@@ -123,11 +124,18 @@ void copyLauncher(CommandContext& c) {
 void writeDesktopEntry(CommandContext& c) {
     const QString ideDir = c.session.env.IdeDir;
     c.messages.clear();
-    if (QFileInfo::exists(ideDir + LauncherDeployment::kDesktopEntryFile))
+    // A system install's entry goes among the user's own applications, still starting the
+    // installed program.
+    const QString entry = UserFiles::DesktopEntryPath(c.session.env);
+    if (QFileInfo::exists(entry))
         return;
+    const QStringList lines = LauncherDeployment::DesktopEntryLines(ideDir);
+    if (!UserFiles::IsPortable(c.session.env)) {
+        TextFiles::writeLines(entry, lines);
+        return;
+    }
     Paths::enterFolder(ideDir);
-    TextFiles::writeLines(LauncherDeployment::kDesktopEntryFile,
-                          LauncherDeployment::DesktopEntryLines(ideDir));
+    TextFiles::writeLines(LauncherDeployment::kDesktopEntryFile, lines);
 }
 
 } // namespace

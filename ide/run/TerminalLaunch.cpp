@@ -36,6 +36,17 @@ const Emulator kEmulators[] = {
     {"konsole", "--nofork", TerminalCommandForm::SeparateWords},
 };
 
+// xterm and Debian's scripts that start it pass xterm's options on. Its own default is X's
+// bitmap "fixed" font, which a machine without xfonts-base lacks, and then the Russian output
+// of the pupil's program and the script's banners are blank; an outline font through
+// fontconfig is always there, as the package depends on fonts-liberation.
+bool isXterm(const QString& name) {
+    for (const char* xterm : {"xterm", "uxterm", "lxterm", "koi8rxterm"})
+        if (name == QLatin1String(xterm))
+            return true;
+    return false;
+}
+
 const Emulator* emulatorNamed(const QString& name) {
     for (const Emulator& emulator : kEmulators)
         if (name == QLatin1String(emulator.name))
@@ -50,7 +61,7 @@ TerminalStart TerminalStartOf(const QString& terminalProgram) {
                              ? terminalProgram
                              : QStandardPaths::findExecutable(terminalProgram);
     const QFileInfo real(path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath());
-    TerminalStart start{terminalProgram, {}, TerminalCommandForm::SeparateWords};
+    TerminalStart start{terminalProgram, {}, TerminalCommandForm::SeparateWords, {}};
     QString name = real.fileName();
     const QLatin1String wrapperSuffix(".wrapper");
     if (name.endsWith(wrapperSuffix)) {
@@ -60,6 +71,8 @@ TerminalStart TerminalStartOf(const QString& terminalProgram) {
             return start; // a wrapper of its own kind takes xterm's separate words
         start.program = emulator;
     }
+    if (isXterm(name))
+        start.font = QStringList{"-fa", "Liberation Mono", "-fs", "12"};
     const Emulator* emulator = emulatorNamed(name);
     if (!emulator)
         return start;
@@ -82,7 +95,7 @@ QString ShellQuoted(const QStringList& words) {
 
 QStringList TerminalLaunch(const QString& terminalProgram, const QStringList& words) {
     const TerminalStart start = TerminalStartOf(terminalProgram);
-    const QStringList vector = QStringList{start.program} + start.foreground;
+    const QStringList vector = QStringList{start.program} + start.font + start.foreground;
     switch (start.form) {
     case TerminalCommandForm::WordsAfterDoubleDash:
         return words.isEmpty() ? vector : vector + QStringList{"--"} + words;

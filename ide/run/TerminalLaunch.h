@@ -24,6 +24,7 @@ struct TerminalStart {
     QString program;        // what to start: the name given, or the emulator behind a wrapper
     QStringList foreground; // the options that keep it in the foreground
     TerminalCommandForm form = TerminalCommandForm::SeparateWords;
+    QStringList font; // the options that give it a font with Cyrillic letters
 };
 
 // Decided by the emulator's real program: the name is looked up as a file or on PATH and

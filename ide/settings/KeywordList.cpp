@@ -1,6 +1,6 @@
 #include "settings/KeywordList.h"
 
-#include "app/Paths.h"
+#include "app/UserFiles.h"
 #include "settings/SettingsTexts.h"
 
 #include <algorithm>
@@ -54,6 +54,10 @@ void KeywordList::sort() {
                      [this](const QString& a, const QString& b) { return compare(a, b) < 0; });
 }
 
-QString KeywordFilePath(const Environment& env) {
-    return Paths::folderOf(env.IdeExePath) + env.DirSep + SettingsTexts::kKeywordFile;
+QString KeywordFileToRead(const Environment& env) {
+    return UserFiles::SettingToRead(env, SettingsTexts::kKeywordFile);
+}
+
+QString KeywordFileToWrite(const Environment& env) {
+    return UserFiles::SettingToWrite(env, SettingsTexts::kKeywordFile);
 }

@@ -34,5 +34,7 @@ private:
     QCollator m_collator;
 };
 
-// key_java.ini beside the executable: one completion entry per line, taken literally.
-QString KeywordFilePath(const Environment& env);
+// key_java.ini: one completion entry per line, taken literally. Read where UserFiles finds
+// it, written beside the executable or into the user's own folder.
+QString KeywordFileToRead(const Environment& env);
+QString KeywordFileToWrite(const Environment& env);

@@ -1,5 +1,6 @@
 #include "settings/KeywordWindow.h"
 
+#include "app/CommandError.h"
 #include "app/TextFiles.h"
 #include "commands/CommandMap.h"
 #include "editor/JavaEditor.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -22,11 +24,11 @@ constexpr int kFontPixels = 15;
 } // namespace
 
 KeywordWindow::KeywordWindow(const Environment& env, JavaEditor& editor, CommandMap& commands,
-                             QWidget* parent)
+                             QPlainTextEdit& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_env(env), m_editor(editor), m_commands(commands), m_list(new QListWidget),
-      m_entry(new QLineEdit) {
+      m_env(env), m_editor(editor), m_commands(commands), m_messages(messages),
+      m_list(new QListWidget), m_entry(new QLineEdit) {
     setObjectName("keywordWindow");
     setWindowTitle(text(SettingsTexts::kKeywordsTitle));
     setModal(true);
@@ -113,12 +115,14 @@ void KeywordWindow::showEvent(QShowEvent* event) {
     // A new opening: its first failure to read the file is reported again.
     m_reportedThisOpening = false;
     m_keepListOnActivation = false;
+    m_saveFailed = false;
     activated();
     QDialog::showEvent(event);
 }
 
 void KeywordWindow::activated() {
-    if (m_keepListOnActivation) {
+    // Entries that could not be saved exist only here: a reload would lose them.
+    if (m_keepListOnActivation || m_saveFailed) {
         m_keepListOnActivation = false;
         return;
     }
@@ -137,7 +141,7 @@ void KeywordWindow::activated() {
 
 void KeywordWindow::reload() {
     // Read first: a missing file keeps the entries shown.
-    const QStringList lines = TextFiles::readLines(KeywordFilePath(m_env));
+    const QStringList lines = TextFiles::readLines(KeywordFileToRead(m_env));
     m_entries.setEntries(lines);
     showEntries();
 }
@@ -181,10 +185,20 @@ void KeywordWindow::sort() {
 }
 
 void KeywordWindow::save() {
-    TextFiles::writeLines(KeywordFilePath(m_env), m_entries.entries());
+    // A list that cannot be kept is told in the message pane, not with the offer to end the
+    // program: the entries shown still serve the editor while it runs.
+    try {
+        TextFiles::writeLines(KeywordFileToWrite(m_env), m_entries.entries());
+        m_saveFailed = false;
+    } catch (const CommandError& error) {
+        m_saveFailed = true;
+        m_messages.setPlainText(
+            QString::fromUtf8(SettingsTexts::kKeywordsNotSaved).arg(error.text()));
+    }
 }
 
 void KeywordWindow::exit() {
-    m_editor.setCompletionWords(TextFiles::readLines(KeywordFilePath(m_env)));
+    m_editor.setCompletionWords(m_saveFailed ? m_entries.entries()
+                                             : TextFiles::readLines(KeywordFileToRead(m_env)));
     accept();
 }

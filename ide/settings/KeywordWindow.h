@@ -8,6 +8,7 @@ class CommandMap;
 class JavaEditor;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 struct Environment;
 
@@ -17,7 +18,7 @@ class KeywordWindow : public QDialog {
     Q_OBJECT
 public:
     KeywordWindow(const Environment& env, JavaEditor& editor, CommandMap& commands,
-                  QWidget* parent = nullptr);
+                  QPlainTextEdit& messages, QWidget* parent = nullptr);
 
     QListWidget* list() const { return m_list; }
     QLineEdit* entryEdit() const { return m_entry; }
@@ -48,10 +49,14 @@ private:
     const Environment& m_env;
     JavaEditor& m_editor;
     CommandMap& m_commands;
+    QPlainTextEdit& m_messages;
     KeywordList m_entries;
     QListWidget* m_list;
     QLineEdit* m_entry;
     QList<QPushButton*> m_buttons;
     bool m_reportedThisOpening = false;
+    // The last save of this opening could not write the file: the list is kept on activation
+    // and the editor completes with the entries shown.
+    bool m_saveFailed = false;
     bool m_keepListOnActivation = false;
 };

@@ -17,15 +17,16 @@ void bind(CommandMap& commands, CommandContext& context) {
     commands.bind("cmd.settings", [&commands, &context] {
         auto* window = context.window.findChild<SettingsWindow*>();
         if (!window)
-            window = new SettingsWindow(context.session, context.processes.terminal,
-                                        context.dialogs, commands, &context.window);
+            window =
+                new SettingsWindow(context.session, context.processes.terminal, context.dialogs,
+                                   commands, context.messages, &context.window);
         window->exec();
     });
     commands.bind("cmd.keywords", [&commands, &context] {
         auto* window = context.window.findChild<KeywordWindow*>();
         if (!window)
-            window =
-                new KeywordWindow(context.session.env, context.editor, commands, &context.window);
+            window = new KeywordWindow(context.session.env, context.editor, commands,
+                                       context.messages, &context.window);
         window->exec();
     });
 }

@@ -31,6 +31,11 @@ inline constexpr char kExit[] = "Выход";
 inline constexpr char kKeywordListName[] = "Ключевые слова";
 inline constexpr char kKeywordEntryName[] = "Слово";
 
+// A settings file that cannot be written; %1 says why.
+inline constexpr char kSettingsNotSaved[] =
+    "Параметры не сохранены: %1. Они действуют, пока программа открыта.";
+inline constexpr char kKeywordsNotSaved[] = "Список ключевых слов не сохранён: %1.";
+
 inline constexpr char kJdkIniFile[] = "jdk.ini";
 inline constexpr char kKeywordFile[] = "key_java.ini";
 } // namespace SettingsTexts

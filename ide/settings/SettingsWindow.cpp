@@ -1,5 +1,6 @@
 #include "settings/SettingsWindow.h"
 
+#include "app/CommandError.h"
 #include "app/Environment.h"
 #include "commands/CommandMap.h"
 #include "commands/Dialogs.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -27,11 +29,11 @@ QString text(const char* utf8) {
 } // namespace
 
 SettingsWindow::SettingsWindow(Session& session, ProcessObject& terminal, Dialogs& dialogs,
-                               CommandMap& commands, QWidget* parent)
+                               CommandMap& commands, QPlainTextEdit& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_session(session), m_terminalProcess(terminal), m_dialogs(dialogs), m_commands(commands),
-      m_defaultJdk(new QRadioButton(text(SettingsTexts::kDefaultJdk))),
+      m_messages(messages), m_defaultJdk(new QRadioButton(text(SettingsTexts::kDefaultJdk))),
       m_chosenJdk(new QRadioButton(text(SettingsTexts::kChooseJdk))),
       m_grid(new QTableWidget(1, 2)), m_gridMenu(new QMenu(this)), m_terminal(new QLineEdit),
       m_choices(new QComboBox) {
@@ -157,6 +159,13 @@ void SettingsWindow::save() {
     const QString jdk = gridJdk();
     env.TerminalProgram = m_terminal->text();
     m_terminalProcess.setTerminalProgram(env.TerminalProgram);
-    JdkSettingsFile::write(env, jdk, env.TerminalProgram);
+    // A file that cannot be written leaves the choices in force until the editor closes and
+    // says so in the message pane, which the pupil sees once this window has closed.
+    try {
+        JdkSettingsFile::write(env, jdk, env.TerminalProgram);
+    } catch (const CommandError& error) {
+        m_messages.setPlainText(
+            QString::fromUtf8(SettingsTexts::kSettingsNotSaved).arg(error.text()));
+    }
     accept();
 }

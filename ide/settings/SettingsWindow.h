@@ -8,6 +8,7 @@ class ProcessObject;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QRadioButton;
 class QTableWidget;
 struct Session;
@@ -19,7 +20,7 @@ class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
     SettingsWindow(Session& session, ProcessObject& terminal, Dialogs& dialogs,
-                   CommandMap& commands, QWidget* parent = nullptr);
+                   CommandMap& commands, QPlainTextEdit& messages, QWidget* parent = nullptr);
 
     QRadioButton* defaultJdkButton() const { return m_defaultJdk; }
     QRadioButton* chosenJdkButton() const { return m_chosenJdk; }
@@ -48,6 +49,7 @@ private:
     ProcessObject& m_terminalProcess;
     Dialogs& m_dialogs;
     CommandMap& m_commands;
+    QPlainTextEdit& m_messages;
     QRadioButton* m_defaultJdk;
     QRadioButton* m_chosenJdk;
     QTableWidget* m_grid;

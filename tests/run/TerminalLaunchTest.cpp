@@ -231,3 +231,24 @@ TEST(TerminalDetectorRunTest, NoTerminalOnPathIsAnError) {
 }
 
 } // namespace
+
+// xterm's default bitmap font is missing on many machines and then shows no Cyrillic letter:
+// xterm and the scripts that start it get an outline font, no other emulator does.
+TEST(TerminalStartTest, XtermGetsAnOutlineFontWithCyrillicLetters) {
+    EnvironmentGuard env;
+    EmulatorFolder emulators;
+    const QStringList font = {"-fa", "Liberation Mono", "-fs", "12"};
+    for (const char* xterm : {"xterm", "uxterm", "lxterm", "koi8rxterm"}) {
+        emulators.install(xterm);
+        const QStringList expected =
+            QStringList{xterm} + font + QStringList({"-e", "sh", "-c", "a b"});
+        EXPECT_EQ(TerminalLaunch(xterm, {"sh", "-c", "a b"}), expected) << xterm;
+    }
+    emulators.install("konsole");
+    EXPECT_EQ(TerminalLaunch("konsole", {"sh"}), QStringList({"konsole", "--nofork", "-e", "sh"}));
+    // x-terminal-emulator leading to xterm counts as xterm.
+    QFile::remove(emulators.root.file("alternatives/x-terminal-emulator"));
+    QFile::link(emulators.root.file("real/xterm"),
+                emulators.root.file("alternatives/x-terminal-emulator"));
+    EXPECT_EQ(TerminalStartOf("x-terminal-emulator").font, font);
+}

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ struct KeywordFixture {
         env.IdeExePath = ide.exePath();
         env.IdeDir = ide.path() + "/";
         editor.setCompletionWords({"old"});
-        window = std::make_unique<KeywordWindow>(env, editor, commands, &owner);
+        window = std::make_unique<KeywordWindow>(env, editor, commands, messages, &owner);
         window->show();
     }
     void click(const char* caption) const { window->button(caption)->click(); }
@@ -40,6 +41,7 @@ struct KeywordFixture {
     QWidget owner;
     CommandMap commands{&owner, dialogs};
     JavaEditor editor;
+    QPlainTextEdit messages;
     std::unique_ptr<KeywordWindow> window;
 };
 
@@ -202,19 +204,27 @@ TEST(KeywordWindowTest, FirstOpeningWithoutFileShowsAnEmptyList) {
     EXPECT_TRUE(f.window->shownEntries().isEmpty());
 }
 
-TEST(KeywordWindowTest, FailedSaveKeepsUnsavedEntriesWhenTheWindowIsActivatedAgain) {
+TEST(KeywordWindowTest, FailedSaveIsToldInTheMessagePaneAndTheEntriesServeCompletion) {
     KeywordFixture f("class\n");
     f.window->entryEdit()->setText("int");
     f.click("Добавить");
     QFile::remove(f.ide.file("key_java.ini"));
     f.ide.makeDir("key_java.ini"); // a folder in the file's place cannot be replaced
     f.click("Сохранить");
-    ASSERT_EQ(f.dialogs.errors.size(), 1);
-    // The error dialog closing activates the window again; the pupil's entries stay.
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+    const QString told = f.messages.toPlainText();
+    EXPECT_TRUE(told.startsWith("Список ключевых слов не сохранён: Не удалось записать файл \"" +
+                                f.ide.file("key_java.ini") + "\": "))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith('.')) << told.toStdString();
+    // A later activation keeps the pupil's entries, and on exit the editor completes with them.
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(f.window.get(), &activate);
     EXPECT_EQ(f.window->shownEntries(), QStringList({"class", "int"}));
     EXPECT_TRUE(f.window->isVisible());
+    f.click("Выход");
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+    EXPECT_EQ(f.editor.completionWords(), QStringList({"class", "int"}));
 }
 
 TEST(KeywordWindowTest, ShowsItsFixedLayout) {

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -27,7 +28,7 @@ struct SettingsFixture {
         StartUp(session, ide.exePath(), {ide.exePath()});
         processes.terminal.setTerminalProgram(session.env.TerminalProgram);
         window = std::make_unique<SettingsWindow>(session, processes.terminal, dialogs, commands,
-                                                  &owner);
+                                                  messages, &owner);
         window->show();
     }
     QPushButton* button(const char* caption) const {
@@ -49,6 +50,7 @@ struct SettingsFixture {
     QWidget owner;
     CommandMap commands{&owner, dialogs};
     Processes processes;
+    QPlainTextEdit messages;
     std::unique_ptr<SettingsWindow> window;
 };
 
@@ -205,17 +207,22 @@ TEST(SettingsWindowTest, SavePutsTheTerminalInForceWritesTwoLinesAndCloses) {
     }
 }
 
-TEST(SettingsWindowTest, FailedWriteKeepsTheTerminalInForceAndTheWindowOpen) {
+TEST(SettingsWindowTest, FailedWriteIsToldInTheMessagePaneAndKeepsTheTerminalInForce) {
     SettingsFixture f;
     f.start();
     f.ide.makeDir("jdk.ini"); // a folder in the file's place cannot be replaced
     f.window->terminalEdit()->setText("xterm");
     f.button("Сохранить")->click();
-    ASSERT_EQ(f.dialogs.errors.size(), 1);
-    EXPECT_TRUE(f.dialogs.errors[0].contains("jdk.ini"));
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+    const QString told = f.messages.toPlainText();
+    EXPECT_TRUE(told.startsWith("Параметры не сохранены: Не удалось записать файл \"" +
+                                f.ide.file("jdk.ini") + "\": "))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(". Они действуют, пока программа открыта.")) << told.toStdString();
     EXPECT_EQ(f.session.env.TerminalProgram, "xterm");
     EXPECT_EQ(f.processes.terminal.terminalProgram(), "xterm");
-    EXPECT_TRUE(f.window->isVisible());
+    // Closed, so that the pupil sees the message pane.
+    EXPECT_FALSE(f.window->isVisible());
 }
 
 TEST(SettingsWindowTest, ActivationShowsTheEnvironmentAgain) {

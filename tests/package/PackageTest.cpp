@@ -1,0 +1,273 @@
+// The Debian package that scripts/package builds: what it holds and what Debian's own tools
+// say of it, then a system install unpacked from it and used by unprivileged pupils.
+#include "TempIdeFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kPackage = QStringLiteral(OMBREL_PACKAGE);
+const QString kPupil = QStringLiteral(OMBREL_PUPIL);
+const QString kJdk = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+struct Result {
+    int code = -1;
+    QString output;
+};
+
+Result runTool(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+               int timeoutMs = 120000) {
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(timeoutMs))
+        p.kill();
+    p.waitForFinished();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAll())};
+}
+
+class PackageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFileInfo::exists(kPackage))
+            GTEST_SKIP() << "no package: scripts/package builds " << kPackage.toStdString();
+    }
+};
+
+TEST_F(PackageTest, HoldsEveryFileOfASystemInstall) {
+    const Result list = runTool("dpkg-deb", {"--fsys-tarfile", kPackage});
+    ASSERT_EQ(list.code, 0);
+    const Result contents = runTool("dpkg-deb", {"-c", kPackage});
+    QStringList files;
+    for (const QString& line : contents.output.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.simplified().split(' ');
+        // mode owner size date time path [-> target]
+        ASSERT_GE(fields.size(), 6) << line.toStdString();
+        EXPECT_EQ(fields[1], "root/root") << line.toStdString();
+        if (!fields[5].endsWith('/'))
+            files << fields[0].left(1) + " " + fields[0].mid(1, 9) + " " + fields[5].mid(1);
+    }
+    files.sort();
+    const QStringList expected = {
+        "- rw-r--r-- /usr/lib/ombrel-mini/Ombrel.png",
+        "- rw-r--r-- /usr/lib/ombrel-mini/key_java.ini",
+        "- rw-r--r-- /usr/lib/ombrel-mini/ombrel-checker.jar",
+        "- rw-r--r-- /usr/lib/ombrel-mini/ombrel-stepper.jar",
+        "- rw-r--r-- /usr/lib/ombrel-mini/system-install",
+        "- rw-r--r-- /usr/share/applications/ombrel-mini.desktop",
+        "- rw-r--r-- /usr/share/doc/ombrel-mini/changelog.gz",
+        "- rw-r--r-- /usr/share/doc/ombrel-mini/copyright",
+        "- rw-r--r-- /usr/share/doc/ombrel-mini/руководство.md",
+        "- rw-r--r-- /usr/share/icons/hicolor/48x48/apps/ombrel-mini.png",
+        "- rw-r--r-- /usr/share/icons/hicolor/scalable/apps/ombrel-mini.svg",
+        "- rw-r--r-- /usr/share/man/man1/ombrel-mini.1.gz",
+        "- rw-r--r-- /usr/share/metainfo/ombrel-mini.metainfo.xml",
+        "- rwxr-xr-x /usr/lib/ombrel-mini/Ombrel-mini",
+        "- rwxr-xr-x /usr/lib/ombrel-mini/launcher",
+        "l rwxrwxrwx /usr/bin/ombrel-mini",
+    };
+    EXPECT_EQ(files, expected);
+    EXPECT_TRUE(
+        contents.output.contains("./usr/bin/ombrel-mini -> ../lib/ombrel-mini/Ombrel-mini"));
+}
+
+TEST_F(PackageTest, ControlFieldsNameEverythingAPupilNeeds) {
+    const auto field = [](const char* name) {
+        return runTool("dpkg-deb", {"-f", kPackage, name}).output.trimmed();
+    };
+    EXPECT_EQ(field("Package"), "ombrel-mini");
+    EXPECT_EQ(field("Version"), "1.9.99");
+    EXPECT_EQ(field("Architecture"), "amd64");
+    EXPECT_EQ(field("Recommends"), "bubblewrap");
+    const QStringList depends = field("Depends").split(", ");
+    // The libraries, as dpkg-shlibdeps found them, and what the editor starts or shows.
+    for (const char* needed : {"libqt6widgets6", "libqt6gui6", "libqt6core6",
+                               "libqscintilla2-qt6-15", "libstdc++6", "libc6"})
+        EXPECT_TRUE(std::any_of(depends.begin(), depends.end(),
+                                [&](const QString& d) { return d.startsWith(needed); }))
+            << needed << " in " << field("Depends").toStdString();
+    for (const char* needed : {"default-jdk | java-sdk", "qt6-translations-l10n",
+                               "fonts-liberation", "xterm | x-terminal-emulator"})
+        EXPECT_TRUE(depends.contains(needed)) << needed;
+}
+
+TEST_F(PackageTest, PassesDebiansOwnChecks) {
+    TempIdeFolder root;
+    ASSERT_EQ(runTool("dpkg-deb", {"-x", kPackage, root.path()}).code, 0);
+    const Result desktop =
+        runTool("desktop-file-validate", {root.file("usr/share/applications/ombrel-mini.desktop")});
+    EXPECT_EQ(desktop.code, 0) << desktop.output.toStdString();
+    EXPECT_FALSE(desktop.output.contains("error")) << desktop.output.toStdString();
+    const Result metainfo =
+        runTool("appstreamcli",
+                {"validate", "--no-net", root.file("usr/share/metainfo/ombrel-mini.metainfo.xml")});
+    EXPECT_EQ(metainfo.code, 0) << metainfo.output.toStdString();
+
+    const Result lintian = runTool("lintian", {"--tag-display-limit", "0", kPackage},
+                                   QProcessEnvironment::systemEnvironment(), 300000);
+    QStringList findings;
+    for (const QString& line : lintian.output.split('\n', Qt::SkipEmptyParts))
+        if (line.startsWith("E:") || line.startsWith("W:"))
+            findings << line;
+    // The one warning kept, named in docs/packaging.md: the helper jars live beside the editor,
+    // which finds them in its own folder.
+    EXPECT_EQ(
+        findings,
+        QStringList(
+            {"W: ombrel-mini: jar-not-in-usr-share [usr/lib/ombrel-mini/ombrel-checker.jar]",
+             "W: ombrel-mini: jar-not-in-usr-share [usr/lib/ombrel-mini/ombrel-stepper.jar]"}))
+        << lintian.output.toStdString();
+}
+
+// Every file under folder with its mode and SHA-256, to tell that nothing changed there.
+QStringList snapshot(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        ::lstat(QFile::encodeName(path).constData(), &info);
+        QFile file(path);
+        QByteArray hash;
+        if (S_ISREG(info.st_mode) && file.open(QIODevice::ReadOnly))
+            hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        entries << QStringLiteral("%1 %2 %3")
+                       .arg(path)
+                       .arg(info.st_mode, 0, 8)
+                       .arg(QString::fromLatin1(hash));
+    }
+    entries.sort();
+    return entries;
+}
+
+uid_t ownerOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_uid : uid_t(-1);
+}
+
+// The package unpacked into a temporary root with its program folder read-only, the
+// administrator's defaults in a folder of their own, and homes for unprivileged pupils.
+class SystemInstallTest : public PackageTest {
+protected:
+    void SetUp() override {
+        PackageTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (::getuid() != 0)
+            GTEST_SKIP() << "dropping to a pupil's user needs root";
+        ASSERT_TRUE(QFileInfo(kJdk + "/bin/javac").isExecutable());
+        // The pupil's program runs from the build folder, which other users must reach.
+        ASSERT_EQ(runTool("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                      "test", "-x", kPupil})
+                      .code,
+                  0)
+            << kPupil.toStdString() << " cannot be run by another user: open its folders to all";
+        // Pupils must reach the unpacked files: the temporary folders are 0700 by default.
+        for (const TempIdeFolder* folder : {&root, &admin})
+            ::chmod(QFile::encodeName(folder->path()).constData(), 0755);
+        ASSERT_EQ(runTool("dpkg-deb", {"-x", kPackage, root.path()}).code, 0);
+        program = root.file("usr/lib/ombrel-mini");
+        ASSERT_EQ(runTool("chmod", {"-R", "a-w", program}).code, 0);
+        admin.write("ombrel-mini/jdk.ini", kJdk.toUtf8() + "\n\n");
+        ::chmod(QFile::encodeName(admin.file("ombrel-mini")).constData(), 0755);
+        before = snapshot(program);
+        adminBefore = snapshot(admin.path());
+    }
+    void TearDown() override {
+        if (!program.isEmpty())
+            runTool("chmod", {"-R", "u+w", program}); // so the temporary root can go
+    }
+
+    // Starts the pupil's session as user uid with the home given.
+    std::unique_ptr<QProcess> startPupil(uid_t uid, const TempIdeFolder& home,
+                                         const QStringList& extra = {}) {
+        ::chown(QFile::encodeName(home.path()).constData(), uid, uid);
+        QProcessEnvironment environment;
+        environment.insert("PATH", "/usr/bin:/bin");
+        environment.insert("HOME", home.path());
+        environment.insert("LANG", "C.UTF-8");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_CONFIG_DIRS", admin.path());
+        environment.insert("OMBREL_PROGRAM", program + "/Ombrel-mini");
+        environment.insert("OMBREL_ADMIN_JDK", kJdk);
+        for (const QString& assignment : extra)
+            environment.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
+        auto pupil = std::make_unique<QProcess>();
+        pupil->setProcessEnvironment(environment);
+        pupil->setProcessChannelMode(QProcess::MergedChannels);
+        pupil->start("setpriv",
+                     {"--reuid=" + QString::number(uid), "--regid=" + QString::number(uid),
+                      "--clear-groups", "--", kPupil});
+        return pupil;
+    }
+    static void expectPassed(QProcess& pupil, const char* who) {
+        ASSERT_TRUE(pupil.waitForFinished(300000)) << who;
+        const QByteArray output = pupil.readAll();
+        EXPECT_EQ(pupil.exitCode(), 0) << who << ":\n" << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << who << ":\n" << output.toStdString();
+    }
+    // Every file the pupil made in their home is theirs.
+    static void expectAllOwnedBy(const TempIdeFolder& home, uid_t uid) {
+        QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            ++files;
+            EXPECT_EQ(ownerOf(path), uid) << path.toStdString();
+        }
+        EXPECT_GT(files, 0);
+    }
+
+    TempIdeFolder root, admin;
+    QString program;
+    QStringList before, adminBefore;
+};
+
+TEST_F(SystemInstallTest, APupilWorksAndTheProgramFolderStaysAsInstalled) {
+    TempIdeFolder home;
+    auto pupil = startPupil(65534, home);
+    expectPassed(*pupil, "pupil");
+    EXPECT_EQ(snapshot(program), before);
+    EXPECT_EQ(snapshot(admin.path()), adminBefore);
+    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/jdk.ini")), 65534u);
+    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/key_java.ini")), 65534u);
+    expectAllOwnedBy(home, 65534);
+}
+
+// Two pupils at once, each with the error check and a test run. The second finds a cache
+// folder of its name that the first pupil made, open to all: it must not be used.
+TEST_F(SystemInstallTest, TwoPupilsAtOnceShareNothing) {
+    TempIdeFolder first, second;
+    const QString planted = second.file(".cache/ombrel-mini");
+    ASSERT_TRUE(QDir().mkpath(planted));
+    ::chown(QFile::encodeName(second.file(".cache")).constData(), 65533, 65533);
+    ::chown(QFile::encodeName(planted).constData(), 65534, 65534);
+    ::chmod(QFile::encodeName(planted).constData(), 0777);
+
+    auto a = startPupil(65534, first);
+    auto b = startPupil(65533, second, {"OMBREL_FOREIGN_CACHE=" + planted});
+    expectPassed(*a, "first pupil");
+    expectPassed(*b, "second pupil");
+    EXPECT_EQ(snapshot(program), before);
+    expectAllOwnedBy(first, 65534);
+    EXPECT_TRUE(QDir(planted).isEmpty()) << "the second pupil wrote into the first one's folder";
+    // Apart from the planted folder, everything in the second home is the second pupil's.
+    ::chown(QFile::encodeName(planted).constData(), 65533, 65533);
+    expectAllOwnedBy(second, 65533);
+}
+
+} // namespace

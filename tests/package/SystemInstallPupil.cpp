@@ -1,0 +1,150 @@
+// A pupil's session in a system install, run by PackageTest as an unprivileged user: the
+// program folder is the unpacked package's, read-only, and HOME a folder of the pupil's own.
+// Every command that keeps a file must put it among the pupil's files, never fail.
+#include "ScriptedDialogs.h"
+#include "app/UserFiles.h"
+#include "commands/CommandMap.h"
+#include "judge/TestsWindow.h"
+#include "mainwindow/MainWindow.h"
+#include "settings/KeywordWindow.h"
+#include "settings/SettingsWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+int modeOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777)
+                                                                    : -1;
+}
+
+void click(QWidget* window, const char* caption) {
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->text() == QString::fromUtf8(caption))
+            b->click();
+}
+
+struct Pupil : ::testing::Test {
+    void SetUp() override {
+        ASSERT_FALSE(program.isEmpty()) << "OMBREL_PROGRAM names the installed editor";
+        ASSERT_NE(::getuid(), 0u) << "a pupil is not root: root ignores the file modes";
+        window = std::make_unique<MainWindow>(session, dialogs, program, QStringList{program});
+        window->show();
+        atStart = window->messagePane()->toPlainText();
+    }
+    void trigger(const char* id) { window->commands().action(id)->trigger(); }
+
+    const QString program = qEnvironmentVariable("OMBREL_PROGRAM");
+    const QString home = qEnvironmentVariable("HOME");
+    const QString config = home + "/.config/ombrel-mini";
+    Session session;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    QString atStart; // the message pane as the editor opened
+};
+
+TEST_F(Pupil, EveryCommandKeepsItsFilesAmongThePupilsOwn) {
+    // The administrator's defaults rule until the pupil saves settings of their own.
+    EXPECT_FALSE(UserFiles::IsPortable(session.env));
+    EXPECT_EQ(session.env.JdkDir, qEnvironmentVariable("OMBREL_ADMIN_JDK"));
+
+    trigger("cmd.starter");
+    const QString first = home + "/Ombrel-mini/first.java";
+    EXPECT_EQ(session.editing.ActiveFile, first);
+    EXPECT_EQ(window->windowTitle(), first);
+    EXPECT_TRUE(read(first).contains("public class first{"));
+    EXPECT_EQ(modeOf(home + "/Ombrel-mini"), 0700);
+
+    // Compiled with the administrator's JDK and run on a test; the test run compiles and runs
+    // without a terminal, which this session has none of.
+    QDir().mkpath(home + "/Ombrel-mini/tests");
+    QFile in(home + "/Ombrel-mini/tests/01"), answer(home + "/Ombrel-mini/tests/01.a");
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly) && answer.open(QIODevice::WriteOnly));
+    in.write("стоп\n");
+    answer.write("Шаблон программы!\n");
+    in.close();
+    answer.close();
+    trigger("cmd.run_tests");
+    auto* tests = window->findChild<TestsWindow*>();
+    ASSERT_NE(tests, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tests->runner().isRunning(); }, 120000));
+    ASSERT_EQ(tests->list()->topLevelItemCount(), 1);
+    EXPECT_EQ(tests->list()->topLevelItem(0)->text(1), "OK")
+        << tests->list()->topLevelItem(0)->text(2).toStdString();
+
+    // "Параметры" → "Сохранить".
+    QTimer::singleShot(0, [] {
+        if (auto* settings = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget())) {
+            settings->terminalEdit()->setText("xterm");
+            click(settings, "Сохранить");
+        }
+    });
+    trigger("cmd.settings");
+    EXPECT_EQ(read(config + "/jdk.ini"),
+              qEnvironmentVariable("OMBREL_ADMIN_JDK").toUtf8() + "\nxterm\n");
+    EXPECT_EQ(modeOf(config), 0700);
+
+    // The keyword window starts from the shipped list and saves the pupil's own.
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* keywords = qobject_cast<KeywordWindow*>(QApplication::activeModalWidget())) {
+            shown = keywords->shownEntries();
+            keywords->entryEdit()->setText("мойМетод");
+            click(keywords, "Добавить");
+            click(keywords, "Сохранить");
+            click(keywords, "Выход");
+        }
+    });
+    trigger("cmd.keywords");
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(read(config + "/key_java.ini").endsWith("\nмойМетод\n"));
+
+    trigger("cmd.desktop_entry");
+    const QByteArray entry = read(home + "/.local/share/applications/ombrel-mini.desktop");
+    EXPECT_TRUE(entry.contains("\nExec=" + program.toUtf8() + "\n")) << entry.toStdString();
+
+    // Nothing went wrong on the way: no error dialog, no note of a missing folder.
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    // A cache folder of this name that another user made is left alone and told of once.
+    const QString foreign = qEnvironmentVariable("OMBREL_FOREIGN_CACHE");
+    const QString told = window->messagePane()->toPlainText();
+    if (foreign.isEmpty()) {
+        EXPECT_EQ(atStart, "");
+        EXPECT_FALSE(told.contains("Не удалось")) << told.toStdString();
+        EXPECT_EQ(modeOf(home + "/.cache/ombrel-mini"), 0700);
+        // The error check answered and left its class-data archive in the pupil's cache.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !QDir(home + "/.cache/ombrel-mini")
+                            .entryList({"*.jsa"}, QDir::Files)
+                            .isEmpty();
+            },
+            60000))
+            << QDir(home + "/.cache/ombrel-mini").entryList().join(' ').toStdString();
+    } else {
+        EXPECT_EQ(atStart,
+                  "Не удалось создать свою папку \"" + foreign +
+                      "\": программа работает без кэша и без копий текста на случай сбоя.");
+        EXPECT_EQ(modeOf(foreign), 0777);
+    }
+}
+
+} // namespace
