@@ -91,6 +91,7 @@ void DebugCommands::watchTests() {
         case Verdict::TimeLimit:
         case Verdict::MemoryLimit:
         case Verdict::OutputLimit:
+        case Verdict::PresentationError:
             m_testFailed = true;
             break;
         default:

@@ -97,7 +97,8 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
       m_removeButton(new QPushButton(text(JudgeTexts::kRemoveTest))),
       m_timeLimit(new QDoubleSpinBox), m_exact(new QCheckBox(text(JudgeTexts::kExact))),
       m_reportButton(new QPushButton(text(JudgeTexts::kSaveReport))),
-      m_answersButton(new QPushButton(text(JudgeTexts::kMakeAnswers))), m_taskLabel(new QLabel) {
+      m_answersButton(new QPushButton(text(JudgeTexts::kMakeAnswers))), m_taskLabel(new QLabel),
+      m_points(new QLabel) {
     setModal(false);
     setSizeGripEnabled(true);
     setWindowTitle(text(JudgeTexts::kWindowTitle));
@@ -171,6 +172,9 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     layout->addLayout(taskRow);
     layout->addWidget(main, 1);
     layout->addWidget(m_summary);
+    m_points->setWordWrap(true);
+    m_points->hide();
+    layout->addWidget(m_points);
     // No name of its own: a screen reader hears the label by its text, "Пройдено 2 из 5".
 
     connect(m_checkButton, &QPushButton::clicked, this, [this] { m_hooks.check(); });
@@ -277,6 +281,8 @@ void TestsWindow::start(JudgeJob job) {
         job.limits.timeMs = task->timeMs;
         job.limits.memoryMb = task->memoryMb;
         job.exact = task->exact;
+        job.comparison = task->comparison;
+        job.checkerSource = task->checker;
     } else {
         job.limits.timeMs = int(m_timeLimit->value() * 1000 + 0.5);
         job.limits.memoryMb = m_memoryLimit->value();
@@ -367,6 +373,8 @@ void TestsWindow::showSelected() {
     QString detail = VerdictText(r.verdict);
     if (!r.detail.isEmpty())
         detail += (r.verdict == Verdict::CompileError ? "\n" : ": ") + r.detail;
+    if (!r.explanation.isEmpty())
+        detail += QLatin1Char('\n') + r.explanation;
     m_detail->setPlainText(detail);
     showMarked(*m_input, readShown(test.inputPath), -1, 0);
     showMarked(*m_expected, readShown(test.answerPath), r.difference.expectedStart,
@@ -384,6 +392,13 @@ void TestsWindow::showSummary() {
     }
     if (m_tests.isEmpty())
         return;
+    const std::optional<Task> task = currentTask();
+    const QStringList groups =
+        task && taskCheckDone()
+            ? TestGroups::Lines(TestGroups::Score(task->groups, m_tests, m_results))
+            : QStringList();
+    m_points->setText(groups.join(QLatin1Char('\n')));
+    m_points->setVisible(!groups.isEmpty());
     m_summary->setText(text(JudgeTexts::kSummaryTime)
                            .arg(passed)
                            .arg(m_tests.size())

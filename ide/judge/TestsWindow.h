@@ -1,5 +1,6 @@
 #pragma once
 
+#include "judge/TestGroups.h"
 #include "judge/TestRunner.h"
 
 #include <QDialog>
@@ -33,6 +34,9 @@ public:
         int timeMs = 2000;
         int memoryMb = 256;
         bool exact = false;
+        ComparisonRule comparison;
+        QString checker; // the checker's source, absolute; '' for none
+        QList<TestGroup> groups;
     };
 
     struct Hooks {
@@ -76,6 +80,8 @@ public:
     QPushButton* reportButton() const { return m_reportButton; }
     QPushButton* answersButton() const { return m_answersButton; }
     QLabel* taskLabel() const { return m_taskLabel; }
+    // The task's groups with the points each earned, shown once a check of the task ends.
+    QLabel* pointsLabel() const { return m_points; }
 
     // The last check: its tests, their results, and the file with its bytes as they were
     // when the check began.
@@ -131,4 +137,5 @@ private:
     QPushButton* m_reportButton;
     QPushButton* m_answersButton;
     QLabel* m_taskLabel;
+    QLabel* m_points;
 };

@@ -185,10 +185,16 @@ void TaskCommands::refreshTestsWindow() {
 }
 
 QString TaskCommands::limitsText() const {
-    return text(TaskTexts::kTaskLimits)
-        .arg(m_task->title(), TaskFolders::SecondsText(m_task->settings.timeMs),
-             text(m_task->settings.exact ? TaskTexts::kComparisonExact
-                                         : TaskTexts::kComparisonWords));
+    ComparisonRule rule = m_task->settings.comparison;
+    if (m_task->settings.exact && rule.kind == Comparison::Words)
+        rule.kind = Comparison::Exact;
+    QString limits = text(TaskTexts::kTaskLimits)
+                         .arg(m_task->title(), TaskFolders::SecondsText(m_task->settings.timeMs),
+                              AnswerComparison::Word(rule.kind));
+    if (!m_task->settings.checker.isEmpty())
+        limits +=
+            QStringLiteral(", ") + text(TaskTexts::kTaskChecker).arg(m_task->settings.checker);
+    return limits;
 }
 
 JudgeCommands::TaskLink TaskCommands::link() {
@@ -202,6 +208,9 @@ JudgeCommands::TaskLink TaskCommands::link() {
         task.timeMs = m_task->settings.timeMs;
         task.memoryMb = m_task->settings.memoryMb;
         task.exact = m_task->settings.exact;
+        task.comparison = m_task->settings.comparison;
+        task.checker = m_task->checkerPath();
+        task.groups = m_task->settings.groups;
         return task;
     };
     link.saveReport = [this](const TestsWindow& window) { saveReport(window); };

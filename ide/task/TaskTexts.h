@@ -16,8 +16,10 @@ inline constexpr char kKeySolution[] = "решение";
 inline constexpr char kKeyTime[] = "время";
 inline constexpr char kKeyMemory[] = "память";
 inline constexpr char kKeyComparison[] = "сравнение";
-inline constexpr char kExactValue[] = "точное";
-inline constexpr char kWordsValue[] = "по словам";
+inline constexpr char kKeyTolerance[] = "точность";
+inline constexpr char kKeyChecker[] = "проверщик";
+inline constexpr char kKeyGroup[] = "группа";
+inline constexpr char kKeyTestsHash[] = "хеш тестов";
 
 // A wrong line of задача.ini: %1 is the file, %2 the line number, %3 what is wrong.
 inline constexpr char kIniLine[] = "Файл «%1», строка %2: %3";
@@ -27,7 +29,19 @@ inline constexpr char kIniBadTime[] = "время «%1» — нужно числ
 inline constexpr char kIniBadMemory[] = "память «%1» — нужно число мегабайт от 16 до 4096, "
                                         "например «256». Взято %2 МБ.";
 inline constexpr char kIniBadComparison[] =
-    "сравнение «%1» — можно «точное» или «по словам». Взято «по словам».";
+    "сравнение «%1» — можно «по словам», «точное», «по строкам», «числа» или «да/нет». Взято "
+    "«по словам».";
+inline constexpr char kIniBadTolerance[] =
+    "точность «%1» — нужно число от 0 до 1, например «1e-6» или «0,001». Взято 1e-6.";
+inline constexpr char kIniBadChecker[] =
+    "проверщик «%1» — нужно имя файла .java, лежащего прямо в папке задачи, например "
+    "«Check.java». Ответы сравниваются без проверщика.";
+inline constexpr char kIniNoChecker[] =
+    "проверщик «%1» — такого файла нет в папке задачи. Ответы сравниваются без проверщика.";
+inline constexpr char kIniBadGroup[] =
+    "группа «%1» — нужно «первый-последний : баллы», например «01-03 : 30». Группа пропущена.";
+inline constexpr char kIniBadHash[] =
+    "хеш тестов «%1» — нужно 64 шестнадцатеричные цифры SHA-256. Строка пропущена.";
 inline constexpr char kIniLeavesFolder[] =
     "решение «%1» — файл должен лежать прямо в папке задачи, без «..», «/» и полного пути. "
     "Взято «%2».";
@@ -47,9 +61,8 @@ inline constexpr char kPanelCommand[] = "Условие задачи";
 
 // The tests window.
 inline constexpr char kTaskLimits[] = "Задача «%1»: время %2 с, сравнение %3";
+inline constexpr char kTaskChecker[] = "проверщик %1";
 inline constexpr char kTaskLimitsMemory[] = "Задача «%1»: время %2 с, память %3 МБ, сравнение %4";
-inline constexpr char kComparisonExact[] = "точное";
-inline constexpr char kComparisonWords[] = "по словам";
 inline constexpr char kCannotCreateFolder[] = "Не удалось создать папку «%1».";
 inline constexpr char kReportSaved[] = "Отчёт записан в файл «%1».";
 // A new task.
@@ -82,8 +95,21 @@ inline constexpr char kNewSettingsLines[] =
     "время = %3\n"
     "; лимит памяти, в мегабайтах\n"
     "память = %4\n"
-    "; «точное» — ответ сравнивается побайтно, «по словам» — пробелы и переводы строк не важны\n"
-    "сравнение = %5\n";
+    "; «по словам» — пробелы и переводы строк не важны, «точное» — важен каждый байт,\n"
+    "; «по строкам» — важны строки, но не пробелы в их конце, «числа» — с точностью,\n"
+    "; «да/нет» — YES/NO или ДА/НЕТ любыми буквами\n"
+    "сравнение = %5\n"
+    "%6"
+    "; свой проверщик (программа на Java в папке задачи), например:\n"
+    "; проверщик = Check.java\n"
+    "; группы тестов: баллы группы даются, только если пройдены все её тесты, например:\n"
+    "; группа = 01-03 : 30\n"
+    "%7";
+
+inline constexpr char kToleranceLine[] = "точность = %1\n";
+inline constexpr char kHashLines[] =
+    "; по этому хешу отчёт ученика узнаёт, что тесты задачи не изменены\n"
+    "хеш тестов = %1\n";
 
 // The report.
 inline constexpr char kReportHeading[] = "Отчёт о проверке";
