@@ -51,12 +51,19 @@ std::optional<JudgeJob> savedJob(CommandContext& c) {
 
 // The teacher's reference program answers the tests that have no answer yet; an answer file
 // that exists, or appears while the program runs, is never overwritten.
-void makeAnswers(CommandMap& commands, CommandContext& c, TestsWindow& window) {
-    if (c.editor.bytes().isEmpty() || programFolder(c).isEmpty())
+// In a task whose tests the teacher recorded they are the pupil's own tests: the task's are
+// complete and stay as the teacher made them.
+void makeAnswers(CommandMap& commands, CommandContext& c, TestsWindow& window,
+                 const TaskLink& link) {
+    const QString folder = programFolder(c);
+    if (c.editor.bytes().isEmpty() || folder.isEmpty())
         return;
+    const std::optional<TestsWindow::Task> task = link.task ? link.task() : std::nullopt;
+    const QString tests = task && task->sealed && task->folder == folder
+                              ? TestsWindow::OwnTestsFolder(folder)
+                              : TestDiscovery::testsFolderOf(folder);
     QList<TestCase> missing;
-    for (const TestCase& test :
-         TestDiscovery::discover(TestDiscovery::testsFolderOf(programFolder(c))))
+    for (const TestCase& test : TestDiscovery::discover(tests))
         if (test.answerPath.isEmpty())
             missing << test;
     if (missing.isEmpty()) {
@@ -107,10 +114,11 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink&
     };
     if (link.task) {
         hooks.task = link.task;
-        hooks.makeAnswers = [&commands, &c] {
+        hooks.makeAnswers = [&commands, &c, link] {
             if (TestsWindow* window = existingWindow(c))
-                makeAnswers(commands, c, *window);
+                makeAnswers(commands, c, *window, link);
         };
+        hooks.changeName = link.changeName;
     }
     if (link.saveReport)
         hooks.saveReport = [&c, save = link.saveReport] {

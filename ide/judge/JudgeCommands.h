@@ -16,6 +16,7 @@ namespace JudgeCommands {
 struct TaskLink {
     std::function<std::optional<TestsWindow::Task>()> task;
     std::function<void(const TestsWindow&)> saveReport;
+    std::function<void()> changeName; // the pupil's name the reports give
 };
 
 void bind(CommandMap& commands, CommandContext& context, TaskLink link = {});

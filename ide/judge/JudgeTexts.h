@@ -191,6 +191,14 @@ inline constexpr char kNoFile[] = "Сначала откройте или сох
 inline constexpr char kSeconds[] = "%1 с";
 inline constexpr char kSaveReport[] = "Сохранить отчёт";
 inline constexpr char kMakeAnswers[] = "Создать ответы по эталону";
+inline constexpr char kPupilNameButton[] = "Имя ученика…";
+
+// The pupil's own tests beside a task's: the teacher's tests stay as the teacher made them.
+inline constexpr char kOwnTestsFolder[] = "свои тесты";
+inline constexpr char kOwnTestName[] = "%1 (свой тест)";
+inline constexpr char kTaskTestKept[] =
+    "Тест %1 — тест задачи, его сделал учитель: его нельзя удалить или изменить. Удалять можно "
+    "только свои тесты.";
 
 // Answers written by the teacher's own program.
 inline constexpr char kAllAnswered[] = "У всех тестов уже есть ответы: записывать нечего.";

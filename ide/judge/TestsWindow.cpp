@@ -3,6 +3,7 @@
 #include "app/CommandError.h"
 #include "app/TextFiles.h"
 #include "judge/JudgeTexts.h"
+#include "judge/TestSetHash.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -97,7 +98,8 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
       m_removeButton(new QPushButton(text(JudgeTexts::kRemoveTest))),
       m_timeLimit(new QDoubleSpinBox), m_exact(new QCheckBox(text(JudgeTexts::kExact))),
       m_reportButton(new QPushButton(text(JudgeTexts::kSaveReport))),
-      m_answersButton(new QPushButton(text(JudgeTexts::kMakeAnswers))), m_taskLabel(new QLabel),
+      m_answersButton(new QPushButton(text(JudgeTexts::kMakeAnswers))),
+      m_nameButton(new QPushButton(text(JudgeTexts::kPupilNameButton))), m_taskLabel(new QLabel),
       m_points(new QLabel) {
     setModal(false);
     setSizeGripEnabled(true);
@@ -136,7 +138,7 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     auto* taskRow = new QHBoxLayout;
     m_taskLabel->setWordWrap(true);
     taskRow->addWidget(m_taskLabel, 1);
-    for (QPushButton* button : {m_answersButton, m_reportButton}) {
+    for (QPushButton* button : {m_answersButton, m_nameButton, m_reportButton}) {
         button->setAutoDefault(false);
         taskRow->addWidget(button);
     }
@@ -187,6 +189,10 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
         if (m_hooks.saveReport)
             m_hooks.guard(m_hooks.saveReport);
     });
+    connect(m_nameButton, &QPushButton::clicked, this, [this] {
+        if (m_hooks.changeName)
+            m_hooks.guard(m_hooks.changeName);
+    });
     connect(m_answersButton, &QPushButton::clicked, this, [this] {
         if (m_hooks.makeAnswers)
             m_hooks.guard(m_hooks.makeAnswers);
@@ -217,6 +223,7 @@ void TestsWindow::refreshTask() {
     m_taskLabel->setVisible(task.has_value());
     m_reportButton->setVisible(task.has_value());
     m_answersButton->setVisible(task.has_value());
+    m_nameButton->setVisible(task.has_value() && m_hooks.changeName);
     // The task's limits are shown where the pupil would change them, and locked there.
     m_timeLimit->setEnabled(!task);
     m_memoryLimit->setEnabled(!task);
@@ -249,6 +256,32 @@ QString TestsWindow::testsFolder() const {
     return TestDiscovery::testsFolderOf(folder);
 }
 
+QString TestsWindow::OwnTestsFolder(const QString& taskFolder) {
+    return taskFolder + QLatin1Char('/') + text(JudgeTexts::kOwnTestsFolder);
+}
+
+bool TestsWindow::inTask(const QString& programFolder) const {
+    const std::optional<Task> task = currentTask();
+    return task && !programFolder.isEmpty() && programFolder == task->folder;
+}
+
+QList<TestCase> TestsWindow::discoverTests(const QString& programFolder) const {
+    QList<TestCase> tests = TestDiscovery::discover(TestDiscovery::testsFolderOf(programFolder));
+    if (inTask(programFolder))
+        for (TestCase own : TestDiscovery::discover(OwnTestsFolder(programFolder))) {
+            own.own = true;
+            tests << own;
+        }
+    return tests;
+}
+
+bool TestsWindow::selectedRemovable() const {
+    const int index = m_list->indexOfTopLevelItem(m_list->currentItem());
+    if (index < 0 || index >= m_tests.size())
+        return false;
+    return m_tests[index].own || !inTask(m_hooks.programFolder());
+}
+
 void TestsWindow::present() {
     show();
     raise();
@@ -256,8 +289,9 @@ void TestsWindow::present() {
 }
 
 void TestsWindow::run(JudgeJob job) {
-    const QString folder = TestDiscovery::testsFolderOf(QFileInfo(job.sourceFile).absolutePath());
-    job.tests = TestDiscovery::discover(folder);
+    const QString programFolder = QFileInfo(job.sourceFile).absolutePath();
+    const QString folder = TestDiscovery::testsFolderOf(programFolder);
+    job.tests = discoverTests(programFolder);
     m_whenDone = nullptr;
     start(job);
     if (job.tests.isEmpty())
@@ -291,6 +325,7 @@ void TestsWindow::start(JudgeJob job) {
     QFile source(job.sourceFile);
     m_checkedFile = job.sourceFile;
     m_checkedSource = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    m_checkedTestsHash = TestSetHash::Of(job.tests);
     m_checkEnded = false;
     showTests(job.tests);
     if (job.tests.isEmpty()) {
@@ -321,7 +356,7 @@ void TestsWindow::showCrashLine(QTreeWidgetItem* item) {
 void TestsWindow::setRunning(bool running) {
     m_stopButton->setEnabled(running);
     m_addButton->setEnabled(!running);
-    m_removeButton->setEnabled(!running);
+    m_removeButton->setEnabled(!running && selectedRemovable());
     updateTaskButtons();
 }
 
@@ -331,7 +366,8 @@ void TestsWindow::showTests(const QList<TestCase>& tests) {
     m_list->clear();
     for (int i = 0; i < tests.size(); ++i) {
         auto* item = new QTreeWidgetItem(m_list);
-        item->setText(0, tests[i].name);
+        item->setText(0, tests[i].own ? text(JudgeTexts::kOwnTestName).arg(tests[i].name)
+                                      : tests[i].name);
         setRow(i);
     }
     if (!tests.isEmpty())
@@ -341,7 +377,8 @@ void TestsWindow::showTests(const QList<TestCase>& tests) {
 }
 
 void TestsWindow::reloadTests() {
-    showTests(TestDiscovery::discover(testsFolder()));
+    testsFolder(); // throws while no file is open
+    showTests(discoverTests(m_hooks.programFolder()));
 }
 
 void TestsWindow::setRow(int index) {
@@ -362,6 +399,7 @@ void TestsWindow::setRow(int index) {
 }
 
 void TestsWindow::showSelected() {
+    m_removeButton->setEnabled(!m_runner.isRunning() && selectedRemovable());
     const int index = m_list->indexOfTopLevelItem(m_list->currentItem());
     if (index < 0 || index >= m_tests.size()) {
         for (QPlainTextEdit* edit : {m_detail, m_input, m_expected, m_received})
@@ -384,11 +422,15 @@ void TestsWindow::showSelected() {
 }
 
 void TestsWindow::showSummary() {
-    int passed = 0;
+    // The pupil's own tests show their verdicts, yet the count is of the task's tests.
+    int passed = 0, counted = 0;
     qint64 total = 0;
-    for (const TestResult& r : m_results) {
-        passed += r.verdict == Verdict::Ok;
-        total += r.timeMs;
+    for (qsizetype i = 0; i < m_results.size(); ++i) {
+        total += m_results[i].timeMs;
+        if (m_tests[i].own)
+            continue;
+        ++counted;
+        passed += m_results[i].verdict == Verdict::Ok;
     }
     if (m_tests.isEmpty())
         return;
@@ -401,7 +443,7 @@ void TestsWindow::showSummary() {
     m_points->setVisible(!groups.isEmpty());
     m_summary->setText(text(JudgeTexts::kSummaryTime)
                            .arg(passed)
-                           .arg(m_tests.size())
+                           .arg(counted)
                            .arg(seconds(total).section(' ', 0, 0)));
 }
 
@@ -420,7 +462,8 @@ void TestsWindow::onTestFinished(int index, const TestResult& result) {
 }
 
 void TestsWindow::addTest() {
-    const QString folder = testsFolder();
+    const QString programFolder = m_hooks.programFolder();
+    const QString folder = inTask(programFolder) ? OwnTestsFolder(programFolder) : testsFolder();
     if (!QDir().mkpath(folder))
         throw CommandError(text(JudgeTexts::kCannotCreateFolder).arg(folder));
     const TestCase next = TestDiscovery::nextTest(folder, TestDiscovery::discover(folder));
@@ -438,6 +481,8 @@ void TestsWindow::removeTest() {
     if (index < 0 || index >= m_tests.size())
         return;
     const TestCase test = m_tests[index];
+    if (!selectedRemovable())
+        throw CommandError(text(JudgeTexts::kTaskTestKept).arg(test.name));
     for (const QString& path : {test.inputPath, test.answerPath})
         if (!path.isEmpty() && !QFile::remove(path))
             throw CommandError(text(JudgeTexts::kCannotRemove).arg(path));

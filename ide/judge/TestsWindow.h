@@ -37,6 +37,9 @@ public:
         ComparisonRule comparison;
         QString checker; // the checker's source, absolute; '' for none
         QList<TestGroup> groups;
+        // The teacher recorded the tests' hash: they are complete, and answers are made for
+        // the pupil's own tests only.
+        bool sealed = false;
     };
 
     struct Hooks {
@@ -47,6 +50,7 @@ public:
         std::function<std::optional<Task>()> task; // the open task; unset or nullopt: none
         std::function<void()> saveReport;          // "Сохранить отчёт"
         std::function<void()> makeAnswers;      // "Создать ответы по эталону"
+        std::function<void()> changeName;       // "Имя ученика…"
         std::function<void(int line)> showLine; // a line of the program (from 1) in the editor
     };
 
@@ -79,6 +83,7 @@ public:
     QCheckBox* exact() const { return m_exact; }
     QPushButton* reportButton() const { return m_reportButton; }
     QPushButton* answersButton() const { return m_answersButton; }
+    QPushButton* nameButton() const { return m_nameButton; }
     QLabel* taskLabel() const { return m_taskLabel; }
     // The task's groups with the points each earned, shown once a check of the task ends.
     QLabel* pointsLabel() const { return m_points; }
@@ -89,6 +94,10 @@ public:
     const QList<TestResult>& results() const { return m_results; }
     const QString& checkedFile() const { return m_checkedFile; }
     const QByteArray& checkedSource() const { return m_checkedSource; }
+    // The hash of the task's tests (TestSetHash) as they were when the check began.
+    const QString& checkedTestsHash() const { return m_checkedTestsHash; }
+    // Where the pupil's own tests of a task lie: "свои тесты" in the task folder.
+    static QString OwnTestsFolder(const QString& taskFolder);
     // True once a check of the open task's solution has run to its end.
     bool taskCheckDone() const;
 
@@ -102,6 +111,10 @@ private:
     void updateTaskButtons();
     void showTests(const QList<TestCase>& tests);
     void reloadTests();
+    // The tests of a program in programFolder: in a task, the task's and then the pupil's own.
+    QList<TestCase> discoverTests(const QString& programFolder) const;
+    bool inTask(const QString& programFolder) const;
+    bool selectedRemovable() const;
     void addTest();
     void removeTest();
     void setRow(int index);
@@ -118,6 +131,7 @@ private:
     QList<TestResult> m_results;
     QString m_checkedFile;
     QByteArray m_checkedSource;
+    QString m_checkedTestsHash;
     bool m_checkEnded = false;
     std::function<void()> m_whenDone;
 
@@ -136,6 +150,7 @@ private:
     QCheckBox* m_exact;
     QPushButton* m_reportButton;
     QPushButton* m_answersButton;
+    QPushButton* m_nameButton;
     QLabel* m_taskLabel;
     QLabel* m_points;
 };

@@ -9,7 +9,9 @@
 #include "commands/Dialogs.h"
 #include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
+#include "judge/TestSetHash.h"
 #include "judge/TestsWindow.h"
+#include "task/PupilName.h"
 #include "task/StatementPanel.h"
 #include "task/TaskReport.h"
 #include "task/TaskTexts.h"
@@ -184,6 +186,16 @@ void TaskCommands::refreshTestsWindow() {
         window->refreshTask();
 }
 
+bool TaskCommands::askPupilName() {
+    const std::optional<QString> name =
+        m_context.dialogs.askText(text(TaskTexts::kAskPupilName), PupilName::Stored());
+    // An empty name is no name: the report waits for one.
+    if (!name || name->trimmed().isEmpty())
+        return false;
+    PupilName::Store(*name);
+    return true;
+}
+
 QString TaskCommands::limitsText() const {
     ComparisonRule rule = m_task->settings.comparison;
     if (m_task->settings.exact && rule.kind == Comparison::Words)
@@ -211,9 +223,11 @@ JudgeCommands::TaskLink TaskCommands::link() {
         task.comparison = m_task->settings.comparison;
         task.checker = m_task->checkerPath();
         task.groups = m_task->settings.groups;
+        task.sealed = !m_task->settings.testsHash.isEmpty();
         return task;
     };
     link.saveReport = [this](const TestsWindow& window) { saveReport(window); };
+    link.changeName = [this] { askPupilName(); };
     return link;
 }
 
@@ -223,15 +237,28 @@ void TaskCommands::saveReport(const TestsWindow& window) {
     const QString path = m_task->reportPath();
     if (!TaskFolders::StaysInside(m_task->folder, path))
         throw CommandError(text(TaskTexts::kReportOutside).arg(path));
+    // Asked once: the name is kept for the account, and the button beside changes it.
+    if (PupilName::Stored().isEmpty() && !askPupilName())
+        return;
     ReportData data;
     data.title = m_task->title();
     data.when = QDateTime::currentDateTime();
     data.user = TaskReport::UserName();
+    data.pupil = PupilName::Stored();
     data.solutionName = QFileInfo(window.checkedFile()).fileName();
     data.limits = limitsText();
-    data.tests = window.tests();
-    data.results = window.results();
+    // Only the task's tests count; the pupil's own stay in the tests window.
+    for (qsizetype i = 0; i < window.tests().size(); ++i) {
+        if (window.tests()[i].own)
+            continue;
+        data.tests << window.tests()[i];
+        data.results << window.results().value(i);
+    }
     data.source = window.checkedSource();
+    data.testsHash = window.checkedTestsHash();
+    data.recordedHash = m_task->settings.testsHash;
+    data.groupLines = TestGroups::Lines(
+        TestGroups::Score(m_task->settings.groups, window.tests(), window.results()));
     TextFiles::writeBytes(path, TaskReport::Html(data));
     m_context.dialogs.message(text(TaskTexts::kReportSaved).arg(QDir::toNativeSeparators(path)));
 }

@@ -41,6 +41,8 @@ private:
     void enter(const TaskFolder& task);
     void leave();
     void saveReport(const TestsWindow& window);
+    // Asks for the pupil's name, starting from the one kept; false when the pupil cancels.
+    bool askPupilName();
     QString limitsText() const;
     void refreshTestsWindow();
 

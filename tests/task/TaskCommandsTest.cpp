@@ -1,16 +1,22 @@
 #include "task/TaskCommands.h"
+#include "EnvironmentGuard.h"
 #include "TaskFixture.h"
 #include "WindowFixture.h"
 #include "editor/JavaEditor.h"
+#include "io/IoPanel.h"
+#include "judge/TestSetHash.h"
 #include "judge/TestsWindow.h"
+#include "task/PupilName.h"
 #include "task/StatementPanel.h"
 #include "task/StatementView.h"
+#include "task/TaskFolder.h"
 #include "task/TaskReport.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -38,6 +44,8 @@ const QByteArray kDoubling = "import java.util.Scanner;\n"
 class TaskCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The pupil's name is kept here, never in the user's own settings.
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         // The compile checker beside the editor, as in the portable folder.
         QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), f.ide.file("ombrel-checker.jar"));
     }
@@ -69,6 +77,8 @@ protected:
         return items;
     }
 
+    VariableGuard configHome{"XDG_CONFIG_HOME"};
+    TempIdeFolder config;
     WindowFixture f;
 };
 
@@ -253,6 +263,96 @@ TEST_F(TaskCommandsTest, ACheckUsesTheTasksLimitsAndItsReportHoldsWhatWasChecked
     EXPECT_TRUE(tests()->exact()->isEnabled());
     EXPECT_FALSE(tests()->reportButton()->isVisible());
     EXPECT_FALSE(tests()->reportButton()->isEnabled());
+}
+
+// The task's tests are the teacher's: the window neither deletes them nor lets a test of the
+// pupil's count, and the report says which tests it ran and who the pupil is.
+TEST_F(TaskCommandsTest, TheTasksTestsAreKeptAndTheReportSaysWhichRanAndWhose) {
+    TaskCopy task("sum");
+    // As "Новая задача…" leaves it: the tests' hash recorded.
+    const QString hash = TestSetHash::Of(TestDiscovery::discover(task.file("tests")));
+    task.parent.write("sum/задача.ini", task.read("задача.ini") +
+                                            "хеш тестов = " + hash.toLatin1() +
+                                            "\nгруппа = 01-02 : 40\nгруппа = 03 : 60\n");
+    f.start();
+    openTask(task.folder);
+    f.window->editor()->setBytes(kSumWithOneFault);
+    ASSERT_TRUE(checkAndWait());
+    const QByteArray firstInput = task.read("tests/01");
+
+    // A task's test cannot be removed: the button is off, and the command refuses.
+    tests()->list()->setCurrentItem(tests()->list()->topLevelItem(2));
+    EXPECT_FALSE(tests()->removeButton()->isEnabled());
+    // A test the pupil adds goes beside the task's, marked as the pupil's.
+    f.window->ioPanel()->input()->setPlainText("7 7");
+    f.window->ioPanel()->output()->setPlainText("15");
+    tests()->addButton()->click();
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(task.read("свои тесты/01"), "7 7\n");
+    EXPECT_EQ(task.read("tests/01"), firstInput);
+    ASSERT_EQ(tests()->list()->topLevelItemCount(), 4);
+    EXPECT_EQ(tests()->list()->topLevelItem(3)->text(0), "01 (свой тест)");
+    EXPECT_TRUE(tests()->removeButton()->isEnabled());
+
+    // The pupil's test passes, yet the count stays the task's.
+    ASSERT_TRUE(checkAndWait());
+    EXPECT_EQ(verdicts(), (QStringList{"OK", "OK", "Неправильный ответ", "OK"}));
+    EXPECT_TRUE(tests()->summary()->text().startsWith("Пройдено 2 из 3"))
+        << tests()->summary()->text().toStdString();
+    // The groups with the points each earned; the pupil's test is in no group of the task's.
+    const QString points = "Группа 01–02: пройдено 2 из 2 — 40 из 40 баллов\n"
+                           "Группа 03: пройдено 0 из 1 — 0 из 60 баллов\n"
+                           "Баллы: 40 из 100. Баллы за группу даются, только если пройдены все "
+                           "её тесты.";
+    EXPECT_EQ(tests()->pointsLabel()->text(), points);
+    EXPECT_TRUE(tests()->pointsLabel()->isVisibleTo(tests()));
+
+    // The name is asked at the first report only, and kept for the account.
+    f.dialogs.textToType = "Маша Петрова";
+    tests()->reportButton()->click();
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    ASSERT_EQ(f.dialogs.textQuestions.size(), 1u);
+    EXPECT_EQ(f.dialogs.textQuestions[0].text, "Ваши имя и фамилия для отчёта:");
+    EXPECT_EQ(f.dialogs.textQuestions[0].yes, "");
+    EXPECT_EQ(PupilName::Stored(), "Маша Петрова");
+    EXPECT_TRUE(QFileInfo(PupilName::SettingsFile()).absoluteFilePath().startsWith(config.path()));
+    QString report = QString::fromUtf8(task.read("отчёт.html"));
+    EXPECT_TRUE(report.contains("<tr><th>Ученик</th><td>Маша Петрова</td></tr>"));
+    EXPECT_TRUE(report.contains("<tr><th>Тестов задачи</th><td>3</td></tr>"));
+    EXPECT_TRUE(report.contains(hash)) << report.toStdString();
+    EXPECT_TRUE(report.contains("Пройдено 2 из 3"));
+    EXPECT_FALSE(report.contains("свой тест"));
+    EXPECT_TRUE(report.contains("<p>Группа 03: пройдено 0 из 1 — 0 из 60 баллов</p>"));
+    EXPECT_FALSE(report.contains("тесты задачи изменены"));
+
+    // A task's test removed behind the window's back: the check runs what is left, and the
+    // report says the tests are not the teacher's.
+    QFile::remove(task.file("tests/03"));
+    QFile::remove(task.file("tests/03.a"));
+    ASSERT_TRUE(checkAndWait());
+    tests()->reportButton()->click();
+    EXPECT_EQ(f.dialogs.textQuestions.size(), 1u);
+    report = QString::fromUtf8(task.read("отчёт.html"));
+    EXPECT_TRUE(report.contains("Пройдено 2 из 2"));
+    EXPECT_TRUE(report.contains("<tr><th>Тестов задачи</th><td>2</td></tr>"));
+    EXPECT_FALSE(report.contains(hash));
+    EXPECT_TRUE(report.contains("тесты задачи изменены"));
+
+    // The name can be changed; an empty one is refused.
+    f.dialogs.textToType = "";
+    tests()->nameButton()->click();
+    EXPECT_EQ(PupilName::Stored(), "Маша Петрова");
+    f.dialogs.textToType = "Мария Петрова";
+    tests()->nameButton()->click();
+    ASSERT_EQ(f.dialogs.textQuestions.size(), 3u);
+    EXPECT_EQ(f.dialogs.textQuestions[2].yes, "Маша Петрова");
+    EXPECT_EQ(PupilName::Stored(), "Мария Петрова");
+
+    // The pupil's own test can go; the answers button answers only the pupil's own tests.
+    tests()->list()->setCurrentItem(tests()->list()->topLevelItem(2));
+    tests()->removeButton()->click();
+    EXPECT_FALSE(QFileInfo::exists(task.file("свои тесты/01")));
+    EXPECT_EQ(tests()->list()->topLevelItemCount(), 2);
 }
 
 // The reference program answers exactly the tests without an answer, after the question.
