@@ -49,12 +49,13 @@ std::optional<JudgeJob> savedJob(CommandContext& c) {
     return job;
 }
 
+TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink& link);
+
 // The teacher's reference program answers the tests that have no answer yet; an answer file
 // that exists, or appears while the program runs, is never overwritten.
 // In a task whose tests the teacher recorded they are the pupil's own tests: the task's are
 // complete and stay as the teacher made them.
-void makeAnswers(CommandMap& commands, CommandContext& c, TestsWindow& window,
-                 const TaskLink& link) {
+void makeAnswers(CommandMap& commands, CommandContext& c, const TaskLink& link) {
     const QString folder = programFolder(c);
     if (c.editor.bytes().isEmpty() || folder.isEmpty())
         return;
@@ -73,30 +74,11 @@ void makeAnswers(CommandMap& commands, CommandContext& c, TestsWindow& window,
     if (!c.dialogs.ask(text(JudgeTexts::kAnswersQuestion).arg(missing.size()),
                        text(JudgeTexts::kAnswersYes), text(JudgeTexts::kAnswersNo)))
         return;
-    std::optional<JudgeJob> saved = savedJob(c);
-    if (!saved)
-        return;
-    JudgeJob job = *saved;
-    job.tests = missing;
-    QPointer<TestsWindow> shown(&window);
-    window.runGiven(job, [&commands, &c, shown, missing] {
-        if (!shown)
-            return;
-        commands.run([&c, &shown, &missing] {
-            int written = 0;
-            const QList<TestResult>& results = shown->results();
-            for (int i = 0; i < missing.size() && i < results.size(); ++i) {
-                const QString path = TestDiscovery::answerPathFor(missing[i]);
-                if (results[i].verdict != Verdict::NoAnswer || QFileInfo::exists(path))
-                    continue;
-                TextFiles::writeBytes(path, results[i].received);
-                ++written;
-            }
-            QString done = text(JudgeTexts::kAnswersWritten).arg(written).arg(missing.size());
-            if (written < missing.size())
-                done += text(JudgeTexts::kAnswersNotWritten);
-            c.dialogs.message(done);
-        });
+    answerTests(commands, c, link, missing, [&c, total = missing.size()](int written) {
+        QString done = text(JudgeTexts::kAnswersWritten).arg(written).arg(total);
+        if (written < total)
+            done += text(JudgeTexts::kAnswersNotWritten);
+        c.dialogs.message(done);
     });
 }
 
@@ -114,10 +96,7 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink&
     };
     if (link.task) {
         hooks.task = link.task;
-        hooks.makeAnswers = [&commands, &c, link] {
-            if (TestsWindow* window = existingWindow(c))
-                makeAnswers(commands, c, *window, link);
-        };
+        hooks.makeAnswers = [&commands, &c, link] { makeAnswers(commands, c, link); };
         hooks.changeName = link.changeName;
     }
     if (link.saveReport)
@@ -143,6 +122,36 @@ void runTests(CommandContext& c, TestsWindow& window) {
 }
 
 } // namespace
+
+void answerTests(CommandMap& commands, CommandContext& c, const TaskLink& link,
+                 const QList<TestCase>& tests, std::function<void(int written)> done) {
+    std::optional<JudgeJob> saved = savedJob(c);
+    if (!saved)
+        return;
+    JudgeJob job = *saved;
+    job.tests = tests;
+    TestsWindow* window = existingWindow(c);
+    if (!window)
+        window = makeWindow(commands, c, link);
+    window->present();
+    QPointer<TestsWindow> shown(window);
+    window->runGiven(job, [&commands, shown, tests, done = std::move(done)] {
+        if (!shown)
+            return;
+        commands.run([&shown, &tests, &done] {
+            int written = 0;
+            const QList<TestResult>& results = shown->results();
+            for (int i = 0; i < tests.size() && i < results.size(); ++i) {
+                const QString path = TestDiscovery::answerPathFor(tests[i]);
+                if (results[i].verdict != Verdict::NoAnswer || QFileInfo::exists(path))
+                    continue;
+                TextFiles::writeBytes(path, results[i].received);
+                ++written;
+            }
+            done(written);
+        });
+    });
+}
 
 TestsWindow* existingWindow(CommandContext& context) {
     return context.window.findChild<TestsWindow*>(QString(), Qt::FindDirectChildrenOnly);

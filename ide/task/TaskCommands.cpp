@@ -15,7 +15,6 @@
 #include "task/StatementPanel.h"
 #include "task/TaskReport.h"
 #include "task/TaskTexts.h"
-#include "templates/Skeletons.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,17 +47,23 @@ TaskCommands::TaskCommands(CommandMap& commands, CommandContext& context, Statem
     m_panel.hide();
 }
 
-QStringList TaskCommands::SolutionSkeleton(const QString& className) {
-    QStringList lines;
-    for (QString line : Skeletons::ConsoleSkeleton()) {
-        if (line.contains(QLatin1String("sc_stop")) ||
-            line.trimmed() == QLatin1String("//Остановка закрытия окна"))
-            continue;
-        if (line.startsWith(QLatin1String("public class Shablon")))
-            line.replace(QLatin1String("Shablon"), className);
-        lines << line;
-    }
+QStringList TaskCommands::SolutionSkeleton(const QString& className, const QStringList& imports) {
+    QStringList lines = imports;
+    if (!lines.isEmpty())
+        lines << QString();
+    lines << QStringLiteral("public class %1 {").arg(className)
+          << QStringLiteral("    public static void main(String[] args) {")
+          << QStringLiteral("        ") + text(TaskTexts::kSolutionComment)
+          << QStringLiteral("    }") << QStringLiteral("}");
     return lines;
+}
+
+QStringList TaskCommands::StarterFrom(const QString& source, const QString& className) {
+    QStringList imports;
+    for (const QString& line : source.split(QLatin1Char('\n')))
+        if (line.trimmed().startsWith(QLatin1String("import ")))
+            imports << line.trimmed();
+    return SolutionSkeleton(className, imports);
 }
 
 void TaskCommands::openTask() {
@@ -104,10 +109,19 @@ void TaskCommands::newTask() {
         m_context.dialogs.message(text(TaskTexts::kNewTaskNeedsFile));
         return;
     }
-    const QString chosen = m_context.dialogs.chooseFolder(editing.ActiveDir);
+    const QString chosen =
+        m_context.dialogs.chooseFolder(editing.ActiveDir, text(TaskTexts::kNewTaskFolderTitle));
     if (chosen.isEmpty())
         return;
     const QString folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+    const QString program = QFileInfo(editing.ActiveFile).absoluteFilePath();
+    const QString programFolder = QFileInfo(program).absolutePath();
+    // The teacher's program stays where it is; a task around it would hand it out.
+    if (QFileInfo(folder).canonicalFilePath() == QFileInfo(programFolder).canonicalFilePath()) {
+        m_context.dialogs.message(
+            text(TaskTexts::kNewTaskOwnFolder).arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
     if (TaskFolders::IsTaskFolder(folder)) {
         StatementKind kind = StatementKind::None;
         QString what = TaskFolders::FindStatement(folder, &kind);
@@ -121,30 +135,56 @@ void TaskCommands::newTask() {
     TaskSettings settings;
     settings.title = QFileInfo(folder).fileName();
     settings.solution = Paths::fileNameOf(editing.ActiveFile);
-    const QString solution = folder + QLatin1Char('/') + settings.solution;
-    if (QFileInfo::exists(solution) && QFileInfo(solution).canonicalFilePath() !=
-                                           QFileInfo(editing.ActiveFile).canonicalFilePath()) {
+    if (QFileInfo::exists(folder + QLatin1Char('/') + settings.solution)) {
         m_context.dialogs.message(text(TaskTexts::kNewTaskFileExists)
                                       .arg(QDir::toNativeSeparators(folder), settings.solution));
         return;
     }
-    const QString statement = folder + QLatin1Char('/') + text(TaskTexts::kNewStatementFile);
+    // Saved where it stands: the answers are made from it there.
+    if (!SourceSaving::Save(m_context))
+        return;
     const QString tests = folder + QStringLiteral("/tests");
     if (!QDir().mkpath(tests))
         throw CommandError(text(TaskTexts::kCannotCreateFolder).arg(tests));
-    TextFiles::writeBytes(statement,
+    const QList<TestCase> standing =
+        TestDiscovery::discover(TestDiscovery::testsFolderOf(programFolder));
+    for (const TestCase& test : standing)
+        for (const QString& path : {test.inputPath, test.answerPath})
+            if (!path.isEmpty())
+                TextFiles::writeBytes(tests + QLatin1Char('/') + QFileInfo(path).fileName(),
+                                      TextFiles::readBytes(path));
+    TextFiles::writeBytes(folder + QLatin1Char('/') + text(TaskTexts::kNewStatementFile),
                           text(TaskTexts::kNewStatementLines).arg(settings.title).toUtf8());
+    TextFiles::writeLines(
+        folder + QLatin1Char('/') + text(TaskTexts::kStarterFile),
+        StarterFrom(QString::fromUtf8(m_context.editor.bytes()), settings.solution.chopped(5)));
     TextFiles::writeBytes(folder + QLatin1Char('/') + text(TaskTexts::kSettingsFile),
                           TaskFolders::SettingsText(settings));
-    // The teacher's program goes with the task, so that its answers can be made from the tests.
-    m_context.editor.saveTo(solution);
-    SourceSaving::Remember(editing, solution);
-    editing.ActiveFile = solution;
-    editing.ActiveDir = folder + m_context.session.env.DirSep;
-    m_context.window.setWindowTitle(solution);
-    enter(TaskFolders::Read(folder));
-    m_context.dialogs.message(
-        text(TaskTexts::kNewTaskMade).arg(QDir::toNativeSeparators(folder), settings.solution));
+    QList<TestCase> unanswered;
+    for (const TestCase& test : TestDiscovery::discover(tests))
+        if (test.answerPath.isEmpty())
+            unanswered << test;
+    const int copied = int(standing.size());
+    if (unanswered.isEmpty()) {
+        sealNewTask(folder, settings, copied, 0);
+        return;
+    }
+    JudgeCommands::answerTests(m_commands, m_context, link(), unanswered,
+                               [this, folder, settings, copied](int written) {
+                                   sealNewTask(folder, settings, copied, written);
+                               });
+}
+
+void TaskCommands::sealNewTask(const QString& folder, TaskSettings settings, int copied,
+                               int answered) {
+    settings.testsHash =
+        TestSetHash::Of(TestDiscovery::discover(folder + QStringLiteral("/tests")));
+    TextFiles::writeBytes(folder + QLatin1Char('/') + text(TaskTexts::kSettingsFile),
+                          TaskFolders::SettingsText(settings));
+    m_context.dialogs.message(text(TaskTexts::kNewTaskMade)
+                                  .arg(QDir::toNativeSeparators(folder))
+                                  .arg(copied)
+                                  .arg(answered));
 }
 
 void TaskCommands::follow() {

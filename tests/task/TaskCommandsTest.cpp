@@ -140,22 +140,25 @@ TEST_F(TaskCommandsTest, ASolutionThatExistsIsOpenedAsItIs) {
     EXPECT_EQ(task.read("Sum.java"), kSumWithOneFault);
 }
 
-// Without заготовка.java the pupil starts from the console skeleton, its class named after the
-// solution's file, so that it compiles; it waits for no key, which in a check would read past
-// the test's input.
-TEST_F(TaskCommandsTest, WithoutAStarterTheSolutionIsTheConsoleSkeletonNamedAfterItsFile) {
+// Without заготовка.java the pupil starts from a class named after the solution's file, whose
+// main reads nothing and prints nothing: it compiles, and no test fails on a line of ours.
+TEST_F(TaskCommandsTest, WithoutAStarterTheSolutionIsAnEmptyMainNamedAfterItsFile) {
     TaskCopy task("package");
     f.start();
     openTask(task.folder);
     const QString made = QString::fromUtf8(task.read("Main.java"));
+    EXPECT_EQ(made, "public class Main {\n"
+                    "    public static void main(String[] args) {\n"
+                    "        // Напишите решение здесь: прочитайте входные данные и выведите "
+                    "ответ.\n"
+                    "    }\n"
+                    "}\n");
     EXPECT_EQ(made, TaskCommands::SolutionSkeleton("Main").join('\n') + '\n');
-    EXPECT_TRUE(made.contains("public class Main{"));
-    EXPECT_TRUE(made.contains("System.out.println(\"Шаблон программы!\");"));
-    EXPECT_FALSE(made.contains("Shablon"));
-    EXPECT_FALSE(made.contains("sc_stop"));
     ASSERT_TRUE(checkAndWait());
     EXPECT_EQ(verdicts(), (QStringList{"Неправильный ответ", "Неправильный ответ"}))
         << "the skeleton compiles and runs to its end";
+    for (const TestResult& r : tests()->results())
+        EXPECT_EQ(r.received, "");
 }
 
 // The question about unsaved text comes before anything is written: cancelled, the editor and
@@ -399,34 +402,65 @@ TEST_F(TaskCommandsTest, ReferenceAnswersAreWrittenOnlyWhereMissing) {
 }
 
 TEST_F(TaskCommandsTest, ANewTaskIsMadeFromTheCurrentProgram) {
-    TempIdeFolder pupil;
-    const QString program = pupil.write("Main.java", kDoubling);
+    TempIdeFolder teacher;
+    const QString program = teacher.write("Main.java", kDoubling);
+    teacher.write("tests/01", "3\n");
+    teacher.write("tests/01.a", "6\n");
+    teacher.write("tests/02", "-4\n");
+    teacher.write("tests/03", "50\n");
     TempIdeFolder place;
     const QString folder = place.makeDir("Удвоение");
     f.start({program});
     EXPECT_FALSE(panelShown());
+
+    // Not in the program's own folder: the teacher's solution would go out with the task.
+    f.dialogs.folderToChoose = teacher.path();
+    f.trigger("cmd.new_task");
+    ASSERT_EQ(f.dialogs.messages.size(), 1);
+    EXPECT_TRUE(f.dialogs.messages[0].contains("лежит ваша программа"));
+    EXPECT_FALSE(QFileInfo::exists(teacher.file("задача.ini")));
+
+    f.dialogs.messages.clear();
     f.dialogs.folderToChoose = folder;
     f.trigger("cmd.new_task");
+    EXPECT_EQ(f.dialogs.chooseFolderTitles.value(1), "Папка для новой задачи");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !f.dialogs.messages.isEmpty(); }, 120000));
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
     ASSERT_EQ(f.dialogs.messages.size(), 1);
-    EXPECT_TRUE(f.dialogs.messages[0].startsWith("Папка задачи готова: «" + folder + "»."));
-    EXPECT_TRUE(QFileInfo(folder + "/tests").isDir());
-    EXPECT_TRUE(QDir(folder + "/tests").isEmpty());
+    EXPECT_EQ(f.dialogs.messages[0],
+              "Папка задачи готова: «" + folder +
+                  "». Тестов скопировано: 3, ответов записано по вашей программе: 2. Ваша "
+                  "программа осталась на своём месте, в папку задачи она не попала; ученик "
+                  "начнёт с файла заготовка.java. Напишите условие в файле условие.md.");
+    // The tests copied, the missing answers made by the teacher's program where it stands.
+    EXPECT_EQ(place.read("Удвоение/tests/01"), "3\n");
+    EXPECT_EQ(place.read("Удвоение/tests/01.a"), "6\n");
+    EXPECT_EQ(place.read("Удвоение/tests/02.a"), "-8\n");
+    EXPECT_EQ(place.read("Удвоение/tests/03.a"), "100\n");
+    EXPECT_FALSE(QFileInfo::exists(teacher.file("tests/02.a")));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Main.java"));
+    EXPECT_EQ(f.session.editing.ActiveFile, program);
+    EXPECT_EQ(teacher.read("Main.java"), kDoubling);
     EXPECT_TRUE(place.read("Удвоение/условие.md").startsWith("# Удвоение\n"));
-    EXPECT_EQ(place.read("Удвоение/Main.java"), kDoubling);
+    EXPECT_EQ(place.read("Удвоение/заготовка.java"),
+              "import java.util.Scanner;\n"
+              "\n"
+              "public class Main {\n"
+              "    public static void main(String[] args) {\n"
+              "        // Напишите решение здесь: прочитайте входные данные и выведите ответ.\n"
+              "    }\n"
+              "}\n");
     QStringList messages;
     const TaskSettings written =
         TaskFolders::ParseSettings(place.read("Удвоение/задача.ini"), "задача.ini", &messages);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     const TaskSettings defaults;
     EXPECT_EQ(written.title, "Удвоение");
     EXPECT_EQ(written.solution, "Main.java");
     EXPECT_EQ(written.timeMs, defaults.timeMs);
     EXPECT_EQ(written.memoryMb, defaults.memoryMb);
     EXPECT_EQ(written.exact, defaults.exact);
-    EXPECT_EQ(f.session.editing.ActiveFile, folder + "/Main.java");
-    EXPECT_TRUE(panelShown());
-    EXPECT_EQ(panel()->title()->text(), "Удвоение");
+    EXPECT_EQ(written.testsHash, TestSetHash::Of(TestDiscovery::discover(folder + "/tests")));
 
     // A folder that already holds a task is left alone.
     f.dialogs.messages.clear();
@@ -435,6 +469,18 @@ TEST_F(TaskCommandsTest, ANewTaskIsMadeFromTheCurrentProgram) {
     ASSERT_EQ(f.dialogs.messages.size(), 1);
     EXPECT_TRUE(f.dialogs.messages[0].contains("уже есть задача (условие.md)"));
     EXPECT_EQ(place.read("Удвоение/условие.md"), statement);
+
+    // The pupil opens it: the solution is the starter, checked on the teacher's tests, and
+    // the report finds them unchanged.
+    openTask(folder);
+    EXPECT_EQ(place.read("Удвоение/Main.java"), place.read("Удвоение/заготовка.java"));
+    EXPECT_TRUE(panelShown());
+    ASSERT_TRUE(checkAndWait());
+    EXPECT_EQ(verdicts(), (QStringList(3, "Неправильный ответ")));
+    tests()->reportButton()->click();
+    const QString report = QString::fromUtf8(place.read("Удвоение/отчёт.html"));
+    EXPECT_TRUE(report.contains(written.testsHash));
+    EXPECT_FALSE(report.contains("тесты задачи изменены"));
 }
 
 } // namespace
