@@ -87,6 +87,11 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink&
     QAction* check = commands.action("cmd.run_tests");
     hooks.check = [check] { check->trigger(); };
     hooks.programFolder = [&c] { return programFolder(c); };
+    hooks.openFile = [&c] {
+        const QString file = c.session.editing.ActiveFile;
+        return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
+    };
+    hooks.placeUnder = link.placeUnder;
     hooks.ioPages = [&c] { return IoCommands::TestData(c); };
     hooks.guard = [&commands](const std::function<void()>& body) { commands.run(body); };
     hooks.showLine = [&c](int line) {
@@ -154,7 +159,8 @@ void answerTests(CommandMap& commands, CommandContext& c, const TaskLink& link,
 }
 
 TestsWindow* existingWindow(CommandContext& context) {
-    return context.window.findChild<TestsWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    // A window of its own, or a panel under the editor.
+    return context.window.findChild<TestsWindow*>();
 }
 
 void bind(CommandMap& commands, CommandContext& context, TaskLink link) {

@@ -17,6 +17,8 @@ struct TaskLink {
     std::function<std::optional<TestsWindow::Task>()> task;
     std::function<void(const TestsWindow&)> saveReport;
     std::function<void()> changeName; // the pupil's name the reports give
+    // Puts the tests window under the editor as a panel; unset: it is always a window.
+    std::function<void(QWidget*)> placeUnder;
 };
 
 void bind(CommandMap& commands, CommandContext& context, TaskLink link = {});

@@ -192,6 +192,7 @@ inline constexpr char kSeconds[] = "%1 с";
 inline constexpr char kSaveReport[] = "Сохранить отчёт";
 inline constexpr char kMakeAnswers[] = "Создать ответы по эталону";
 inline constexpr char kPupilNameButton[] = "Имя ученика…";
+inline constexpr char kUnderEditor[] = "Под редактором";
 
 // The pupil's own tests beside a task's: the teacher's tests stay as the teacher made them.
 inline constexpr char kOwnTestsFolder[] = "свои тесты";

@@ -2,6 +2,7 @@
 
 #include "app/CommandError.h"
 #include "app/TextFiles.h"
+#include "app/UserSettings.h"
 #include "judge/JudgeTexts.h"
 #include "judge/TestSetHash.h"
 
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTextBlock>
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr qint64 kShownBytes = 1024 * 1024; // a pane shows the start of a huge file only
+constexpr char kUnderEditorKey[] = "tests/underEditor";
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -99,8 +103,10 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
       m_timeLimit(new QDoubleSpinBox), m_exact(new QCheckBox(text(JudgeTexts::kExact))),
       m_reportButton(new QPushButton(text(JudgeTexts::kSaveReport))),
       m_answersButton(new QPushButton(text(JudgeTexts::kMakeAnswers))),
-      m_nameButton(new QPushButton(text(JudgeTexts::kPupilNameButton))), m_taskLabel(new QLabel),
-      m_points(new QLabel) {
+      m_nameButton(new QPushButton(text(JudgeTexts::kPupilNameButton))),
+      m_panelButton(new QPushButton(text(JudgeTexts::kUnderEditor))),
+      m_checkKey(new QShortcut(QKeySequence(Qt::Key_F5), this)), m_owner(parent),
+      m_taskLabel(new QLabel), m_points(new QLabel) {
     setModal(false);
     setSizeGripEnabled(true);
     setWindowTitle(text(JudgeTexts::kWindowTitle));
@@ -114,6 +120,10 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
+    m_panelButton->setCheckable(true);
+    m_panelButton->setAutoDefault(false);
+    m_panelButton->setVisible(bool(m_hooks.placeUnder));
+    buttons->addWidget(m_panelButton);
     auto* limitLabel = new QLabel(text(JudgeTexts::kTimeLimitLabel));
     limitLabel->setBuddy(m_timeLimit);
     m_timeLimit->setRange(0.1, 60);
@@ -210,8 +220,52 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
         if (auto whenDone = std::exchange(m_whenDone, nullptr))
             whenDone();
     });
+    // F5 checks from the window as from the editor. Under the editor the main window's own
+    // F5 serves: two keys for one window would cancel each other out.
+    connect(m_checkKey, &QShortcut::activated, this, [this] { m_hooks.check(); });
+    connect(m_panelButton, &QPushButton::toggled, this, [this](bool on) {
+        setDocked(on);
+        QSettings(UserSettings::File(), QSettings::IniFormat).setValue(kUnderEditorKey, on);
+    });
     setRunning(false);
     refreshTask();
+    if (m_hooks.placeUnder &&
+        QSettings(UserSettings::File(), QSettings::IniFormat).value(kUnderEditorKey).toBool())
+        m_panelButton->setChecked(true);
+}
+
+void TestsWindow::setDocked(bool docked) {
+    if (docked == m_docked || !m_hooks.placeUnder)
+        return;
+    const bool shown = isVisible();
+    m_docked = docked;
+    m_checkKey->setEnabled(!docked);
+    if (docked) {
+        setWindowFlags(Qt::Widget);
+        m_hooks.placeUnder(this);
+    } else {
+        setParent(m_owner, Qt::Dialog);
+        resize(1000, 600);
+    }
+    setSizeGripEnabled(!docked);
+    if (shown)
+        present();
+}
+
+void TestsWindow::dropStale() {
+    if (!m_hooks.openFile)
+        return;
+    const QString open = m_hooks.openFile();
+    if (open == m_shownFor)
+        return;
+    stop();
+    m_checkedFile.clear();
+    m_checkedSource.clear();
+    m_checkedTestsHash.clear();
+    m_checkEnded = false;
+    m_points->hide();
+    showTests(open.isEmpty() ? QList<TestCase>() : discoverTests(QFileInfo(open).absolutePath()));
+    m_summary->clear(); // nothing was checked to count
 }
 
 std::optional<TestsWindow::Task> TestsWindow::currentTask() const {
@@ -224,6 +278,7 @@ void TestsWindow::refreshTask() {
     m_reportButton->setVisible(task.has_value());
     m_answersButton->setVisible(task.has_value());
     m_nameButton->setVisible(task.has_value() && m_hooks.changeName);
+    dropStale();
     // The task's limits are shown where the pupil would change them, and locked there.
     m_timeLimit->setEnabled(!task);
     m_memoryLimit->setEnabled(!task);
@@ -284,6 +339,8 @@ bool TestsWindow::selectedRemovable() const {
 
 void TestsWindow::present() {
     show();
+    if (m_docked)
+        return;
     raise();
     activateWindow();
 }
@@ -363,6 +420,7 @@ void TestsWindow::setRunning(bool running) {
 void TestsWindow::showTests(const QList<TestCase>& tests) {
     m_tests = tests;
     m_results = QList<TestResult>(tests.size());
+    m_shownFor = m_hooks.openFile ? m_hooks.openFile() : QString();
     m_list->clear();
     for (int i = 0; i < tests.size(); ++i) {
         auto* item = new QTreeWidgetItem(m_list);

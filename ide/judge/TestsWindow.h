@@ -14,6 +14,7 @@ class QSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QShortcut;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -52,6 +53,9 @@ public:
         std::function<void()> makeAnswers;      // "Создать ответы по эталону"
         std::function<void()> changeName;       // "Имя ученика…"
         std::function<void(int line)> showLine; // a line of the program (from 1) in the editor
+        std::function<QString()> openFile;      // the open file, absolute; '' for none
+        // Puts the window under the editor as a panel; unset: it stays a window.
+        std::function<void(QWidget*)> placeUnder;
     };
 
     TestsWindow(Hooks hooks, QWidget* parent);
@@ -84,6 +88,9 @@ public:
     QPushButton* reportButton() const { return m_reportButton; }
     QPushButton* answersButton() const { return m_answersButton; }
     QPushButton* nameButton() const { return m_nameButton; }
+    // Checked: the window is a panel under the editor; the choice is kept for the user.
+    QPushButton* panelButton() const { return m_panelButton; }
+    bool docked() const { return m_docked; }
     QLabel* taskLabel() const { return m_taskLabel; }
     // The task's groups with the points each earned, shown once a check of the task ends.
     QLabel* pointsLabel() const { return m_points; }
@@ -111,6 +118,10 @@ private:
     void updateTaskButtons();
     void showTests(const QList<TestCase>& tests);
     void reloadTests();
+    // Clears what was shown for a file that is no longer open: the list then holds the open
+    // program's tests, unchecked.
+    void dropStale();
+    void setDocked(bool docked);
     // The tests of a program in programFolder: in a task, the task's and then the pupil's own.
     QList<TestCase> discoverTests(const QString& programFolder) const;
     bool inTask(const QString& programFolder) const;
@@ -151,6 +162,11 @@ private:
     QPushButton* m_reportButton;
     QPushButton* m_answersButton;
     QPushButton* m_nameButton;
+    QPushButton* m_panelButton;
+    QShortcut* m_checkKey;
+    QWidget* m_owner; // the main window: the parent of the window, not of the panel
+    bool m_docked = false;
+    QString m_shownFor; // the open file when the list was filled
     QLabel* m_taskLabel;
     QLabel* m_points;
 };

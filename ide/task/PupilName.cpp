@@ -1,7 +1,8 @@
 #include "task/PupilName.h"
 
+#include "app/UserSettings.h"
+
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace PupilName {
 
@@ -10,8 +11,7 @@ constexpr char kKey[] = "pupil/name";
 }
 
 QString SettingsFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/ombrel-mini/pupil.ini");
+    return UserSettings::File();
 }
 
 QString Stored() {

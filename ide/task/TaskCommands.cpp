@@ -191,10 +191,13 @@ void TaskCommands::follow() {
     const QString folder = TaskFolders::TaskFolderOf(m_context.session.editing.ActiveFile);
     if (folder.isEmpty()) {
         leave();
+        refreshTestsWindow(); // the window shows only the open file's tests
         return;
     }
-    if (m_task && m_task->folder == folder)
+    if (m_task && m_task->folder == folder) {
+        refreshTestsWindow(); // another file of the same task: its results are not this one's
         return;
+    }
     enter(TaskFolders::Read(folder));
 }
 

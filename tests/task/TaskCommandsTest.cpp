@@ -12,12 +12,15 @@
 #include "task/TaskFolder.h"
 #include "task/TaskReport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -356,6 +359,89 @@ TEST_F(TaskCommandsTest, TheTasksTestsAreKeptAndTheReportSaysWhichRanAndWhose) {
     tests()->removeButton()->click();
     EXPECT_FALSE(QFileInfo::exists(task.file("свои тесты/01")));
     EXPECT_EQ(tests()->list()->topLevelItemCount(), 2);
+}
+
+// The window shows the open program's tests and no one else's results: another task, or a
+// file out of any task, clears them.
+TEST_F(TaskCommandsTest, AnotherTaskOrFileClearsTheResults) {
+    TaskCopy sum("sum");
+    TaskCopy package("package");
+    f.start();
+    openTask(sum.folder);
+    f.window->editor()->setBytes(kSumWithOneFault);
+    ASSERT_TRUE(checkAndWait());
+    ASSERT_EQ(verdicts(), (QStringList{"OK", "OK", "Неправильный ответ"}));
+
+    openTask(package.folder);
+    EXPECT_EQ(verdicts(), (QStringList{"Не проверен", "Не проверен"}));
+    EXPECT_EQ(tests()->list()->topLevelItem(0)->text(0), "01");
+    EXPECT_EQ(tests()->summary()->text(), "");
+    EXPECT_FALSE(tests()->reportButton()->isEnabled());
+    EXPECT_TRUE(tests()->results().value(0).received.isEmpty());
+
+    TempIdeFolder elsewhere;
+    f.dialogs.fileToOpen = elsewhere.write("Other.java", "class Other {}\n");
+    f.trigger("cmd.open");
+    EXPECT_EQ(tests()->list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(tests()->tests().isEmpty());
+}
+
+// F5 checks and Escape closes while the tests window has the focus, a window of its own or a
+// panel under the editor; the panel is the user's choice, kept for the next editor.
+TEST_F(TaskCommandsTest, TheTestsWindowTakesF5AndEscapeAndMayStandUnderTheEditor) {
+    TaskCopy task("sum");
+    f.start();
+    f.window->show();
+    openTask(task.folder);
+    f.window->editor()->setBytes(kSumWithOneFault);
+    ASSERT_TRUE(checkAndWait());
+    TestsWindow* window = tests();
+    EXPECT_TRUE(window->isWindow());
+    ASSERT_TRUE(window->panelButton()->isVisible());
+    const auto f5 = [&] {
+        window->list()->clearSelection();
+        window->list()->setFocus();
+        QTest::keyClick(window->list(), Qt::Key_F5);
+        return QTest::qWaitFor([&] { return verdicts().value(2) == "Неправильный ответ"; },
+                               120000) &&
+               QTest::qWaitFor([&] { return !window->runner().isRunning(); }, 120000);
+    };
+    for (bool docked : {false, true}) {
+        SCOPED_TRACE(docked ? "under the editor" : "a window");
+        window->panelButton()->setChecked(docked);
+        window->present();
+        EXPECT_EQ(window->docked(), docked);
+        EXPECT_EQ(window->isWindow(), !docked);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(f.window->isAncestorOf(window), docked);
+        QApplication::setActiveWindow(window->window());
+        f.window->editor()->setBytes(QByteArray(kSumWithOneFault).replace("15", "16"));
+        QSignalSpy started(&window->runner(), &TestRunner::compileStarted);
+        ASSERT_TRUE(f5());
+        EXPECT_EQ(started.size(), 1) << "F5 did not check";
+        EXPECT_EQ(task.read("Sum.java"), QByteArray(kSumWithOneFault).replace("15", "16"));
+        window->list()->setFocus();
+        QTest::keyClick(window->list(), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible()) << "Escape did not close it";
+    }
+    EXPECT_EQ(QSettings(PupilName::SettingsFile(), QSettings::IniFormat)
+                  .value("tests/underEditor")
+                  .toBool(),
+              true);
+
+    // The next editor's window starts as a panel.
+    WindowFixture next;
+    next.start();
+    QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), next.ide.file("ombrel-checker.jar"));
+    next.dialogs.folderToChoose = task.folder;
+    next.trigger("cmd.open_task");
+    next.trigger("cmd.run_tests");
+    auto* nextWindow = next.window->findChild<TestsWindow*>();
+    ASSERT_TRUE(nextWindow);
+    EXPECT_TRUE(nextWindow->docked());
+    EXPECT_FALSE(nextWindow->isWindow());
+    EXPECT_TRUE(nextWindow->panelButton()->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nextWindow->runner().isRunning(); }, 120000));
 }
 
 // The reference program answers exactly the tests without an answer, after the question.
