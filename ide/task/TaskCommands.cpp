@@ -246,6 +246,10 @@ QString TaskCommands::limitsText() const {
     QString limits = text(TaskTexts::kTaskLimits)
                          .arg(m_task->title(), TaskFolders::SecondsText(m_task->settings.timeMs),
                               AnswerComparison::Word(rule.kind));
+    if (rule.kind == Comparison::Numbers)
+        limits += QStringLiteral(", ") + text(TaskTexts::kTaskTolerance)
+                                             .arg(QString::number(rule.tolerance, 'g', 6)
+                                                      .replace(QLatin1Char('.'), QLatin1Char(',')));
     if (!m_task->settings.checker.isEmpty())
         limits +=
             QStringLiteral(", ") + text(TaskTexts::kTaskChecker).arg(m_task->settings.checker);

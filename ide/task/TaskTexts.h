@@ -62,6 +62,7 @@ inline constexpr char kPanelCommand[] = "Условие задачи";
 // The tests window.
 inline constexpr char kTaskLimits[] = "Задача «%1»: время %2 с, сравнение %3";
 inline constexpr char kTaskChecker[] = "проверщик %1";
+inline constexpr char kTaskTolerance[] = "точность %1";
 inline constexpr char kTaskLimitsMemory[] = "Задача «%1»: время %2 с, память %3 МБ, сравнение %4";
 inline constexpr char kCannotCreateFolder[] = "Не удалось создать папку «%1».";
 inline constexpr char kReportSaved[] = "Отчёт записан в файл «%1».";

@@ -361,6 +361,38 @@ TEST_F(TaskCommandsTest, TheTasksTestsAreKeptAndTheReportSaysWhichRanAndWhose) {
     EXPECT_EQ(tests()->list()->topLevelItemCount(), 2);
 }
 
+// A task's checker judges its answers in the editor's check, and the window says which rule
+// the task sets.
+TEST_F(TaskCommandsTest, TheTasksCheckerAndComparisonAreTheChecks) {
+    TaskCopy task("sum");
+    task.parent.write("sum/Check.java",
+                      "import java.nio.file.*;\n"
+                      "public class Check {\n"
+                      "    public static void main(String[] a) throws Exception {\n"
+                      "        String in = Files.readString(Path.of(a[0])).trim();\n"
+                      "        if (in.startsWith(\"7 \")) {\n"
+                      "            System.err.println(\"семь не складываем\");\n"
+                      "            System.exit(2);\n"
+                      "        }\n"
+                      "    }\n"
+                      "}\n");
+    task.parent.write("sum/задача.ini", task.read("задача.ini") +
+                                            "сравнение = числа\nточность = 0,01\n"
+                                            "проверщик = Check.java\n");
+    f.start();
+    openTask(task.folder);
+    EXPECT_TRUE(f.dialogs.messages.isEmpty()) << f.dialogs.messages.join('\n').toStdString();
+    f.window->editor()->setBytes(kSumWithOneFault);
+    ASSERT_TRUE(checkAndWait());
+    EXPECT_EQ(tests()->taskLabel()->text(), "Задача «Сумма двух чисел»: время 7,5 с, сравнение "
+                                            "числа, точность 0,01, проверщик Check.java");
+    EXPECT_EQ(tests()->runner().job().checkerSource, task.file("Check.java"));
+    EXPECT_EQ(tests()->runner().job().comparison.kind, Comparison::Numbers);
+    EXPECT_EQ(verdicts(), (QStringList{"OK", "OK", "Неверный формат ответа"}));
+    EXPECT_TRUE(
+        tests()->results()[2].detail.contains("Комментарий проверщика: семь не складываем"));
+}
+
 // The window shows the open program's tests and no one else's results: another task, or a
 // file out of any task, clears them.
 TEST_F(TaskCommandsTest, AnotherTaskOrFileClearsTheResults) {
