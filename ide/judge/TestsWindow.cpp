@@ -261,7 +261,7 @@ void TestsWindow::dropStale() {
     stop();
     m_checkedFile.clear();
     m_checkedSource.clear();
-    m_checkedTestsHash.clear();
+    m_checkedTestsHash = {};
     m_checkEnded = false;
     m_points->hide();
     showTests(open.isEmpty() ? QList<TestCase>() : discoverTests(QFileInfo(open).absolutePath()));
@@ -290,6 +290,10 @@ void TestsWindow::refreshTask() {
         m_exact->setChecked(task->exact);
     }
     updateTaskButtons();
+}
+
+QString TestsWindow::checkedTestsHash() const {
+    return m_checkedTestsHash.valid() ? m_checkedTestsHash.get() : QString();
 }
 
 bool TestsWindow::taskCheckDone() const {
@@ -382,7 +386,9 @@ void TestsWindow::start(JudgeJob job) {
     QFile source(job.sourceFile);
     m_checkedFile = job.sourceFile;
     m_checkedSource = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
-    m_checkedTestsHash = TestSetHash::Of(job.tests);
+    m_checkedTestsHash = std::async(std::launch::async, [tests = job.tests] {
+                             return TestSetHash::Of(tests);
+                         }).share();
     m_checkEnded = false;
     showTests(job.tests);
     if (job.tests.isEmpty()) {

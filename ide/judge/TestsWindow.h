@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -101,8 +102,9 @@ public:
     const QList<TestResult>& results() const { return m_results; }
     const QString& checkedFile() const { return m_checkedFile; }
     const QByteArray& checkedSource() const { return m_checkedSource; }
-    // The hash of the task's tests (TestSetHash) as they were when the check began.
-    const QString& checkedTestsHash() const { return m_checkedTestsHash; }
+    // The hash of the task's tests (TestSetHash) as they were when the check began. Worked
+    // out beside the check, off the GUI thread: tests may be large.
+    QString checkedTestsHash() const;
     // Where the pupil's own tests of a task lie: "свои тесты" in the task folder.
     static QString OwnTestsFolder(const QString& taskFolder);
     // True once a check of the open task's solution has run to its end.
@@ -142,7 +144,7 @@ private:
     QList<TestResult> m_results;
     QString m_checkedFile;
     QByteArray m_checkedSource;
-    QString m_checkedTestsHash;
+    std::shared_future<QString> m_checkedTestsHash;
     bool m_checkEnded = false;
     std::function<void()> m_whenDone;
 
