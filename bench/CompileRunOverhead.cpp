@@ -38,10 +38,11 @@ public:
     QString openFile(const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFile(const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
     void message(const QString&) override {}
     bool ask(const QString&, const QString&, const QString&) override { return false; }
     int ask(const QString&, const QStringList& answers) override { return answers.size() - 1; }
+    std::optional<QString> askText(const QString&, const QString&) override { return {}; }
     UnsavedAnswer askToSaveChanges(const QString&) override { return UnsavedAnswer::Cancel; }
     bool askToRestore(const QString&) override { return false; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
 
 // The answers to the question asked before modified text is thrown away.
 enum class UnsavedAnswer { Save, Discard, Cancel };
@@ -20,7 +21,8 @@ public:
                              const QString& proposedName) = 0;
     // A file or folder to add to a list, starting in folder; '' when the pupil cancels.
     virtual QString chooseFile(const QString& filter, const QString& folder) = 0;
-    virtual QString chooseFolder(const QString& folder) = 0;
+    // title says what the folder is for; '' leaves the dialog's own.
+    virtual QString chooseFolder(const QString& folder, const QString& title = QString()) = 0;
     // A plain message box.
     virtual void message(const QString& text) = 0;
     // A question with two answers; true for `yes`. Escape and the default answer are `no`.
@@ -28,6 +30,8 @@ public:
     // A question with several answers: the index of the one chosen. The last answer is the
     // default and what Escape gives, so it should be the one that changes nothing.
     virtual int ask(const QString& text, const QStringList& answers) = 0;
+    // A line of text to type, starting as value; nullopt when the pupil cancels.
+    virtual std::optional<QString> askText(const QString& text, const QString& value) = 0;
 
     // Before modified text is thrown away: "Сохранить", "Не сохранять" or "Отмена" (also
     // Escape and the window's close box).

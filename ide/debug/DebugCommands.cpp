@@ -78,7 +78,8 @@ DebugCommands::DebugCommands(CommandMap& commands, CommandContext& context,
 }
 
 void DebugCommands::watchTests() {
-    auto* tests = m_context.window.findChild<TestsWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    // Under the editor the window is a panel inside the main window, not its direct child.
+    auto* tests = m_context.window.findChild<TestsWindow*>();
     if (!tests || tests == m_watchedTests)
         return;
     m_watchedTests = tests;
@@ -91,6 +92,7 @@ void DebugCommands::watchTests() {
         case Verdict::TimeLimit:
         case Verdict::MemoryLimit:
         case Verdict::OutputLimit:
+        case Verdict::PresentationError:
             m_testFailed = true;
             break;
         default:

@@ -49,14 +49,22 @@ std::optional<JudgeJob> savedJob(CommandContext& c) {
     return job;
 }
 
+TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink& link);
+
 // The teacher's reference program answers the tests that have no answer yet; an answer file
 // that exists, or appears while the program runs, is never overwritten.
-void makeAnswers(CommandMap& commands, CommandContext& c, TestsWindow& window) {
-    if (c.editor.bytes().isEmpty() || programFolder(c).isEmpty())
+// In a task whose tests the teacher recorded they are the pupil's own tests: the task's are
+// complete and stay as the teacher made them.
+void makeAnswers(CommandMap& commands, CommandContext& c, const TaskLink& link) {
+    const QString folder = programFolder(c);
+    if (c.editor.bytes().isEmpty() || folder.isEmpty())
         return;
+    const std::optional<TestsWindow::Task> task = link.task ? link.task() : std::nullopt;
+    const QString tests = task && task->sealed && task->folder == folder
+                              ? TestsWindow::OwnTestsFolder(folder)
+                              : TestDiscovery::testsFolderOf(folder);
     QList<TestCase> missing;
-    for (const TestCase& test :
-         TestDiscovery::discover(TestDiscovery::testsFolderOf(programFolder(c))))
+    for (const TestCase& test : TestDiscovery::discover(tests))
         if (test.answerPath.isEmpty())
             missing << test;
     if (missing.isEmpty()) {
@@ -66,30 +74,11 @@ void makeAnswers(CommandMap& commands, CommandContext& c, TestsWindow& window) {
     if (!c.dialogs.ask(text(JudgeTexts::kAnswersQuestion).arg(missing.size()),
                        text(JudgeTexts::kAnswersYes), text(JudgeTexts::kAnswersNo)))
         return;
-    std::optional<JudgeJob> saved = savedJob(c);
-    if (!saved)
-        return;
-    JudgeJob job = *saved;
-    job.tests = missing;
-    QPointer<TestsWindow> shown(&window);
-    window.runGiven(job, [&commands, &c, shown, missing] {
-        if (!shown)
-            return;
-        commands.run([&c, &shown, &missing] {
-            int written = 0;
-            const QList<TestResult>& results = shown->results();
-            for (int i = 0; i < missing.size() && i < results.size(); ++i) {
-                const QString path = TestDiscovery::answerPathFor(missing[i]);
-                if (results[i].verdict != Verdict::NoAnswer || QFileInfo::exists(path))
-                    continue;
-                TextFiles::writeBytes(path, results[i].received);
-                ++written;
-            }
-            QString done = text(JudgeTexts::kAnswersWritten).arg(written).arg(missing.size());
-            if (written < missing.size())
-                done += text(JudgeTexts::kAnswersNotWritten);
-            c.dialogs.message(done);
-        });
+    answerTests(commands, c, link, missing, [&c, total = missing.size()](int written) {
+        QString done = text(JudgeTexts::kAnswersWritten).arg(written).arg(total);
+        if (written < total)
+            done += text(JudgeTexts::kAnswersNotWritten);
+        c.dialogs.message(done);
     });
 }
 
@@ -98,6 +87,11 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink&
     QAction* check = commands.action("cmd.run_tests");
     hooks.check = [check] { check->trigger(); };
     hooks.programFolder = [&c] { return programFolder(c); };
+    hooks.openFile = [&c] {
+        const QString file = c.session.editing.ActiveFile;
+        return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
+    };
+    hooks.placeUnder = link.placeUnder;
     hooks.ioPages = [&c] { return IoCommands::TestData(c); };
     hooks.guard = [&commands](const std::function<void()>& body) { commands.run(body); };
     hooks.showLine = [&c](int line) {
@@ -107,10 +101,8 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink&
     };
     if (link.task) {
         hooks.task = link.task;
-        hooks.makeAnswers = [&commands, &c] {
-            if (TestsWindow* window = existingWindow(c))
-                makeAnswers(commands, c, *window);
-        };
+        hooks.makeAnswers = [&commands, &c, link] { makeAnswers(commands, c, link); };
+        hooks.changeName = link.changeName;
     }
     if (link.saveReport)
         hooks.saveReport = [&c, save = link.saveReport] {
@@ -136,8 +128,39 @@ void runTests(CommandContext& c, TestsWindow& window) {
 
 } // namespace
 
+void answerTests(CommandMap& commands, CommandContext& c, const TaskLink& link,
+                 const QList<TestCase>& tests, std::function<void(int written)> done) {
+    std::optional<JudgeJob> saved = savedJob(c);
+    if (!saved)
+        return;
+    JudgeJob job = *saved;
+    job.tests = tests;
+    TestsWindow* window = existingWindow(c);
+    if (!window)
+        window = makeWindow(commands, c, link);
+    window->present();
+    QPointer<TestsWindow> shown(window);
+    window->runGiven(job, [&commands, shown, tests, done = std::move(done)] {
+        if (!shown)
+            return;
+        commands.run([&shown, &tests, &done] {
+            int written = 0;
+            const QList<TestResult>& results = shown->results();
+            for (int i = 0; i < tests.size() && i < results.size(); ++i) {
+                const QString path = TestDiscovery::answerPathFor(tests[i]);
+                if (results[i].verdict != Verdict::NoAnswer || QFileInfo::exists(path))
+                    continue;
+                TextFiles::writeBytes(path, results[i].received);
+                ++written;
+            }
+            done(written);
+        });
+    });
+}
+
 TestsWindow* existingWindow(CommandContext& context) {
-    return context.window.findChild<TestsWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    // A window of its own, or a panel under the editor.
+    return context.window.findChild<TestsWindow*>();
 }
 
 void bind(CommandMap& commands, CommandContext& context, TaskLink link) {

@@ -17,6 +17,8 @@ inline constexpr char kNotChecked[] = "Не проверен";
 inline constexpr char kStopped[] = "Остановлен";
 inline constexpr char kRunning[] = "Выполняется…";
 inline constexpr char kCannotStart[] = "Не удалось запустить";
+inline constexpr char kPresentationError[] = "Неверный формат ответа";
+inline constexpr char kCheckerError[] = "Ошибка проверщика";
 
 // What a verdict means, shown under the list for the selected test.
 inline constexpr char kTimeLimitDetail[] =
@@ -54,6 +56,54 @@ inline constexpr char kNoBreakSpace[] = "неразрывный пробел";
 inline constexpr char kZeroWidthSpace[] = "пробел нулевой ширины";
 inline constexpr char kByteOrderMark[] = "метка порядка байтов (BOM)";
 inline constexpr char kSoftHyphen[] = "мягкий перенос";
+
+// How the answers were compared, said after a wrong answer.
+inline constexpr char kComparisonWords[] = "по словам";
+inline constexpr char kComparisonExact[] = "точное";
+inline constexpr char kComparisonLines[] = "по строкам";
+inline constexpr char kComparisonNumbers[] = "числа";
+inline constexpr char kComparisonYesNo[] = "да/нет";
+inline constexpr char kExplainWords[] =
+    "Ответы сравниваются по словам: пробелы, переводы строк и пустые строки между словами не "
+    "важны.";
+inline constexpr char kExplainExact[] =
+    "Ответы сравниваются точно: важен каждый символ, каждый пробел и перевод строки.";
+inline constexpr char kExplainLines[] =
+    "Ответы сравниваются по строкам: каждая строка должна совпасть, пробелы в конце строк и "
+    "пустые строки в конце ответа не важны.";
+inline constexpr char kExplainNumbers[] =
+    "Ответы сравниваются как числа: каждое число может отличаться от правильного не больше чем "
+    "на %1 (или на такую долю от него).";
+inline constexpr char kExplainYesNo[] =
+    "Ответ — «да» или «нет»: принимаются YES, NO, ДА, НЕТ большими или маленькими буквами.";
+inline constexpr char kNotANumber[] = "здесь должно быть число, например 3.14";
+inline constexpr char kNumberTooFar[] = "число слишком далеко от правильного";
+inline constexpr char kNotYesNo[] = "здесь должно быть YES или NO (ДА или НЕТ)";
+inline constexpr char kYesRu[] = "да";
+inline constexpr char kNoRu[] = "нет";
+
+// The task's own checker program.
+inline constexpr char kCheckerSaysOk[] = "Проверщик задачи принял ответ.";
+inline constexpr char kCheckerSaysWrong[] = "Проверщик задачи не принял ответ.";
+inline constexpr char kCheckerSaysFormat[] =
+    "Проверщик задачи не смог прочитать ответ: он записан не в том виде, который просит "
+    "условие.";
+inline constexpr char kCheckerBroken[] =
+    "Проверщик задачи сломался (%1). Это ошибка в задаче, а не в вашей программе: скажите "
+    "учителю.";
+inline constexpr char kCheckerExitCode[] = "код выхода %1";
+inline constexpr char kCheckerCrashed[] = "в нём случилось исключение";
+inline constexpr char kCheckerKilled[] = "он работал слишком долго или занял слишком много памяти";
+inline constexpr char kCheckerNotStarted[] = "его не удалось запустить";
+inline constexpr char kCheckerNotCompiled[] =
+    "Проверщик задачи «%1» не скомпилировался. Это ошибка в задаче, а не в вашей программе: "
+    "скажите учителю.";
+inline constexpr char kCheckerComment[] = "Комментарий проверщика: %1";
+
+// Groups of tests and their points.
+inline constexpr char kGroupLine[] = "Группа %1: пройдено %2 из %3 — %4 из %5 баллов";
+inline constexpr char kGroupRule[] = "Баллы за группу даются, только если пройдены все её тесты.";
+inline constexpr char kPointsLine[] = "Баллы: %1 из %2";
 
 // The program ended with an error.
 inline constexpr char kLinePrefix[] = "Строка %1: ";
@@ -141,6 +191,15 @@ inline constexpr char kNoFile[] = "Сначала откройте или сох
 inline constexpr char kSeconds[] = "%1 с";
 inline constexpr char kSaveReport[] = "Сохранить отчёт";
 inline constexpr char kMakeAnswers[] = "Создать ответы по эталону";
+inline constexpr char kPupilNameButton[] = "Имя ученика…";
+inline constexpr char kUnderEditor[] = "Под редактором";
+
+// The pupil's own tests beside a task's: the teacher's tests stay as the teacher made them.
+inline constexpr char kOwnTestsFolder[] = "свои тесты";
+inline constexpr char kOwnTestName[] = "%1 (свой тест)";
+inline constexpr char kTaskTestKept[] =
+    "Тест %1 — тест задачи, его сделал учитель: его нельзя удалить или изменить. Удалять можно "
+    "только свои тесты.";
 
 // Answers written by the teacher's own program.
 inline constexpr char kAllAnswered[] = "У всех тестов уже есть ответы: записывать нечего.";

@@ -8,6 +8,7 @@ struct TestCase {
     QString name;       // the number as the file names spell it: "01", "7", "123"
     QString inputPath;  // tests/01 or tests/01.in
     QString answerPath; // tests/01.a or tests/01.out; '' when the folder holds no answer
+    bool own = false;   // added by the pupil to a task's tests: shown, never counted
 };
 
 // The tests of a program live in the folder "tests" beside it, laid out as problem-preparation

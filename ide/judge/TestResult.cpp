@@ -41,6 +41,12 @@ QString VerdictText(Verdict verdict) {
     case Verdict::CannotStart:
         text = JudgeTexts::kCannotStart;
         break;
+    case Verdict::PresentationError:
+        text = JudgeTexts::kPresentationError;
+        break;
+    case Verdict::CheckerError:
+        text = JudgeTexts::kCheckerError;
+        break;
     }
     return QString::fromUtf8(text);
 }

@@ -18,6 +18,8 @@ enum class Verdict {
     NoAnswer, // the program ran well, but the test has no answer to compare with
     Stopped,
     CannotStart,
+    PresentationError, // the task's checker could not read the answer's form
+    CheckerError,      // the task's checker failed: the teacher's fault, not the pupil's
 };
 
 // The verdict as the list shows it.
@@ -35,7 +37,8 @@ struct TestResult {
     QByteArray received;    // the program's answer, line ends normalised
     QString detail;         // the difference, the crash explained, or the compiler's rows
     AnswerDifference difference;
-    int crashLine = 0; // the pupil's line of a runtime error, 0 when none
+    QString explanation; // how the answers were compared, when the answer was not accepted
+    int crashLine = 0;   // the pupil's line of a runtime error, 0 when none
 
     // Where the runner's time went, in microseconds, for the benchmark: making the working
     // folder, the program from start to end, reading and judging the answer and cleaning up.

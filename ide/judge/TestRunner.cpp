@@ -5,6 +5,7 @@
 #include "check/Diagnostic.h"
 #include "judge/CrashExplanation.h"
 #include "judge/JudgeTexts.h"
+#include "judge/TaskChecker.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,6 +34,13 @@ QStringList RunArguments(const JudgeJob& job, const QString& classFolder) {
                classFolder,
                job.runTarget,
            };
+}
+
+ComparisonRule EffectiveComparison(const JudgeJob& job) {
+    ComparisonRule rule = job.comparison;
+    if (job.exact && rule.kind == Comparison::Words)
+        rule.kind = Comparison::Exact;
+    return rule;
 }
 
 TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCase& test,
@@ -75,10 +83,15 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
     } else if (test.answerPath.isEmpty()) {
         r.verdict = Verdict::NoAnswer;
         r.detail = text(JudgeTexts::kNoAnswerDetail);
+    } else if (!job.checkerSource.isEmpty()) {
+        r.verdict = Verdict::Running;
     } else {
-        r.difference = AnswerCheck::Compare(expected, r.received, job.exact);
+        const ComparisonRule rule = EffectiveComparison(job);
+        r.difference = AnswerComparison::Compare(expected, r.received, rule);
         r.verdict = r.difference.same ? Verdict::Ok : Verdict::WrongAnswer;
         r.detail = r.difference.text;
+        if (!r.difference.same)
+            r.explanation = AnswerComparison::Explanation(rule);
     }
     r.judgeUs = outcome.cleanUpUs + clock.nsecsElapsed() / 1000;
     return r;
@@ -87,11 +100,13 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
 TestRunner::TestRunner(QObject* parent) : QObject(parent) {
     connect(&m_compiler, &SolutionCompiler::finished, this, &TestRunner::onCompiled);
     connect(&m_run, &ProgramRun::done, this, &TestRunner::onRunDone);
+    connect(&m_checkerRun, &ProgramRun::done, this, &TestRunner::onCheckerDone);
 }
 
 TestRunner::~TestRunner() {
     m_compiler.stop();
     m_run.stop();
+    m_checkerRun.stop();
 }
 
 void TestRunner::start(const JudgeJob& job) {
@@ -99,12 +114,26 @@ void TestRunner::start(const JudgeJob& job) {
     m_job = job;
     m_running = true;
     m_current = -1;
+    m_compilingChecker = false;
     m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
     emit compileStarted();
     m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
 }
 
 void TestRunner::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure) {
+    if (m_compilingChecker) {
+        onCheckerCompiled(ok, diagnostics, failure);
+        return;
+    }
+    if (ok && !m_job.checkerSource.isEmpty()) {
+        // Once per check: the checker's class files serve every test.
+        m_compilingChecker = true;
+        m_checkerClasses =
+            std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("checker")));
+        m_compiler.compile(m_job.java, m_job.checkerJar, m_job.checkerSource,
+                           m_checkerClasses->path());
+        return;
+    }
     if (ok) {
         runTest(0);
         return;
@@ -121,10 +150,34 @@ void TestRunner::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const
                 rows << diagnosticRowText(d);
         result.detail = rows.join(QLatin1Char('\n'));
     }
+    failAll(result);
+}
+
+void TestRunner::failAll(const TestResult& result) {
     for (int i = 0; i < m_job.tests.size() && m_running; ++i)
         emit testFinished(i, result);
     if (m_running)
         end();
+}
+
+void TestRunner::onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics,
+                                   const QString& failure) {
+    m_compilingChecker = false;
+    if (ok) {
+        runTest(0);
+        return;
+    }
+    TestResult result;
+    result.verdict = Verdict::CheckerError;
+    QStringList rows{
+        text(JudgeTexts::kCheckerNotCompiled).arg(QFileInfo(m_job.checkerSource).fileName())};
+    if (!failure.isEmpty())
+        rows << failure;
+    for (const Diagnostic& d : diagnostics)
+        if (d.isError())
+            rows << diagnosticRowText(d);
+    result.detail = rows.join(QLatin1Char('\n'));
+    failAll(result);
 }
 
 void TestRunner::runTest(int index) {
@@ -146,8 +199,37 @@ void TestRunner::onRunDone(const RunOutcome& outcome) {
         if (answer.open(QIODevice::ReadOnly))
             expected = answer.readAll();
     }
-    emit testFinished(m_current, JudgeRun(outcome, m_job, test, expected));
+    TestResult result = JudgeRun(outcome, m_job, test, expected);
+    if (result.verdict == Verdict::Running) {
+        // The checker reads the pupil's answer from a file of ours, beside its class files.
+        const QString output = m_checkerClasses->filePath(QStringLiteral("output.txt"));
+        QFile file(output);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(result.received) != result.received.size() || !file.flush()) {
+            RunOutcome notStarted;
+            m_judged = result;
+            onCheckerDone(notStarted);
+            return;
+        }
+        file.close();
+        m_judged = result;
+        m_checkerRun.start(m_job.java,
+                           TaskChecker::Arguments(m_checkerClasses->path(),
+                                                  TaskChecker::MainClass(m_job.checkerSource),
+                                                  test.inputPath, output, test.answerPath),
+                           test.inputPath, TaskChecker::Limits());
+        return;
+    }
+    emit testFinished(m_current, result);
     if (m_running) // a receiver may have stopped the run
+        runTest(m_current + 1);
+}
+
+void TestRunner::onCheckerDone(const RunOutcome& outcome) {
+    TestResult result = m_judged;
+    TaskChecker::Judge(outcome, result);
+    emit testFinished(m_current, result);
+    if (m_running)
         runTest(m_current + 1);
 }
 
@@ -156,6 +238,7 @@ void TestRunner::stop() {
         return;
     m_compiler.stop();
     m_run.stop();
+    m_checkerRun.stop();
     if (m_current >= 0 && m_current < m_job.tests.size()) {
         TestResult stopped;
         stopped.verdict = Verdict::Stopped;
@@ -174,5 +257,6 @@ void TestRunner::end() {
     m_running = false;
     m_current = -1;
     m_classes.reset();
+    m_checkerClasses.reset();
     emit finished();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "judge/AnswerComparison.h"
 #include "judge/ProgramRun.h"
 #include "judge/SolutionCompiler.h"
 #include "judge/TestDiscovery.h"
@@ -18,14 +19,22 @@ struct JudgeJob {
     QString runTarget;  // the main class with its package: "Main", "school.Main"
     QList<TestCase> tests;
     ProgramRun::Limits limits;
-    bool exact = false; // compare bytes, not words
+    bool exact = false; // compare bytes, not words, when comparison is Words
+    ComparisonRule comparison;
+    // The task's checker source (absolute); when set it judges every answer instead of the
+    // comparison.
+    QString checkerSource;
 };
+
+// How the job's answers are compared: its comparison, or exact when it says so.
+ComparisonRule EffectiveComparison(const JudgeJob& job);
 
 // The java command line that runs the job's program from the class folder: UTF-8 throughout,
 // the heap capped at the memory limit.
 QStringList RunArguments(const JudgeJob& job, const QString& classFolder);
 
 // The verdict of one run on one test; expected is the test's answer ('' when it has none).
+// With a checker a run that reached its answer is left Running: the checker judges it.
 TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCase& test,
                     const QByteArray& expected);
 
@@ -60,11 +69,19 @@ private:
     void onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure);
     void runTest(int index);
     void onRunDone(const RunOutcome& outcome);
+    void onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure);
+    void onCheckerDone(const RunOutcome& outcome);
+    void failAll(const TestResult& result);
     void end();
 
     SolutionCompiler m_compiler;
     ProgramRun m_run;
     std::unique_ptr<QTemporaryDir> m_classes;
+    // The checker's class files, and the pupil's answer it reads for the test being judged.
+    std::unique_ptr<QTemporaryDir> m_checkerClasses;
+    ProgramRun m_checkerRun;
+    TestResult m_judged;
+    bool m_compilingChecker = false;
     JudgeJob m_job;
     int m_current = -1;
     bool m_running = false;

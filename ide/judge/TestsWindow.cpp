@@ -2,7 +2,9 @@
 
 #include "app/CommandError.h"
 #include "app/TextFiles.h"
+#include "app/UserSettings.h"
 #include "judge/JudgeTexts.h"
+#include "judge/TestSetHash.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTextBlock>
@@ -23,6 +27,7 @@
 namespace {
 
 constexpr qint64 kShownBytes = 1024 * 1024; // a pane shows the start of a huge file only
+constexpr char kUnderEditorKey[] = "tests/underEditor";
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -97,7 +102,11 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
       m_removeButton(new QPushButton(text(JudgeTexts::kRemoveTest))),
       m_timeLimit(new QDoubleSpinBox), m_exact(new QCheckBox(text(JudgeTexts::kExact))),
       m_reportButton(new QPushButton(text(JudgeTexts::kSaveReport))),
-      m_answersButton(new QPushButton(text(JudgeTexts::kMakeAnswers))), m_taskLabel(new QLabel) {
+      m_answersButton(new QPushButton(text(JudgeTexts::kMakeAnswers))),
+      m_nameButton(new QPushButton(text(JudgeTexts::kPupilNameButton))),
+      m_panelButton(new QPushButton(text(JudgeTexts::kUnderEditor))),
+      m_checkKey(new QShortcut(QKeySequence(Qt::Key_F5), this)), m_owner(parent),
+      m_taskLabel(new QLabel), m_points(new QLabel) {
     setModal(false);
     setSizeGripEnabled(true);
     setWindowTitle(text(JudgeTexts::kWindowTitle));
@@ -111,6 +120,10 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
+    m_panelButton->setCheckable(true);
+    m_panelButton->setAutoDefault(false);
+    m_panelButton->setVisible(bool(m_hooks.placeUnder));
+    buttons->addWidget(m_panelButton);
     auto* limitLabel = new QLabel(text(JudgeTexts::kTimeLimitLabel));
     limitLabel->setBuddy(m_timeLimit);
     m_timeLimit->setRange(0.1, 60);
@@ -135,7 +148,7 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     auto* taskRow = new QHBoxLayout;
     m_taskLabel->setWordWrap(true);
     taskRow->addWidget(m_taskLabel, 1);
-    for (QPushButton* button : {m_answersButton, m_reportButton}) {
+    for (QPushButton* button : {m_answersButton, m_nameButton, m_reportButton}) {
         button->setAutoDefault(false);
         taskRow->addWidget(button);
     }
@@ -171,6 +184,9 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     layout->addLayout(taskRow);
     layout->addWidget(main, 1);
     layout->addWidget(m_summary);
+    m_points->setWordWrap(true);
+    m_points->hide();
+    layout->addWidget(m_points);
     // No name of its own: a screen reader hears the label by its text, "Пройдено 2 из 5".
 
     connect(m_checkButton, &QPushButton::clicked, this, [this] { m_hooks.check(); });
@@ -182,6 +198,10 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     connect(m_reportButton, &QPushButton::clicked, this, [this] {
         if (m_hooks.saveReport)
             m_hooks.guard(m_hooks.saveReport);
+    });
+    connect(m_nameButton, &QPushButton::clicked, this, [this] {
+        if (m_hooks.changeName)
+            m_hooks.guard(m_hooks.changeName);
     });
     connect(m_answersButton, &QPushButton::clicked, this, [this] {
         if (m_hooks.makeAnswers)
@@ -200,8 +220,52 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
         if (auto whenDone = std::exchange(m_whenDone, nullptr))
             whenDone();
     });
+    // F5 checks from the window as from the editor. Under the editor the main window's own
+    // F5 serves: two keys for one window would cancel each other out.
+    connect(m_checkKey, &QShortcut::activated, this, [this] { m_hooks.check(); });
+    connect(m_panelButton, &QPushButton::toggled, this, [this](bool on) {
+        setDocked(on);
+        QSettings(UserSettings::File(), QSettings::IniFormat).setValue(kUnderEditorKey, on);
+    });
     setRunning(false);
     refreshTask();
+    if (m_hooks.placeUnder &&
+        QSettings(UserSettings::File(), QSettings::IniFormat).value(kUnderEditorKey).toBool())
+        m_panelButton->setChecked(true);
+}
+
+void TestsWindow::setDocked(bool docked) {
+    if (docked == m_docked || !m_hooks.placeUnder)
+        return;
+    const bool shown = isVisible();
+    m_docked = docked;
+    m_checkKey->setEnabled(!docked);
+    if (docked) {
+        setWindowFlags(Qt::Widget);
+        m_hooks.placeUnder(this);
+    } else {
+        setParent(m_owner, Qt::Dialog);
+        resize(1000, 600);
+    }
+    setSizeGripEnabled(!docked);
+    if (shown)
+        present();
+}
+
+void TestsWindow::dropStale() {
+    if (!m_hooks.openFile)
+        return;
+    const QString open = m_hooks.openFile();
+    if (open == m_shownFor)
+        return;
+    stop();
+    m_checkedFile.clear();
+    m_checkedSource.clear();
+    m_checkedTestsHash = {};
+    m_checkEnded = false;
+    m_points->hide();
+    showTests(open.isEmpty() ? QList<TestCase>() : discoverTests(QFileInfo(open).absolutePath()));
+    m_summary->clear(); // nothing was checked to count
 }
 
 std::optional<TestsWindow::Task> TestsWindow::currentTask() const {
@@ -213,6 +277,8 @@ void TestsWindow::refreshTask() {
     m_taskLabel->setVisible(task.has_value());
     m_reportButton->setVisible(task.has_value());
     m_answersButton->setVisible(task.has_value());
+    m_nameButton->setVisible(task.has_value() && m_hooks.changeName);
+    dropStale();
     // The task's limits are shown where the pupil would change them, and locked there.
     m_timeLimit->setEnabled(!task);
     m_memoryLimit->setEnabled(!task);
@@ -224,6 +290,10 @@ void TestsWindow::refreshTask() {
         m_exact->setChecked(task->exact);
     }
     updateTaskButtons();
+}
+
+QString TestsWindow::checkedTestsHash() const {
+    return m_checkedTestsHash.valid() ? m_checkedTestsHash.get() : QString();
 }
 
 bool TestsWindow::taskCheckDone() const {
@@ -245,15 +315,44 @@ QString TestsWindow::testsFolder() const {
     return TestDiscovery::testsFolderOf(folder);
 }
 
+QString TestsWindow::OwnTestsFolder(const QString& taskFolder) {
+    return taskFolder + QLatin1Char('/') + text(JudgeTexts::kOwnTestsFolder);
+}
+
+bool TestsWindow::inTask(const QString& programFolder) const {
+    const std::optional<Task> task = currentTask();
+    return task && !programFolder.isEmpty() && programFolder == task->folder;
+}
+
+QList<TestCase> TestsWindow::discoverTests(const QString& programFolder) const {
+    QList<TestCase> tests = TestDiscovery::discover(TestDiscovery::testsFolderOf(programFolder));
+    if (inTask(programFolder))
+        for (TestCase own : TestDiscovery::discover(OwnTestsFolder(programFolder))) {
+            own.own = true;
+            tests << own;
+        }
+    return tests;
+}
+
+bool TestsWindow::selectedRemovable() const {
+    const int index = m_list->indexOfTopLevelItem(m_list->currentItem());
+    if (index < 0 || index >= m_tests.size())
+        return false;
+    return m_tests[index].own || !inTask(m_hooks.programFolder());
+}
+
 void TestsWindow::present() {
     show();
+    if (m_docked)
+        return;
     raise();
     activateWindow();
 }
 
 void TestsWindow::run(JudgeJob job) {
-    const QString folder = TestDiscovery::testsFolderOf(QFileInfo(job.sourceFile).absolutePath());
-    job.tests = TestDiscovery::discover(folder);
+    const QString programFolder = QFileInfo(job.sourceFile).absolutePath();
+    const QString folder = TestDiscovery::testsFolderOf(programFolder);
+    job.tests = discoverTests(programFolder);
     m_whenDone = nullptr;
     start(job);
     if (job.tests.isEmpty())
@@ -277,6 +376,8 @@ void TestsWindow::start(JudgeJob job) {
         job.limits.timeMs = task->timeMs;
         job.limits.memoryMb = task->memoryMb;
         job.exact = task->exact;
+        job.comparison = task->comparison;
+        job.checkerSource = task->checker;
     } else {
         job.limits.timeMs = int(m_timeLimit->value() * 1000 + 0.5);
         job.limits.memoryMb = m_memoryLimit->value();
@@ -285,6 +386,9 @@ void TestsWindow::start(JudgeJob job) {
     QFile source(job.sourceFile);
     m_checkedFile = job.sourceFile;
     m_checkedSource = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    m_checkedTestsHash = std::async(std::launch::async, [tests = job.tests] {
+                             return TestSetHash::Of(tests);
+                         }).share();
     m_checkEnded = false;
     showTests(job.tests);
     if (job.tests.isEmpty()) {
@@ -315,17 +419,19 @@ void TestsWindow::showCrashLine(QTreeWidgetItem* item) {
 void TestsWindow::setRunning(bool running) {
     m_stopButton->setEnabled(running);
     m_addButton->setEnabled(!running);
-    m_removeButton->setEnabled(!running);
+    m_removeButton->setEnabled(!running && selectedRemovable());
     updateTaskButtons();
 }
 
 void TestsWindow::showTests(const QList<TestCase>& tests) {
     m_tests = tests;
     m_results = QList<TestResult>(tests.size());
+    m_shownFor = m_hooks.openFile ? m_hooks.openFile() : QString();
     m_list->clear();
     for (int i = 0; i < tests.size(); ++i) {
         auto* item = new QTreeWidgetItem(m_list);
-        item->setText(0, tests[i].name);
+        item->setText(0, tests[i].own ? text(JudgeTexts::kOwnTestName).arg(tests[i].name)
+                                      : tests[i].name);
         setRow(i);
     }
     if (!tests.isEmpty())
@@ -335,7 +441,8 @@ void TestsWindow::showTests(const QList<TestCase>& tests) {
 }
 
 void TestsWindow::reloadTests() {
-    showTests(TestDiscovery::discover(testsFolder()));
+    testsFolder(); // throws while no file is open
+    showTests(discoverTests(m_hooks.programFolder()));
 }
 
 void TestsWindow::setRow(int index) {
@@ -356,6 +463,7 @@ void TestsWindow::setRow(int index) {
 }
 
 void TestsWindow::showSelected() {
+    m_removeButton->setEnabled(!m_runner.isRunning() && selectedRemovable());
     const int index = m_list->indexOfTopLevelItem(m_list->currentItem());
     if (index < 0 || index >= m_tests.size()) {
         for (QPlainTextEdit* edit : {m_detail, m_input, m_expected, m_received})
@@ -367,6 +475,8 @@ void TestsWindow::showSelected() {
     QString detail = VerdictText(r.verdict);
     if (!r.detail.isEmpty())
         detail += (r.verdict == Verdict::CompileError ? "\n" : ": ") + r.detail;
+    if (!r.explanation.isEmpty())
+        detail += QLatin1Char('\n') + r.explanation;
     m_detail->setPlainText(detail);
     showMarked(*m_input, readShown(test.inputPath), -1, 0);
     showMarked(*m_expected, readShown(test.answerPath), r.difference.expectedStart,
@@ -376,17 +486,28 @@ void TestsWindow::showSelected() {
 }
 
 void TestsWindow::showSummary() {
-    int passed = 0;
+    // The pupil's own tests show their verdicts, yet the count is of the task's tests.
+    int passed = 0, counted = 0;
     qint64 total = 0;
-    for (const TestResult& r : m_results) {
-        passed += r.verdict == Verdict::Ok;
-        total += r.timeMs;
+    for (qsizetype i = 0; i < m_results.size(); ++i) {
+        total += m_results[i].timeMs;
+        if (m_tests[i].own)
+            continue;
+        ++counted;
+        passed += m_results[i].verdict == Verdict::Ok;
     }
     if (m_tests.isEmpty())
         return;
+    const std::optional<Task> task = currentTask();
+    const QStringList groups =
+        task && taskCheckDone()
+            ? TestGroups::Lines(TestGroups::Score(task->groups, m_tests, m_results))
+            : QStringList();
+    m_points->setText(groups.join(QLatin1Char('\n')));
+    m_points->setVisible(!groups.isEmpty());
     m_summary->setText(text(JudgeTexts::kSummaryTime)
                            .arg(passed)
-                           .arg(m_tests.size())
+                           .arg(counted)
                            .arg(seconds(total).section(' ', 0, 0)));
 }
 
@@ -405,7 +526,8 @@ void TestsWindow::onTestFinished(int index, const TestResult& result) {
 }
 
 void TestsWindow::addTest() {
-    const QString folder = testsFolder();
+    const QString programFolder = m_hooks.programFolder();
+    const QString folder = inTask(programFolder) ? OwnTestsFolder(programFolder) : testsFolder();
     if (!QDir().mkpath(folder))
         throw CommandError(text(JudgeTexts::kCannotCreateFolder).arg(folder));
     const TestCase next = TestDiscovery::nextTest(folder, TestDiscovery::discover(folder));
@@ -423,6 +545,8 @@ void TestsWindow::removeTest() {
     if (index < 0 || index >= m_tests.size())
         return;
     const TestCase test = m_tests[index];
+    if (!selectedRemovable())
+        throw CommandError(text(JudgeTexts::kTaskTestKept).arg(test.name));
     for (const QString& path : {test.inputPath, test.answerPath})
         if (!path.isEmpty() && !QFile::remove(path))
             throw CommandError(text(JudgeTexts::kCannotRemove).arg(path));

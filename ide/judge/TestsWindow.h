@@ -1,9 +1,11 @@
 #pragma once
 
+#include "judge/TestGroups.h"
 #include "judge/TestRunner.h"
 
 #include <QDialog>
 #include <functional>
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -13,6 +15,7 @@ class QSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QShortcut;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -33,6 +36,12 @@ public:
         int timeMs = 2000;
         int memoryMb = 256;
         bool exact = false;
+        ComparisonRule comparison;
+        QString checker; // the checker's source, absolute; '' for none
+        QList<TestGroup> groups;
+        // The teacher recorded the tests' hash: they are complete, and answers are made for
+        // the pupil's own tests only.
+        bool sealed = false;
     };
 
     struct Hooks {
@@ -43,7 +52,11 @@ public:
         std::function<std::optional<Task>()> task; // the open task; unset or nullopt: none
         std::function<void()> saveReport;          // "Сохранить отчёт"
         std::function<void()> makeAnswers;      // "Создать ответы по эталону"
+        std::function<void()> changeName;       // "Имя ученика…"
         std::function<void(int line)> showLine; // a line of the program (from 1) in the editor
+        std::function<QString()> openFile;      // the open file, absolute; '' for none
+        // Puts the window under the editor as a panel; unset: it stays a window.
+        std::function<void(QWidget*)> placeUnder;
     };
 
     TestsWindow(Hooks hooks, QWidget* parent);
@@ -75,7 +88,13 @@ public:
     QCheckBox* exact() const { return m_exact; }
     QPushButton* reportButton() const { return m_reportButton; }
     QPushButton* answersButton() const { return m_answersButton; }
+    QPushButton* nameButton() const { return m_nameButton; }
+    // Checked: the window is a panel under the editor; the choice is kept for the user.
+    QPushButton* panelButton() const { return m_panelButton; }
+    bool docked() const { return m_docked; }
     QLabel* taskLabel() const { return m_taskLabel; }
+    // The task's groups with the points each earned, shown once a check of the task ends.
+    QLabel* pointsLabel() const { return m_points; }
 
     // The last check: its tests, their results, and the file with its bytes as they were
     // when the check began.
@@ -83,6 +102,11 @@ public:
     const QList<TestResult>& results() const { return m_results; }
     const QString& checkedFile() const { return m_checkedFile; }
     const QByteArray& checkedSource() const { return m_checkedSource; }
+    // The hash of the task's tests (TestSetHash) as they were when the check began. Worked
+    // out beside the check, off the GUI thread: tests may be large.
+    QString checkedTestsHash() const;
+    // Where the pupil's own tests of a task lie: "свои тесты" in the task folder.
+    static QString OwnTestsFolder(const QString& taskFolder);
     // True once a check of the open task's solution has run to its end.
     bool taskCheckDone() const;
 
@@ -96,6 +120,14 @@ private:
     void updateTaskButtons();
     void showTests(const QList<TestCase>& tests);
     void reloadTests();
+    // Clears what was shown for a file that is no longer open: the list then holds the open
+    // program's tests, unchecked.
+    void dropStale();
+    void setDocked(bool docked);
+    // The tests of a program in programFolder: in a task, the task's and then the pupil's own.
+    QList<TestCase> discoverTests(const QString& programFolder) const;
+    bool inTask(const QString& programFolder) const;
+    bool selectedRemovable() const;
     void addTest();
     void removeTest();
     void setRow(int index);
@@ -112,6 +144,7 @@ private:
     QList<TestResult> m_results;
     QString m_checkedFile;
     QByteArray m_checkedSource;
+    std::shared_future<QString> m_checkedTestsHash;
     bool m_checkEnded = false;
     std::function<void()> m_whenDone;
 
@@ -130,5 +163,12 @@ private:
     QCheckBox* m_exact;
     QPushButton* m_reportButton;
     QPushButton* m_answersButton;
+    QPushButton* m_nameButton;
+    QPushButton* m_panelButton;
+    QShortcut* m_checkKey;
+    QWidget* m_owner; // the main window: the parent of the window, not of the panel
+    bool m_docked = false;
+    QString m_shownFor; // the open file when the list was filled
     QLabel* m_taskLabel;
+    QLabel* m_points;
 };

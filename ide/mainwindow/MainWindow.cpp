@@ -135,7 +135,19 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     TemplateCommands::bind(*m_commands, *m_context);
     m_tasks = new TaskCommands(*m_commands, *m_context, *m_statement,
                                [this] { return FileCommands::mayDiscardText(*m_context); });
-    JudgeCommands::bind(*m_commands, *m_context, m_tasks->link());
+    JudgeCommands::TaskLink link = m_tasks->link();
+    link.placeUnder = [splitter](QWidget* panel) {
+        // Right under the code and the statement, above the error list.
+        QList<int> sizes = splitter->sizes();
+        splitter->insertWidget(1, panel);
+        splitter->setStretchFactor(1, 0);
+        // Two fifths of the code's height, so the code stays in sight.
+        const int height = sizes.value(0) * 2 / 5;
+        sizes[0] -= height;
+        sizes.insert(1, height);
+        splitter->setSizes(sizes);
+    };
+    JudgeCommands::bind(*m_commands, *m_context, link);
     // However a file comes into the editor, a file in a task folder opens as its task.
     for (const char* id : {"cmd.open", "cmd.save", "cmd.save_as", "cmd.starter"})
         connect(m_commands->action(id), &QAction::triggered, this,

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -71,13 +72,23 @@ QString QtDialogs::chooseFile(const QString& filter, const QString& folder) {
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-QString QtDialogs::chooseFolder(const QString& folder) {
-    QFileDialog dialog(QApplication::activeWindow(), QString(), folder);
+QString QtDialogs::chooseFolder(const QString& folder, const QString& title) {
+    QFileDialog dialog(QApplication::activeWindow(), title, folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     nameFileDialogControls(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+std::optional<QString> QtDialogs::askText(const QString& text, const QString& value) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setLabelText(text);
+    dialog.setTextValue(value);
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 void QtDialogs::message(const QString& text) {

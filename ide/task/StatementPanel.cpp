@@ -4,6 +4,8 @@
 #include "task/TaskFolder.h"
 #include "task/TaskTexts.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -23,15 +25,59 @@ StatementPanel::StatementPanel(QWidget* parent)
     m_view->setAccessibleName(QString::fromUtf8(TaskTexts::kPanelName));
     layout->addWidget(m_title);
     layout->addWidget(m_view, 1);
+    m_reload.setSingleShot(true);
+    m_reload.setInterval(150);
+    connect(&m_reload, &QTimer::timeout, this, [this] {
+        // The folder changes with every save of the solution too: only a changed statement
+        // is shown again, so the pupil's place in it stays.
+        if (!m_path.isEmpty() && stamp() != m_stamp)
+            showFile();
+        else
+            watch();
+    });
+    // An editor that saves by writing a new file and renaming it over the old one ends the
+    // watch on the file: the folder's change brings it back.
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_reload, qOverload<>(&QTimer::start));
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_reload,
+            qOverload<>(&QTimer::start));
+}
+
+QString StatementPanel::stamp() const {
+    const QFileInfo info(m_path);
+    return info.exists() ? QString::number(info.size()) + QLatin1Char(' ') +
+                               QString::number(info.lastModified().toMSecsSinceEpoch())
+                         : QString();
+}
+
+void StatementPanel::showFile() {
+    m_stamp = stamp();
+    m_view->showStatement(m_folder, m_path, m_html);
+    watch();
+}
+
+void StatementPanel::watch() {
+    if (!m_watcher.files().isEmpty())
+        m_watcher.removePaths(m_watcher.files());
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
+    if (m_path.isEmpty())
+        return;
+    m_watcher.addPath(QFileInfo(m_path).absolutePath());
+    if (QFileInfo::exists(m_path))
+        m_watcher.addPath(m_path);
 }
 
 void StatementPanel::showTask(const TaskFolder& task) {
     m_title->setText(task.title());
-    if (task.statementKind == StatementKind::None)
+    m_folder = task.folder;
+    m_path = task.statementPath;
+    m_html = task.statementKind == StatementKind::Html;
+    if (task.statementKind == StatementKind::None) {
         m_view->showNothing(QString::fromUtf8(TaskTexts::kNoStatement));
-    else
-        m_view->showStatement(task.folder, task.statementPath,
-                              task.statementKind == StatementKind::Html);
+        watch();
+    } else {
+        showFile();
+    }
 }
 
 void StatementPanel::reveal() {

@@ -9,11 +9,12 @@
 #include "commands/Dialogs.h"
 #include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
+#include "judge/TestSetHash.h"
 #include "judge/TestsWindow.h"
+#include "task/PupilName.h"
 #include "task/StatementPanel.h"
 #include "task/TaskReport.h"
 #include "task/TaskTexts.h"
-#include "templates/Skeletons.h"
 
 #include <QAction>
 #include <QDir>
@@ -46,17 +47,23 @@ TaskCommands::TaskCommands(CommandMap& commands, CommandContext& context, Statem
     m_panel.hide();
 }
 
-QStringList TaskCommands::SolutionSkeleton(const QString& className) {
-    QStringList lines;
-    for (QString line : Skeletons::ConsoleSkeleton()) {
-        if (line.contains(QLatin1String("sc_stop")) ||
-            line.trimmed() == QLatin1String("//Остановка закрытия окна"))
-            continue;
-        if (line.startsWith(QLatin1String("public class Shablon")))
-            line.replace(QLatin1String("Shablon"), className);
-        lines << line;
-    }
+QStringList TaskCommands::SolutionSkeleton(const QString& className, const QStringList& imports) {
+    QStringList lines = imports;
+    if (!lines.isEmpty())
+        lines << QString();
+    lines << QStringLiteral("public class %1 {").arg(className)
+          << QStringLiteral("    public static void main(String[] args) {")
+          << QStringLiteral("        ") + text(TaskTexts::kSolutionComment)
+          << QStringLiteral("    }") << QStringLiteral("}");
     return lines;
+}
+
+QStringList TaskCommands::StarterFrom(const QString& source, const QString& className) {
+    QStringList imports;
+    for (const QString& line : source.split(QLatin1Char('\n')))
+        if (line.trimmed().startsWith(QLatin1String("import ")))
+            imports << line.trimmed();
+    return SolutionSkeleton(className, imports);
 }
 
 void TaskCommands::openTask() {
@@ -102,10 +109,19 @@ void TaskCommands::newTask() {
         m_context.dialogs.message(text(TaskTexts::kNewTaskNeedsFile));
         return;
     }
-    const QString chosen = m_context.dialogs.chooseFolder(editing.ActiveDir);
+    const QString chosen =
+        m_context.dialogs.chooseFolder(editing.ActiveDir, text(TaskTexts::kNewTaskFolderTitle));
     if (chosen.isEmpty())
         return;
     const QString folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+    const QString program = QFileInfo(editing.ActiveFile).absoluteFilePath();
+    const QString programFolder = QFileInfo(program).absolutePath();
+    // The teacher's program stays where it is; a task around it would hand it out.
+    if (QFileInfo(folder).canonicalFilePath() == QFileInfo(programFolder).canonicalFilePath()) {
+        m_context.dialogs.message(
+            text(TaskTexts::kNewTaskOwnFolder).arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
     if (TaskFolders::IsTaskFolder(folder)) {
         StatementKind kind = StatementKind::None;
         QString what = TaskFolders::FindStatement(folder, &kind);
@@ -119,40 +135,69 @@ void TaskCommands::newTask() {
     TaskSettings settings;
     settings.title = QFileInfo(folder).fileName();
     settings.solution = Paths::fileNameOf(editing.ActiveFile);
-    const QString solution = folder + QLatin1Char('/') + settings.solution;
-    if (QFileInfo::exists(solution) && QFileInfo(solution).canonicalFilePath() !=
-                                           QFileInfo(editing.ActiveFile).canonicalFilePath()) {
+    if (QFileInfo::exists(folder + QLatin1Char('/') + settings.solution)) {
         m_context.dialogs.message(text(TaskTexts::kNewTaskFileExists)
                                       .arg(QDir::toNativeSeparators(folder), settings.solution));
         return;
     }
-    const QString statement = folder + QLatin1Char('/') + text(TaskTexts::kNewStatementFile);
+    // Saved where it stands: the answers are made from it there.
+    if (!SourceSaving::Save(m_context))
+        return;
     const QString tests = folder + QStringLiteral("/tests");
     if (!QDir().mkpath(tests))
         throw CommandError(text(TaskTexts::kCannotCreateFolder).arg(tests));
-    TextFiles::writeBytes(statement,
+    const QList<TestCase> standing =
+        TestDiscovery::discover(TestDiscovery::testsFolderOf(programFolder));
+    for (const TestCase& test : standing)
+        for (const QString& path : {test.inputPath, test.answerPath})
+            if (!path.isEmpty())
+                TextFiles::writeBytes(tests + QLatin1Char('/') + QFileInfo(path).fileName(),
+                                      TextFiles::readBytes(path));
+    TextFiles::writeBytes(folder + QLatin1Char('/') + text(TaskTexts::kNewStatementFile),
                           text(TaskTexts::kNewStatementLines).arg(settings.title).toUtf8());
+    TextFiles::writeLines(
+        folder + QLatin1Char('/') + text(TaskTexts::kStarterFile),
+        StarterFrom(QString::fromUtf8(m_context.editor.bytes()), settings.solution.chopped(5)));
     TextFiles::writeBytes(folder + QLatin1Char('/') + text(TaskTexts::kSettingsFile),
                           TaskFolders::SettingsText(settings));
-    // The teacher's program goes with the task, so that its answers can be made from the tests.
-    m_context.editor.saveTo(solution);
-    SourceSaving::Remember(editing, solution);
-    editing.ActiveFile = solution;
-    editing.ActiveDir = folder + m_context.session.env.DirSep;
-    m_context.window.setWindowTitle(solution);
-    enter(TaskFolders::Read(folder));
-    m_context.dialogs.message(
-        text(TaskTexts::kNewTaskMade).arg(QDir::toNativeSeparators(folder), settings.solution));
+    QList<TestCase> unanswered;
+    for (const TestCase& test : TestDiscovery::discover(tests))
+        if (test.answerPath.isEmpty())
+            unanswered << test;
+    const int copied = int(standing.size());
+    if (unanswered.isEmpty()) {
+        sealNewTask(folder, settings, copied, 0);
+        return;
+    }
+    JudgeCommands::answerTests(m_commands, m_context, link(), unanswered,
+                               [this, folder, settings, copied](int written) {
+                                   sealNewTask(folder, settings, copied, written);
+                               });
+}
+
+void TaskCommands::sealNewTask(const QString& folder, TaskSettings settings, int copied,
+                               int answered) {
+    settings.testsHash =
+        TestSetHash::Of(TestDiscovery::discover(folder + QStringLiteral("/tests")));
+    TextFiles::writeBytes(folder + QLatin1Char('/') + text(TaskTexts::kSettingsFile),
+                          TaskFolders::SettingsText(settings));
+    m_context.dialogs.message(text(TaskTexts::kNewTaskMade)
+                                  .arg(QDir::toNativeSeparators(folder))
+                                  .arg(copied)
+                                  .arg(answered));
 }
 
 void TaskCommands::follow() {
     const QString folder = TaskFolders::TaskFolderOf(m_context.session.editing.ActiveFile);
     if (folder.isEmpty()) {
         leave();
+        refreshTestsWindow(); // the window shows only the open file's tests
         return;
     }
-    if (m_task && m_task->folder == folder)
+    if (m_task && m_task->folder == folder) {
+        refreshTestsWindow(); // another file of the same task: its results are not this one's
         return;
+    }
     enter(TaskFolders::Read(folder));
 }
 
@@ -184,11 +229,31 @@ void TaskCommands::refreshTestsWindow() {
         window->refreshTask();
 }
 
+bool TaskCommands::askPupilName() {
+    const std::optional<QString> name =
+        m_context.dialogs.askText(text(TaskTexts::kAskPupilName), PupilName::Stored());
+    // An empty name is no name: the report waits for one.
+    if (!name || name->trimmed().isEmpty())
+        return false;
+    PupilName::Store(*name);
+    return true;
+}
+
 QString TaskCommands::limitsText() const {
-    return text(TaskTexts::kTaskLimits)
-        .arg(m_task->title(), TaskFolders::SecondsText(m_task->settings.timeMs),
-             text(m_task->settings.exact ? TaskTexts::kComparisonExact
-                                         : TaskTexts::kComparisonWords));
+    ComparisonRule rule = m_task->settings.comparison;
+    if (m_task->settings.exact && rule.kind == Comparison::Words)
+        rule.kind = Comparison::Exact;
+    QString limits = text(TaskTexts::kTaskLimits)
+                         .arg(m_task->title(), TaskFolders::SecondsText(m_task->settings.timeMs),
+                              AnswerComparison::Word(rule.kind));
+    if (rule.kind == Comparison::Numbers)
+        limits += QStringLiteral(", ") + text(TaskTexts::kTaskTolerance)
+                                             .arg(QString::number(rule.tolerance, 'g', 6)
+                                                      .replace(QLatin1Char('.'), QLatin1Char(',')));
+    if (!m_task->settings.checker.isEmpty())
+        limits +=
+            QStringLiteral(", ") + text(TaskTexts::kTaskChecker).arg(m_task->settings.checker);
+    return limits;
 }
 
 JudgeCommands::TaskLink TaskCommands::link() {
@@ -202,9 +267,14 @@ JudgeCommands::TaskLink TaskCommands::link() {
         task.timeMs = m_task->settings.timeMs;
         task.memoryMb = m_task->settings.memoryMb;
         task.exact = m_task->settings.exact;
+        task.comparison = m_task->settings.comparison;
+        task.checker = m_task->checkerPath();
+        task.groups = m_task->settings.groups;
+        task.sealed = !m_task->settings.testsHash.isEmpty();
         return task;
     };
     link.saveReport = [this](const TestsWindow& window) { saveReport(window); };
+    link.changeName = [this] { askPupilName(); };
     return link;
 }
 
@@ -214,15 +284,28 @@ void TaskCommands::saveReport(const TestsWindow& window) {
     const QString path = m_task->reportPath();
     if (!TaskFolders::StaysInside(m_task->folder, path))
         throw CommandError(text(TaskTexts::kReportOutside).arg(path));
+    // Asked once: the name is kept for the account, and the button beside changes it.
+    if (PupilName::Stored().isEmpty() && !askPupilName())
+        return;
     ReportData data;
     data.title = m_task->title();
     data.when = QDateTime::currentDateTime();
     data.user = TaskReport::UserName();
+    data.pupil = PupilName::Stored();
     data.solutionName = QFileInfo(window.checkedFile()).fileName();
     data.limits = limitsText();
-    data.tests = window.tests();
-    data.results = window.results();
+    // Only the task's tests count; the pupil's own stay in the tests window.
+    for (qsizetype i = 0; i < window.tests().size(); ++i) {
+        if (window.tests()[i].own)
+            continue;
+        data.tests << window.tests()[i];
+        data.results << window.results().value(i);
+    }
     data.source = window.checkedSource();
+    data.testsHash = window.checkedTestsHash();
+    data.recordedHash = m_task->settings.testsHash;
+    data.groupLines = TestGroups::Lines(
+        TestGroups::Score(m_task->settings.groups, window.tests(), window.results()));
     TextFiles::writeBytes(path, TaskReport::Html(data));
     m_context.dialogs.message(text(TaskTexts::kReportSaved).arg(QDir::toNativeSeparators(path)));
 }

@@ -30,10 +30,14 @@ public:
     // What the tests window learns from the open task.
     JudgeCommands::TaskLink link();
 
-    // The first lines of a solution made without заготовка.java: the console skeleton, its
-    // class named after the file, without the wait for a key at its end (in a check the
-    // program's input is the test, so a wait for a key reads past its end).
-    static QStringList SolutionSkeleton(const QString& className);
+    // The lines of a solution made without заготовка.java: the class named after the file and
+    // main with nothing in it but a comment saying where to write, so that it compiles, reads
+    // nothing and prints nothing (a skeleton that printed would fail every test). imports are
+    // put first.
+    static QStringList SolutionSkeleton(const QString& className, const QStringList& imports = {});
+    // The заготовка.java "Новая задача…" offers from the teacher's program: its imports, its
+    // class and main with the body emptied.
+    static QStringList StarterFrom(const QString& source, const QString& className);
 
 private:
     void openTask();
@@ -41,6 +45,10 @@ private:
     void enter(const TaskFolder& task);
     void leave();
     void saveReport(const TestsWindow& window);
+    // The last step of "Новая задача…": the tests' hash recorded, the teacher told.
+    void sealNewTask(const QString& folder, TaskSettings settings, int copied, int answered);
+    // Asks for the pupil's name, starting from the one kept; false when the pupil cancels.
+    bool askPupilName();
     QString limitsText() const;
     void refreshTestsWindow();
 

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -68,6 +69,10 @@ QString TaskFolder::reportPath() const {
     return folder + QLatin1Char('/') + text(TaskTexts::kReportFile);
 }
 
+QString TaskFolder::checkerPath() const {
+    return settings.checker.isEmpty() ? QString() : folder + QLatin1Char('/') + settings.checker;
+}
+
 namespace TaskFolders {
 
 TaskSettings ParseSettings(const QByteArray& bytes, const QString& fileName,
@@ -126,13 +131,36 @@ TaskSettings ParseSettings(const QByteArray& bytes, const QString& fileName,
                     number,
                     text(TaskTexts::kIniBadMemory).arg(value, QString::number(defaults.memoryMb)));
         } else if (key == text(TaskTexts::kKeyComparison)) {
-            const QString word = value.toLower().simplified();
-            if (word == text(TaskTexts::kExactValue))
-                settings.exact = true;
-            else if (word == text(TaskTexts::kWordsValue))
-                settings.exact = false;
-            else
+            if (const std::optional<Comparison> kind = AnswerComparison::FromWord(value)) {
+                settings.comparison.kind = *kind;
+                settings.exact = *kind == Comparison::Exact;
+            } else {
                 complain(number, text(TaskTexts::kIniBadComparison).arg(value));
+            }
+        } else if (key == text(TaskTexts::kKeyTolerance)) {
+            if (const std::optional<double> t = AnswerComparison::ParseTolerance(value))
+                settings.comparison.tolerance = *t;
+            else
+                complain(number, text(TaskTexts::kIniBadTolerance).arg(value));
+        } else if (key == text(TaskTexts::kKeyChecker)) {
+            if (isPlainFileName(value) && value.endsWith(QLatin1String(".java")) &&
+                value.size() > 5) {
+                settings.checker = value;
+                settings.checkerLine = number;
+            } else {
+                complain(number, text(TaskTexts::kIniBadChecker).arg(value));
+            }
+        } else if (key == text(TaskTexts::kKeyGroup)) {
+            if (const std::optional<TestGroup> group = TestGroups::Parse(value))
+                settings.groups << *group;
+            else
+                complain(number, text(TaskTexts::kIniBadGroup).arg(value));
+        } else if (key == text(TaskTexts::kKeyTestsHash)) {
+            static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+            if (hex.match(value.toLower()).hasMatch())
+                settings.testsHash = value.toLower();
+            else
+                complain(number, text(TaskTexts::kIniBadHash).arg(value));
         }
     }
     return settings;
@@ -174,6 +202,14 @@ TaskFolder Read(const QString& folder) {
         // A settings file is a few lines; a huge one is not read whole.
         task.settings = ParseSettings(file.read(64 * 1024), ini, &task.messages);
     }
+    const QString checker = task.checkerPath();
+    if (!checker.isEmpty() &&
+        (!QFileInfo(checker).isFile() || !StaysInside(task.folder, checker))) {
+        task.messages << text(TaskTexts::kIniLine)
+                             .arg(ini, QString::number(task.settings.checkerLine),
+                                  text(TaskTexts::kIniNoChecker).arg(task.settings.checker));
+        task.settings.checker.clear();
+    }
     task.statementPath = FindStatement(task.folder, &task.statementKind);
     return task;
 }
@@ -210,10 +246,25 @@ QString SecondsText(int ms) {
 }
 
 QByteArray SettingsText(const TaskSettings& settings) {
+    ComparisonRule rule = settings.comparison;
+    if (settings.exact && rule.kind == Comparison::Words)
+        rule.kind = Comparison::Exact;
+    const QString tolerance =
+        rule.kind == Comparison::Numbers
+            ? text(TaskTexts::kToleranceLine).arg(QString::number(rule.tolerance, 'g', 6))
+            : QString();
+    QString rest;
+    if (!settings.checker.isEmpty())
+        rest += text(TaskTexts::kKeyChecker) + QStringLiteral(" = ") + settings.checker +
+                QLatin1Char('\n');
+    for (const TestGroup& g : settings.groups)
+        rest += text(TaskTexts::kKeyGroup) +
+                QStringLiteral(" = %1-%2 : %3\n").arg(g.first).arg(g.last).arg(g.points);
+    if (!settings.testsHash.isEmpty())
+        rest += text(TaskTexts::kHashLines).arg(settings.testsHash);
     return text(TaskTexts::kNewSettingsLines)
         .arg(settings.title, settings.solution, SecondsText(settings.timeMs),
-             QString::number(settings.memoryMb),
-             text(settings.exact ? TaskTexts::kExactValue : TaskTexts::kWordsValue))
+             QString::number(settings.memoryMb), AnswerComparison::Word(rule.kind), tolerance, rest)
         .toUtf8();
 }
 

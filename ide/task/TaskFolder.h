@@ -1,5 +1,8 @@
 #pragma once
 
+#include "judge/AnswerComparison.h"
+#include "judge/TestGroups.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,7 +13,12 @@ struct TaskSettings {
     QString solution = "Main.java"; // a plain file name in the task folder
     int timeMs = 2000;
     int memoryMb = 256;
-    bool exact = false; // compare bytes, not words
+    bool exact = false; // compare bytes, not words; kept in step with comparison
+    ComparisonRule comparison;
+    QString checker;     // the task's checker, a plain .java file name; '' for none
+    int checkerLine = 0; // the line of задача.ini that names it
+    QList<TestGroup> groups;
+    QString testsHash; // what "Новая задача…" recorded of its tests; '' when nothing
 };
 
 enum class StatementKind { None, Markdown, Html };
@@ -29,6 +37,7 @@ struct TaskFolder {
     QString solutionPath() const;
     QString starterPath() const;
     QString reportPath() const;
+    QString checkerPath() const; // '' when the task has no checker
 };
 
 namespace TaskFolders {

@@ -68,10 +68,17 @@ QByteArray Html(const ReportData& data) {
             .arg(text(TaskTexts::kReportHeading), escaped(data.title));
     html += row(TaskTexts::kReportTask, data.title);
     html += row(TaskTexts::kReportWhen, data.when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    html += row(TaskTexts::kReportPupil, data.pupil);
     html += row(TaskTexts::kReportUser, data.user);
     html += row(TaskTexts::kReportFileLabel, data.solutionName);
     if (!data.limits.isEmpty())
         html += row(TaskTexts::kReportLimits, data.limits);
+    html += row(TaskTexts::kReportTestCount, QString::number(data.tests.size()));
+    html += QStringLiteral("<tr><th>%1</th><td class=\"hash\">%2</td></tr>\n")
+                .arg(text(TaskTexts::kReportTestsHash), data.testsHash);
+    if (!data.recordedHash.isEmpty() && data.recordedHash != data.testsHash)
+        html += QStringLiteral("<tr><th></th><td class=\"bad\">%1</td></tr>\n")
+                    .arg(text(TaskTexts::kReportTestsChanged));
     html += QStringLiteral("</table>\n<table>\n<tr><th>%1</th><th>%2</th><th>%3</th></tr>\n")
                 .arg(text(TaskTexts::kReportTest), text(TaskTexts::kReportVerdict),
                      text(TaskTexts::kReportTime));
@@ -86,6 +93,8 @@ QByteArray Html(const ReportData& data) {
     html +=
         QStringLiteral("</table>\n<p class=\"passed\">%1</p>\n")
             .arg(text(TaskTexts::kReportPassed).arg(Passed(data.results)).arg(data.tests.size()));
+    for (const QString& line : data.groupLines)
+        html += QStringLiteral("<p>%1</p>\n").arg(escaped(line));
     html += QStringLiteral("<h2 style=\"font-size: 12pt\">%1</h2>\n<pre>%2</pre>\n")
                 .arg(text(TaskTexts::kReportSource), escaped(QString::fromUtf8(data.source)));
     html += QStringLiteral("<p>%1: <span class=\"hash\">%2</span></p>\n</body>\n</html>\n")

@@ -13,11 +13,15 @@ struct ReportData {
     QString title;
     QDateTime when;
     QString user;
+    QString pupil; // the name the pupil gave
     QString solutionName;
-    QString limits; // the limits the check ran with, as the tests window shows them
-    QList<TestCase> tests;
+    QString limits;            // the limits the check ran with, as the tests window shows them
+    QList<TestCase> tests;     // the task's own tests only
     QList<TestResult> results; // one per test
     QByteArray source;         // the program's bytes exactly as they were checked
+    QString testsHash;         // TestSetHash of the tests as they were checked
+    QString recordedHash;      // what the task's задача.ini records; '' when nothing
+    QStringList groupLines;    // the groups and their points; '' without groups
 };
 
 // The report a pupil hands in: one HTML page that any browser shows and prints on one sheet

@@ -16,8 +16,10 @@ inline constexpr char kKeySolution[] = "решение";
 inline constexpr char kKeyTime[] = "время";
 inline constexpr char kKeyMemory[] = "память";
 inline constexpr char kKeyComparison[] = "сравнение";
-inline constexpr char kExactValue[] = "точное";
-inline constexpr char kWordsValue[] = "по словам";
+inline constexpr char kKeyTolerance[] = "точность";
+inline constexpr char kKeyChecker[] = "проверщик";
+inline constexpr char kKeyGroup[] = "группа";
+inline constexpr char kKeyTestsHash[] = "хеш тестов";
 
 // A wrong line of задача.ini: %1 is the file, %2 the line number, %3 what is wrong.
 inline constexpr char kIniLine[] = "Файл «%1», строка %2: %3";
@@ -27,7 +29,19 @@ inline constexpr char kIniBadTime[] = "время «%1» — нужно числ
 inline constexpr char kIniBadMemory[] = "память «%1» — нужно число мегабайт от 16 до 4096, "
                                         "например «256». Взято %2 МБ.";
 inline constexpr char kIniBadComparison[] =
-    "сравнение «%1» — можно «точное» или «по словам». Взято «по словам».";
+    "сравнение «%1» — можно «по словам», «точное», «по строкам», «числа» или «да/нет». Взято "
+    "«по словам».";
+inline constexpr char kIniBadTolerance[] =
+    "точность «%1» — нужно число от 0 до 1, например «1e-6» или «0,001». Взято 1e-6.";
+inline constexpr char kIniBadChecker[] =
+    "проверщик «%1» — нужно имя файла .java, лежащего прямо в папке задачи, например "
+    "«Check.java». Ответы сравниваются без проверщика.";
+inline constexpr char kIniNoChecker[] =
+    "проверщик «%1» — такого файла нет в папке задачи. Ответы сравниваются без проверщика.";
+inline constexpr char kIniBadGroup[] =
+    "группа «%1» — нужно «первый-последний : баллы», например «01-03 : 30». Группа пропущена.";
+inline constexpr char kIniBadHash[] =
+    "хеш тестов «%1» — нужно 64 шестнадцатеричные цифры SHA-256. Строка пропущена.";
 inline constexpr char kIniLeavesFolder[] =
     "решение «%1» — файл должен лежать прямо в папке задачи, без «..», «/» и полного пути. "
     "Взято «%2».";
@@ -47,21 +61,29 @@ inline constexpr char kPanelCommand[] = "Условие задачи";
 
 // The tests window.
 inline constexpr char kTaskLimits[] = "Задача «%1»: время %2 с, сравнение %3";
+inline constexpr char kTaskChecker[] = "проверщик %1";
+inline constexpr char kTaskTolerance[] = "точность %1";
 inline constexpr char kTaskLimitsMemory[] = "Задача «%1»: время %2 с, память %3 МБ, сравнение %4";
-inline constexpr char kComparisonExact[] = "точное";
-inline constexpr char kComparisonWords[] = "по словам";
 inline constexpr char kCannotCreateFolder[] = "Не удалось создать папку «%1».";
 inline constexpr char kReportSaved[] = "Отчёт записан в файл «%1».";
+inline constexpr char kAskPupilName[] = "Ваши имя и фамилия для отчёта:";
 // A new task.
 inline constexpr char kNewTaskNeedsFile[] = "Сначала сохраните программу: задача делается из неё.";
 inline constexpr char kNewTaskExists[] =
     "В папке «%1» уже есть задача (%2). Выберите пустую папку для новой задачи.";
 inline constexpr char kNewTaskFileExists[] =
     "В папке «%1» уже есть другой файл «%2». Выберите пустую папку для новой задачи.";
+inline constexpr char kNewTaskFolderTitle[] = "Папка для новой задачи";
+inline constexpr char kNewTaskOwnFolder[] =
+    "В папке «%1» лежит ваша программа. Выберите для задачи другую папку: ваше решение не "
+    "должно попасть к ученикам.";
 inline constexpr char kNewTaskMade[] =
-    "Папка задачи готова: «%1». Напишите условие в файле условие.md, положите входные данные "
-    "тестов в папку tests и нажмите в окне «Тесты» «Создать ответы по эталону». Перед тем как "
-    "раздать задачу, удалите из папки своё решение «%2».";
+    "Папка задачи готова: «%1». Тестов скопировано: %2, ответов записано по вашей программе: "
+    "%3. Ваша программа осталась на своём месте, в папку задачи она не попала; ученик начнёт с "
+    "файла заготовка.java. Напишите условие в файле условие.md.";
+// The body of main in a solution made for the pupil.
+inline constexpr char kSolutionComment[] =
+    "// Напишите решение здесь: прочитайте входные данные и выведите ответ.";
 inline constexpr char kReportOutside[] =
     "Файл «%1» ведёт за пределы папки задачи, поэтому отчёт в него не записан.";
 inline constexpr char kNewStatementLines[] = "# %1\n"
@@ -82,14 +104,31 @@ inline constexpr char kNewSettingsLines[] =
     "время = %3\n"
     "; лимит памяти, в мегабайтах\n"
     "память = %4\n"
-    "; «точное» — ответ сравнивается побайтно, «по словам» — пробелы и переводы строк не важны\n"
-    "сравнение = %5\n";
+    "; «по словам» — пробелы и переводы строк не важны, «точное» — важен каждый байт,\n"
+    "; «по строкам» — важны строки, но не пробелы в их конце, «числа» — с точностью,\n"
+    "; «да/нет» — YES/NO или ДА/НЕТ любыми буквами\n"
+    "сравнение = %5\n"
+    "%6"
+    "; свой проверщик (программа на Java в папке задачи), например:\n"
+    "; проверщик = Check.java\n"
+    "; группы тестов: баллы группы даются, только если пройдены все её тесты, например:\n"
+    "; группа = 01-03 : 30\n"
+    "%7";
+
+inline constexpr char kToleranceLine[] = "точность = %1\n";
+inline constexpr char kHashLines[] =
+    "; по этому хешу отчёт ученика узнаёт, что тесты задачи не изменены\n"
+    "хеш тестов = %1\n";
 
 // The report.
 inline constexpr char kReportHeading[] = "Отчёт о проверке";
 inline constexpr char kReportTask[] = "Задача";
 inline constexpr char kReportWhen[] = "Дата и время";
 inline constexpr char kReportUser[] = "Пользователь";
+inline constexpr char kReportPupil[] = "Ученик";
+inline constexpr char kReportTestCount[] = "Тестов задачи";
+inline constexpr char kReportTestsHash[] = "SHA-256 тестов задачи";
+inline constexpr char kReportTestsChanged[] = "тесты задачи изменены";
 inline constexpr char kReportFileLabel[] = "Файл решения";
 inline constexpr char kReportLimits[] = "Лимиты";
 inline constexpr char kReportTest[] = "Тест";

@@ -84,10 +84,12 @@ TEST_F(TestsWindowTest, CheckingSavesTheProgramAndFillsListPanesAndSummary) {
         << window()->summary()->text().toStdString();
     EXPECT_FALSE(window()->stopButton()->isEnabled());
 
-    // The wrong test, side by side, its difference marked in both answers.
+    // The wrong test, side by side, its difference marked in both answers, and how answers
+    // are compared said under it.
     window()->list()->setCurrentItem(window()->list()->topLevelItem(1));
     EXPECT_EQ(window()->detail()->toPlainText(),
-              "Неправильный ответ: строка 1: ожидалось «3», получено «2»");
+              "Неправильный ответ: строка 1: ожидалось «3», получено «2»\nОтветы сравниваются по "
+              "словам: пробелы, переводы строк и пустые строки между словами не важны.");
     EXPECT_EQ(window()->inputPane()->toPlainText(), "1\n1\n");
     EXPECT_EQ(window()->expectedPane()->toPlainText(), "3\n");
     EXPECT_EQ(window()->receivedPane()->toPlainText(), "2\n");

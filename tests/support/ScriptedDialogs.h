@@ -50,9 +50,10 @@ public:
         chooseFileQuestions.push_back({filter, folder});
         return fileToChoose;
     }
-    QString chooseFolder(const QString& folder) override {
+    QString chooseFolder(const QString& folder, const QString& title = QString()) override {
         asking();
         chooseFolderStarts << folder;
+        chooseFolderTitles << title;
         return folderToChoose;
     }
     void message(const QString& text) override { messages << text; }
@@ -63,6 +64,10 @@ public:
     int ask(const QString& text, const QStringList& answers) override {
         choices.push_back({text, answers});
         return answerIndex < 0 ? int(answers.size()) - 1 : answerIndex;
+    }
+    std::optional<QString> askText(const QString& text, const QString& value) override {
+        textQuestions.push_back({text, value, {}});
+        return textToType;
     }
     UnsavedAnswer askToSaveChanges(const QString& question) override {
         saveChangesQuestions << question;
@@ -92,6 +97,10 @@ public:
     QStringList messages;
     std::vector<ChooseQuestion> chooseFileQuestions;
     QStringList chooseFolderStarts;
+    QStringList chooseFolderTitles;
+    // What askText gives: nullopt answers with Cancel.
+    std::optional<QString> textToType = QStringLiteral("Петя Иванов");
+    std::vector<Question> textQuestions; // the text and the value it started with
     QStringList saveChangesQuestions;
     QStringList restoreQuestions;
     std::vector<Question> questions;

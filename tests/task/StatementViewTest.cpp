@@ -3,6 +3,7 @@
 #include "task/StatementPanel.h"
 #include "task/TaskFolder.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -51,6 +52,36 @@ TEST(StatementViewTest, AMarkdownStatementShowsItsTextAndItsPicture) {
     EXPECT_TRUE(seen.contains("Даны два целых числа. Выведите их сумму.")) << seen.toStdString();
     EXPECT_FALSE(seen.contains("##")) << "Markdown is shown rendered";
     EXPECT_EQ(pictures(*panel.view()), (QMap<QString, bool>{{"рисунок.png", true}}));
+}
+
+// The teacher edits the statement while the panel shows it: each save shows, whether the file
+// is written in place or replaced by a new one; a save of the solution beside it leaves the
+// pupil's place in the statement alone.
+TEST(StatementViewTest, TheStatementIsShownAgainWhenItsFileChanges) {
+    TaskCopy copy("sum");
+    StatementPanel panel;
+    panel.showTask(TaskFolders::Read(copy.folder));
+    const auto shows = [&panel](const char* words) {
+        return QTest::qWaitFor(
+            [&] { return panel.view()->toPlainText().contains(QString::fromUtf8(words)); }, 5000);
+    };
+    copy.parent.write("sum/условие.md", "# Сумма\n\nСложите три числа.\n");
+    EXPECT_TRUE(shows("Сложите три числа."));
+
+    const QString replacement = copy.file("условие.md.new");
+    copy.parent.write("sum/условие.md.new", "# Сумма\n\nСложите четыре числа.\n");
+    ASSERT_TRUE(QFile::remove(copy.file("условие.md")));
+    ASSERT_TRUE(QFile::rename(replacement, copy.file("условие.md")));
+    EXPECT_TRUE(shows("Сложите четыре числа."));
+    copy.parent.write("sum/условие.md", "# Сумма\n\nСложите пять чисел.\n");
+    EXPECT_TRUE(shows("Сложите пять чисел.")) << "the watch lasts past a replaced file";
+
+    QTextCursor place(panel.view()->document());
+    place.setPosition(5);
+    panel.view()->setTextCursor(place);
+    copy.parent.write("sum/Sum.java", "class Sum {}\n");
+    QTest::qWait(400);
+    EXPECT_EQ(panel.view()->textCursor().position(), 5) << "a save beside it reloaded it";
 }
 
 TEST(StatementViewTest, APackageStatementShowsItsHtmlWithItsPicture) {

@@ -1,17 +1,26 @@
 #include "task/TaskCommands.h"
+#include "EnvironmentGuard.h"
 #include "TaskFixture.h"
 #include "WindowFixture.h"
 #include "editor/JavaEditor.h"
+#include "io/IoPanel.h"
+#include "judge/TestSetHash.h"
 #include "judge/TestsWindow.h"
+#include "task/PupilName.h"
 #include "task/StatementPanel.h"
 #include "task/StatementView.h"
+#include "task/TaskFolder.h"
 #include "task/TaskReport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -38,6 +47,8 @@ const QByteArray kDoubling = "import java.util.Scanner;\n"
 class TaskCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The pupil's name is kept here, never in the user's own settings.
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         // The compile checker beside the editor, as in the portable folder.
         QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), f.ide.file("ombrel-checker.jar"));
     }
@@ -69,6 +80,8 @@ protected:
         return items;
     }
 
+    VariableGuard configHome{"XDG_CONFIG_HOME"};
+    TempIdeFolder config;
     WindowFixture f;
 };
 
@@ -130,22 +143,25 @@ TEST_F(TaskCommandsTest, ASolutionThatExistsIsOpenedAsItIs) {
     EXPECT_EQ(task.read("Sum.java"), kSumWithOneFault);
 }
 
-// Without заготовка.java the pupil starts from the console skeleton, its class named after the
-// solution's file, so that it compiles; it waits for no key, which in a check would read past
-// the test's input.
-TEST_F(TaskCommandsTest, WithoutAStarterTheSolutionIsTheConsoleSkeletonNamedAfterItsFile) {
+// Without заготовка.java the pupil starts from a class named after the solution's file, whose
+// main reads nothing and prints nothing: it compiles, and no test fails on a line of ours.
+TEST_F(TaskCommandsTest, WithoutAStarterTheSolutionIsAnEmptyMainNamedAfterItsFile) {
     TaskCopy task("package");
     f.start();
     openTask(task.folder);
     const QString made = QString::fromUtf8(task.read("Main.java"));
+    EXPECT_EQ(made, "public class Main {\n"
+                    "    public static void main(String[] args) {\n"
+                    "        // Напишите решение здесь: прочитайте входные данные и выведите "
+                    "ответ.\n"
+                    "    }\n"
+                    "}\n");
     EXPECT_EQ(made, TaskCommands::SolutionSkeleton("Main").join('\n') + '\n');
-    EXPECT_TRUE(made.contains("public class Main{"));
-    EXPECT_TRUE(made.contains("System.out.println(\"Шаблон программы!\");"));
-    EXPECT_FALSE(made.contains("Shablon"));
-    EXPECT_FALSE(made.contains("sc_stop"));
     ASSERT_TRUE(checkAndWait());
     EXPECT_EQ(verdicts(), (QStringList{"Неправильный ответ", "Неправильный ответ"}))
         << "the skeleton compiles and runs to its end";
+    for (const TestResult& r : tests()->results())
+        EXPECT_EQ(r.received, "");
 }
 
 // The question about unsaved text comes before anything is written: cancelled, the editor and
@@ -255,6 +271,211 @@ TEST_F(TaskCommandsTest, ACheckUsesTheTasksLimitsAndItsReportHoldsWhatWasChecked
     EXPECT_FALSE(tests()->reportButton()->isEnabled());
 }
 
+// The task's tests are the teacher's: the window neither deletes them nor lets a test of the
+// pupil's count, and the report says which tests it ran and who the pupil is.
+TEST_F(TaskCommandsTest, TheTasksTestsAreKeptAndTheReportSaysWhichRanAndWhose) {
+    TaskCopy task("sum");
+    // As "Новая задача…" leaves it: the tests' hash recorded.
+    const QString hash = TestSetHash::Of(TestDiscovery::discover(task.file("tests")));
+    task.parent.write("sum/задача.ini", task.read("задача.ini") +
+                                            "хеш тестов = " + hash.toLatin1() +
+                                            "\nгруппа = 01-02 : 40\nгруппа = 03 : 60\n");
+    f.start();
+    openTask(task.folder);
+    f.window->editor()->setBytes(kSumWithOneFault);
+    ASSERT_TRUE(checkAndWait());
+    const QByteArray firstInput = task.read("tests/01");
+
+    // A task's test cannot be removed: the button is off, and the command refuses.
+    tests()->list()->setCurrentItem(tests()->list()->topLevelItem(2));
+    EXPECT_FALSE(tests()->removeButton()->isEnabled());
+    // A test the pupil adds goes beside the task's, marked as the pupil's.
+    f.window->ioPanel()->input()->setPlainText("7 7");
+    f.window->ioPanel()->output()->setPlainText("15");
+    tests()->addButton()->click();
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(task.read("свои тесты/01"), "7 7\n");
+    EXPECT_EQ(task.read("tests/01"), firstInput);
+    ASSERT_EQ(tests()->list()->topLevelItemCount(), 4);
+    EXPECT_EQ(tests()->list()->topLevelItem(3)->text(0), "01 (свой тест)");
+    EXPECT_TRUE(tests()->removeButton()->isEnabled());
+
+    // The pupil's test passes, yet the count stays the task's.
+    ASSERT_TRUE(checkAndWait());
+    EXPECT_EQ(verdicts(), (QStringList{"OK", "OK", "Неправильный ответ", "OK"}));
+    EXPECT_TRUE(tests()->summary()->text().startsWith("Пройдено 2 из 3"))
+        << tests()->summary()->text().toStdString();
+    // The groups with the points each earned; the pupil's test is in no group of the task's.
+    const QString points = "Группа 01–02: пройдено 2 из 2 — 40 из 40 баллов\n"
+                           "Группа 03: пройдено 0 из 1 — 0 из 60 баллов\n"
+                           "Баллы: 40 из 100. Баллы за группу даются, только если пройдены все "
+                           "её тесты.";
+    EXPECT_EQ(tests()->pointsLabel()->text(), points);
+    EXPECT_TRUE(tests()->pointsLabel()->isVisibleTo(tests()));
+
+    // The name is asked at the first report only, and kept for the account.
+    f.dialogs.textToType = "Маша Петрова";
+    tests()->reportButton()->click();
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    ASSERT_EQ(f.dialogs.textQuestions.size(), 1u);
+    EXPECT_EQ(f.dialogs.textQuestions[0].text, "Ваши имя и фамилия для отчёта:");
+    EXPECT_EQ(f.dialogs.textQuestions[0].yes, "");
+    EXPECT_EQ(PupilName::Stored(), "Маша Петрова");
+    EXPECT_TRUE(QFileInfo(PupilName::SettingsFile()).absoluteFilePath().startsWith(config.path()));
+    QString report = QString::fromUtf8(task.read("отчёт.html"));
+    EXPECT_TRUE(report.contains("<tr><th>Ученик</th><td>Маша Петрова</td></tr>"));
+    EXPECT_TRUE(report.contains("<tr><th>Тестов задачи</th><td>3</td></tr>"));
+    EXPECT_TRUE(report.contains(hash)) << report.toStdString();
+    EXPECT_TRUE(report.contains("Пройдено 2 из 3"));
+    EXPECT_FALSE(report.contains("свой тест"));
+    EXPECT_TRUE(report.contains("<p>Группа 03: пройдено 0 из 1 — 0 из 60 баллов</p>"));
+    EXPECT_FALSE(report.contains("тесты задачи изменены"));
+
+    // A task's test removed behind the window's back: the check runs what is left, and the
+    // report says the tests are not the teacher's.
+    QFile::remove(task.file("tests/03"));
+    QFile::remove(task.file("tests/03.a"));
+    ASSERT_TRUE(checkAndWait());
+    tests()->reportButton()->click();
+    EXPECT_EQ(f.dialogs.textQuestions.size(), 1u);
+    report = QString::fromUtf8(task.read("отчёт.html"));
+    EXPECT_TRUE(report.contains("Пройдено 2 из 2"));
+    EXPECT_TRUE(report.contains("<tr><th>Тестов задачи</th><td>2</td></tr>"));
+    EXPECT_FALSE(report.contains(hash));
+    EXPECT_TRUE(report.contains("тесты задачи изменены"));
+
+    // The name can be changed; an empty one is refused.
+    f.dialogs.textToType = "";
+    tests()->nameButton()->click();
+    EXPECT_EQ(PupilName::Stored(), "Маша Петрова");
+    f.dialogs.textToType = "Мария Петрова";
+    tests()->nameButton()->click();
+    ASSERT_EQ(f.dialogs.textQuestions.size(), 3u);
+    EXPECT_EQ(f.dialogs.textQuestions[2].yes, "Маша Петрова");
+    EXPECT_EQ(PupilName::Stored(), "Мария Петрова");
+
+    // The pupil's own test can go; the answers button answers only the pupil's own tests.
+    tests()->list()->setCurrentItem(tests()->list()->topLevelItem(2));
+    tests()->removeButton()->click();
+    EXPECT_FALSE(QFileInfo::exists(task.file("свои тесты/01")));
+    EXPECT_EQ(tests()->list()->topLevelItemCount(), 2);
+}
+
+// A task's checker judges its answers in the editor's check, and the window says which rule
+// the task sets.
+TEST_F(TaskCommandsTest, TheTasksCheckerAndComparisonAreTheChecks) {
+    TaskCopy task("sum");
+    task.parent.write("sum/Check.java",
+                      "import java.nio.file.*;\n"
+                      "public class Check {\n"
+                      "    public static void main(String[] a) throws Exception {\n"
+                      "        String in = Files.readString(Path.of(a[0])).trim();\n"
+                      "        if (in.startsWith(\"7 \")) {\n"
+                      "            System.err.println(\"семь не складываем\");\n"
+                      "            System.exit(2);\n"
+                      "        }\n"
+                      "    }\n"
+                      "}\n");
+    task.parent.write("sum/задача.ini", task.read("задача.ini") +
+                                            "сравнение = числа\nточность = 0,01\n"
+                                            "проверщик = Check.java\n");
+    f.start();
+    openTask(task.folder);
+    EXPECT_TRUE(f.dialogs.messages.isEmpty()) << f.dialogs.messages.join('\n').toStdString();
+    f.window->editor()->setBytes(kSumWithOneFault);
+    ASSERT_TRUE(checkAndWait());
+    EXPECT_EQ(tests()->taskLabel()->text(), "Задача «Сумма двух чисел»: время 7,5 с, сравнение "
+                                            "числа, точность 0,01, проверщик Check.java");
+    EXPECT_EQ(tests()->runner().job().checkerSource, task.file("Check.java"));
+    EXPECT_EQ(tests()->runner().job().comparison.kind, Comparison::Numbers);
+    EXPECT_EQ(verdicts(), (QStringList{"OK", "OK", "Неверный формат ответа"}));
+    EXPECT_TRUE(
+        tests()->results()[2].detail.contains("Комментарий проверщика: семь не складываем"));
+}
+
+// The window shows the open program's tests and no one else's results: another task, or a
+// file out of any task, clears them.
+TEST_F(TaskCommandsTest, AnotherTaskOrFileClearsTheResults) {
+    TaskCopy sum("sum");
+    TaskCopy package("package");
+    f.start();
+    openTask(sum.folder);
+    f.window->editor()->setBytes(kSumWithOneFault);
+    ASSERT_TRUE(checkAndWait());
+    ASSERT_EQ(verdicts(), (QStringList{"OK", "OK", "Неправильный ответ"}));
+
+    openTask(package.folder);
+    EXPECT_EQ(verdicts(), (QStringList{"Не проверен", "Не проверен"}));
+    EXPECT_EQ(tests()->list()->topLevelItem(0)->text(0), "01");
+    EXPECT_EQ(tests()->summary()->text(), "");
+    EXPECT_FALSE(tests()->reportButton()->isEnabled());
+    EXPECT_TRUE(tests()->results().value(0).received.isEmpty());
+
+    TempIdeFolder elsewhere;
+    f.dialogs.fileToOpen = elsewhere.write("Other.java", "class Other {}\n");
+    f.trigger("cmd.open");
+    EXPECT_EQ(tests()->list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(tests()->tests().isEmpty());
+}
+
+// F5 checks and Escape closes while the tests window has the focus, a window of its own or a
+// panel under the editor; the panel is the user's choice, kept for the next editor.
+TEST_F(TaskCommandsTest, TheTestsWindowTakesF5AndEscapeAndMayStandUnderTheEditor) {
+    TaskCopy task("sum");
+    f.start();
+    f.window->show();
+    openTask(task.folder);
+    f.window->editor()->setBytes(kSumWithOneFault);
+    ASSERT_TRUE(checkAndWait());
+    TestsWindow* window = tests();
+    EXPECT_TRUE(window->isWindow());
+    ASSERT_TRUE(window->panelButton()->isVisible());
+    const auto f5 = [&] {
+        window->list()->clearSelection();
+        window->list()->setFocus();
+        QTest::keyClick(window->list(), Qt::Key_F5);
+        return QTest::qWaitFor([&] { return verdicts().value(2) == "Неправильный ответ"; },
+                               120000) &&
+               QTest::qWaitFor([&] { return !window->runner().isRunning(); }, 120000);
+    };
+    for (bool docked : {false, true}) {
+        SCOPED_TRACE(docked ? "under the editor" : "a window");
+        window->panelButton()->setChecked(docked);
+        window->present();
+        EXPECT_EQ(window->docked(), docked);
+        EXPECT_EQ(window->isWindow(), !docked);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(f.window->isAncestorOf(window), docked);
+        QApplication::setActiveWindow(window->window());
+        f.window->editor()->setBytes(QByteArray(kSumWithOneFault).replace("15", "16"));
+        QSignalSpy started(&window->runner(), &TestRunner::compileStarted);
+        ASSERT_TRUE(f5());
+        EXPECT_EQ(started.size(), 1) << "F5 did not check";
+        EXPECT_EQ(task.read("Sum.java"), QByteArray(kSumWithOneFault).replace("15", "16"));
+        window->list()->setFocus();
+        QTest::keyClick(window->list(), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible()) << "Escape did not close it";
+    }
+    EXPECT_EQ(QSettings(PupilName::SettingsFile(), QSettings::IniFormat)
+                  .value("tests/underEditor")
+                  .toBool(),
+              true);
+
+    // The next editor's window starts as a panel.
+    WindowFixture next;
+    next.start();
+    QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), next.ide.file("ombrel-checker.jar"));
+    next.dialogs.folderToChoose = task.folder;
+    next.trigger("cmd.open_task");
+    next.trigger("cmd.run_tests");
+    auto* nextWindow = next.window->findChild<TestsWindow*>();
+    ASSERT_TRUE(nextWindow);
+    EXPECT_TRUE(nextWindow->docked());
+    EXPECT_FALSE(nextWindow->isWindow());
+    EXPECT_TRUE(nextWindow->panelButton()->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nextWindow->runner().isRunning(); }, 120000));
+}
+
 // The reference program answers exactly the tests without an answer, after the question.
 TEST_F(TaskCommandsTest, ReferenceAnswersAreWrittenOnlyWhereMissing) {
     TaskCopy task("package");
@@ -299,34 +520,65 @@ TEST_F(TaskCommandsTest, ReferenceAnswersAreWrittenOnlyWhereMissing) {
 }
 
 TEST_F(TaskCommandsTest, ANewTaskIsMadeFromTheCurrentProgram) {
-    TempIdeFolder pupil;
-    const QString program = pupil.write("Main.java", kDoubling);
+    TempIdeFolder teacher;
+    const QString program = teacher.write("Main.java", kDoubling);
+    teacher.write("tests/01", "3\n");
+    teacher.write("tests/01.a", "6\n");
+    teacher.write("tests/02", "-4\n");
+    teacher.write("tests/03", "50\n");
     TempIdeFolder place;
     const QString folder = place.makeDir("Удвоение");
     f.start({program});
     EXPECT_FALSE(panelShown());
+
+    // Not in the program's own folder: the teacher's solution would go out with the task.
+    f.dialogs.folderToChoose = teacher.path();
+    f.trigger("cmd.new_task");
+    ASSERT_EQ(f.dialogs.messages.size(), 1);
+    EXPECT_TRUE(f.dialogs.messages[0].contains("лежит ваша программа"));
+    EXPECT_FALSE(QFileInfo::exists(teacher.file("задача.ini")));
+
+    f.dialogs.messages.clear();
     f.dialogs.folderToChoose = folder;
     f.trigger("cmd.new_task");
+    EXPECT_EQ(f.dialogs.chooseFolderTitles.value(1), "Папка для новой задачи");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !f.dialogs.messages.isEmpty(); }, 120000));
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
     ASSERT_EQ(f.dialogs.messages.size(), 1);
-    EXPECT_TRUE(f.dialogs.messages[0].startsWith("Папка задачи готова: «" + folder + "»."));
-    EXPECT_TRUE(QFileInfo(folder + "/tests").isDir());
-    EXPECT_TRUE(QDir(folder + "/tests").isEmpty());
+    EXPECT_EQ(f.dialogs.messages[0],
+              "Папка задачи готова: «" + folder +
+                  "». Тестов скопировано: 3, ответов записано по вашей программе: 2. Ваша "
+                  "программа осталась на своём месте, в папку задачи она не попала; ученик "
+                  "начнёт с файла заготовка.java. Напишите условие в файле условие.md.");
+    // The tests copied, the missing answers made by the teacher's program where it stands.
+    EXPECT_EQ(place.read("Удвоение/tests/01"), "3\n");
+    EXPECT_EQ(place.read("Удвоение/tests/01.a"), "6\n");
+    EXPECT_EQ(place.read("Удвоение/tests/02.a"), "-8\n");
+    EXPECT_EQ(place.read("Удвоение/tests/03.a"), "100\n");
+    EXPECT_FALSE(QFileInfo::exists(teacher.file("tests/02.a")));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Main.java"));
+    EXPECT_EQ(f.session.editing.ActiveFile, program);
+    EXPECT_EQ(teacher.read("Main.java"), kDoubling);
     EXPECT_TRUE(place.read("Удвоение/условие.md").startsWith("# Удвоение\n"));
-    EXPECT_EQ(place.read("Удвоение/Main.java"), kDoubling);
+    EXPECT_EQ(place.read("Удвоение/заготовка.java"),
+              "import java.util.Scanner;\n"
+              "\n"
+              "public class Main {\n"
+              "    public static void main(String[] args) {\n"
+              "        // Напишите решение здесь: прочитайте входные данные и выведите ответ.\n"
+              "    }\n"
+              "}\n");
     QStringList messages;
     const TaskSettings written =
         TaskFolders::ParseSettings(place.read("Удвоение/задача.ini"), "задача.ini", &messages);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     const TaskSettings defaults;
     EXPECT_EQ(written.title, "Удвоение");
     EXPECT_EQ(written.solution, "Main.java");
     EXPECT_EQ(written.timeMs, defaults.timeMs);
     EXPECT_EQ(written.memoryMb, defaults.memoryMb);
     EXPECT_EQ(written.exact, defaults.exact);
-    EXPECT_EQ(f.session.editing.ActiveFile, folder + "/Main.java");
-    EXPECT_TRUE(panelShown());
-    EXPECT_EQ(panel()->title()->text(), "Удвоение");
+    EXPECT_EQ(written.testsHash, TestSetHash::Of(TestDiscovery::discover(folder + "/tests")));
 
     // A folder that already holds a task is left alone.
     f.dialogs.messages.clear();
@@ -335,6 +587,18 @@ TEST_F(TaskCommandsTest, ANewTaskIsMadeFromTheCurrentProgram) {
     ASSERT_EQ(f.dialogs.messages.size(), 1);
     EXPECT_TRUE(f.dialogs.messages[0].contains("уже есть задача (условие.md)"));
     EXPECT_EQ(place.read("Удвоение/условие.md"), statement);
+
+    // The pupil opens it: the solution is the starter, checked on the teacher's tests, and
+    // the report finds them unchanged.
+    openTask(folder);
+    EXPECT_EQ(place.read("Удвоение/Main.java"), place.read("Удвоение/заготовка.java"));
+    EXPECT_TRUE(panelShown());
+    ASSERT_TRUE(checkAndWait());
+    EXPECT_EQ(verdicts(), (QStringList(3, "Неправильный ответ")));
+    tests()->reportButton()->click();
+    const QString report = QString::fromUtf8(place.read("Удвоение/отчёт.html"));
+    EXPECT_TRUE(report.contains(written.testsHash));
+    EXPECT_FALSE(report.contains("тесты задачи изменены"));
 }
 
 } // namespace

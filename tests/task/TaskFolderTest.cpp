@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -63,7 +64,15 @@ TEST(TaskSettingsTest, AWrongValueNamesItsLineAndKeepsTheDefault) {
         {"память = -5", "память «-5» — нужно число мегабайт от 16 до 4096"},
         {"память = 8", "Взято 256 МБ."},
         {"память = 1.5", "память «1.5»"},
-        {"сравнение = как-нибудь", "сравнение «как-нибудь» — можно «точное» или «по словам»"},
+        {"сравнение = как-нибудь", "сравнение «как-нибудь» — можно «по словам», «точное», «по "
+                                   "строкам», «числа» или «да/нет». Взято «по словам»."},
+        {"точность = много", "точность «много» — нужно число от 0 до 1"},
+        {"точность = -1e-6", "точность «-1e-6»"},
+        {"проверщик = ../Check.java", "проверщик «../Check.java» — нужно имя файла .java"},
+        {"проверщик = Check.class", "Ответы сравниваются без проверщика."},
+        {"группа = 01-03", "группа «01-03» — нужно «первый-последний : баллы»"},
+        {"группа = 3-1 : 10", "группа «3-1 : 10»"},
+        {"хеш тестов = abc", "хеш тестов «abc» — нужно 64 шестнадцатеричные цифры"},
         {"решение = ../Main.java", "решение «../Main.java» — файл должен лежать прямо в папке"},
         {"решение = /etc/passwd.java", "решение «/etc/passwd.java»"},
         {"решение = src/Main.java", "без «..», «/» и полного пути. Взято «Main.java»."},
@@ -87,7 +96,62 @@ TEST(TaskSettingsTest, AWrongValueNamesItsLineAndKeepsTheDefault) {
         EXPECT_EQ(s.timeMs, 2000) << c.line;
         EXPECT_EQ(s.memoryMb, 256) << c.line;
         EXPECT_FALSE(s.exact) << c.line;
+        EXPECT_EQ(s.comparison.kind, Comparison::Words) << c.line;
+        EXPECT_EQ(s.comparison.tolerance, 1e-6) << c.line;
+        EXPECT_TRUE(s.checker.isEmpty()) << c.line;
+        EXPECT_TRUE(s.groups.isEmpty()) << c.line;
+        EXPECT_TRUE(s.testsHash.isEmpty()) << c.line;
     }
+}
+
+TEST(TaskSettingsTest, TheJudgesKeysAreRead) {
+    QStringList messages;
+    const TaskSettings s = parse("сравнение = числа\n"
+                                 "точность = 0,001\n"
+                                 "проверщик = Check.java\n"
+                                 "группа = 01-03 : 30\n"
+                                 "группа = 4-10 : 70\n"
+                                 "хеш тестов = " +
+                                     QByteArray(64, 'A') + "\n",
+                                 &messages);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(s.comparison.kind, Comparison::Numbers);
+    EXPECT_EQ(s.comparison.tolerance, 0.001);
+    EXPECT_FALSE(s.exact);
+    EXPECT_EQ(s.checker, "Check.java");
+    EXPECT_EQ(s.checkerLine, 3);
+    ASSERT_EQ(s.groups.size(), 2);
+    EXPECT_EQ(s.groups[1].first, 4);
+    EXPECT_EQ(s.groups[1].last, 10);
+    EXPECT_EQ(s.groups[1].points, 70);
+    EXPECT_EQ(s.testsHash, QString(64, 'a'));
+    for (const char* word : {"по строкам", "да/нет"}) {
+        const TaskSettings other = parse(QByteArray("сравнение = ") + word + "\n", &messages);
+        EXPECT_EQ(AnswerComparison::Word(other.comparison.kind), QString::fromUtf8(word));
+    }
+}
+
+// A checker named in задача.ini but missing from the folder is named with its line, and the
+// answers are compared as if none were named.
+TEST(TaskFolderTest, AMissingCheckerIsNamedWithItsLine) {
+    TaskCopy copy("sum");
+    QFile ini(copy.file("задача.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("\nпроверщик = Check.java\n");
+    ini.close();
+    const int line = int(copy.read("задача.ini").count('\n'));
+    TaskFolder task = TaskFolders::Read(copy.folder);
+    ASSERT_EQ(task.messages.size(), 1);
+    EXPECT_EQ(task.messages[0],
+              QString("Файл «%1», строка %2: проверщик «Check.java» — такого файла нет в папке "
+                      "задачи. Ответы сравниваются без проверщика.")
+                  .arg(copy.file("задача.ini"))
+                  .arg(line));
+    EXPECT_EQ(task.checkerPath(), QString());
+    copy.parent.write("sum/Check.java", "public class Check {}");
+    task = TaskFolders::Read(copy.folder);
+    EXPECT_TRUE(task.messages.isEmpty());
+    EXPECT_EQ(task.checkerPath(), copy.file("Check.java"));
 }
 
 TEST(TaskFolderTest, TheFixtureTaskIsReadWithItsLimitsAndStatement) {
@@ -203,11 +267,28 @@ TEST(TaskFolderTest, LinksLeadingOutOfTheFolderDoNotCount) {
 
 // What "Новая задача…" writes reads back as the same settings, with no message.
 TEST(TaskFolderTest, TheWrittenSettingsReadBackUnchanged) {
-    const TaskSettings cases[] = {
-        {"Сумма", "Main.java", 2000, 256, false},
-        {"Задача %1 «А»", "Solve.java", 1250, 64, true},
-        {"", "A.java", 100, 16, false},
+    const auto settings = [](const char* title, const char* solution, int timeMs, int memoryMb,
+                             Comparison kind) {
+        TaskSettings s;
+        s.title = QString::fromUtf8(title);
+        s.solution = solution;
+        s.timeMs = timeMs;
+        s.memoryMb = memoryMb;
+        s.comparison.kind = kind;
+        s.exact = kind == Comparison::Exact;
+        return s;
     };
+    std::vector<TaskSettings> cases = {
+        settings("Сумма", "Main.java", 2000, 256, Comparison::Words),
+        settings("Задача %1 «А»", "Solve.java", 1250, 64, Comparison::Exact),
+        settings("", "A.java", 100, 16, Comparison::Lines),
+        settings("Корни", "Main.java", 1000, 256, Comparison::Numbers),
+        settings("Да или нет", "Main.java", 1000, 256, Comparison::YesNo),
+    };
+    cases[3].comparison.tolerance = 0.0001;
+    cases[4].checker = "Check.java";
+    cases[4].groups = {*TestGroups::Parse("01-03 : 30"), *TestGroups::Parse("4 : 70")};
+    cases[4].testsHash = QString(64, 'f');
     for (const TaskSettings& written : cases) {
         QStringList messages;
         const QByteArray text = TaskFolders::SettingsText(written);
@@ -218,6 +299,16 @@ TEST(TaskFolderTest, TheWrittenSettingsReadBackUnchanged) {
         EXPECT_EQ(read.timeMs, written.timeMs);
         EXPECT_EQ(read.memoryMb, written.memoryMb);
         EXPECT_EQ(read.exact, written.exact);
+        EXPECT_EQ(read.comparison.kind, written.comparison.kind);
+        EXPECT_EQ(read.comparison.tolerance, written.comparison.tolerance);
+        EXPECT_EQ(read.checker, written.checker);
+        ASSERT_EQ(read.groups.size(), written.groups.size());
+        for (qsizetype i = 0; i < read.groups.size(); ++i) {
+            EXPECT_EQ(read.groups[i].first, written.groups[i].first);
+            EXPECT_EQ(read.groups[i].last, written.groups[i].last);
+            EXPECT_EQ(read.groups[i].points, written.groups[i].points);
+        }
+        EXPECT_EQ(read.testsHash, written.testsHash);
     }
 }
 

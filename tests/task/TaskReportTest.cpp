@@ -50,10 +50,19 @@ ReportData everyVerdict() {
     d.user = "petya";
     d.solutionName = "Sum.java";
     d.limits = "Задача «Сумма»: время 1,5 с, сравнение точное";
-    const Verdict verdicts[] = {Verdict::Ok,           Verdict::WrongAnswer, Verdict::TimeLimit,
-                                Verdict::RuntimeError, Verdict::OutputLimit, Verdict::CompileError,
-                                Verdict::NoAnswer,     Verdict::Stopped,     Verdict::CannotStart,
-                                Verdict::NotChecked,   Verdict::Ok};
+    const Verdict verdicts[] = {Verdict::Ok,
+                                Verdict::WrongAnswer,
+                                Verdict::TimeLimit,
+                                Verdict::RuntimeError,
+                                Verdict::OutputLimit,
+                                Verdict::CompileError,
+                                Verdict::NoAnswer,
+                                Verdict::Stopped,
+                                Verdict::CannotStart,
+                                Verdict::NotChecked,
+                                Verdict::PresentationError,
+                                Verdict::CheckerError,
+                                Verdict::Ok};
     int n = 0;
     for (Verdict v : verdicts) {
         ++n;
@@ -65,6 +74,28 @@ ReportData everyVerdict() {
     }
     d.source = "public class Sum {\n    // a < b && c > d; \"кавычки\" & 'апостроф' %1 %2\n}\n";
     return d;
+}
+
+// Who handed it in, which tests it ran, and whether they are the teacher's.
+TEST(TaskReportTest, HoldsThePupilTheTestsHashAndTheirCount) {
+    ReportData d = everyVerdict();
+    d.pupil = "Маша <Петрова>";
+    d.testsHash = QString(64, 'b');
+    d.groupLines = {"Группа 01–03: пройдено 1 из 3 — 0 из 30 баллов", "Баллы: 0 из 30."};
+    QString html = QString::fromUtf8(TaskReport::Html(d));
+    EXPECT_TRUE(html.contains("<tr><th>Ученик</th><td>Маша &lt;Петрова&gt;</td></tr>"));
+    EXPECT_TRUE(html.contains("<tr><th>Пользователь</th><td>petya</td></tr>"));
+    EXPECT_TRUE(html.contains("<tr><th>Тестов задачи</th><td>13</td></tr>"));
+    EXPECT_TRUE(html.contains("<tr><th>SHA-256 тестов задачи</th><td class=\"hash\">" +
+                              QString(64, 'b') + "</td>"));
+    EXPECT_TRUE(html.contains("<p>Группа 01–03: пройдено 1 из 3 — 0 из 30 баллов</p>"));
+    EXPECT_TRUE(html.contains("<p>Баллы: 0 из 30.</p>"));
+    EXPECT_FALSE(html.contains("тесты задачи изменены")); // nothing recorded to differ from
+    d.recordedHash = d.testsHash;
+    EXPECT_FALSE(QString::fromUtf8(TaskReport::Html(d)).contains("тесты задачи изменены"));
+    d.recordedHash = QString(64, 'c');
+    html = QString::fromUtf8(TaskReport::Html(d));
+    EXPECT_TRUE(html.contains("<td class=\"bad\">тесты задачи изменены</td>"));
 }
 
 TEST(TaskReportTest, HoldsTheTaskEveryVerdictAndTheCount) {
@@ -91,8 +122,9 @@ TEST(TaskReportTest, HoldsTheTaskEveryVerdictAndTheCount) {
                            "04 | Ошибка выполнения | 1,04 с", "05 | Превышен лимит вывода | 1,05 с",
                            "06 | Ошибка компиляции | ", "07 | Нет ответа для сравнения | 1,07 с",
                            "08 | Остановлен | ", "09 | Не удалось запустить | ",
-                           "10 | Не проверен | ", "11 | OK | 1,11 с"}));
-    EXPECT_TRUE(seen.contains("Пройдено 2 из 11"));
+                           "10 | Не проверен | ", "11 | Неверный формат ответа | 1,11 с",
+                           "12 | Ошибка проверщика | 1,12 с", "13 | OK | 1,13 с"}));
+    EXPECT_TRUE(seen.contains("Пройдено 2 из 13"));
     EXPECT_EQ(TaskReport::Passed(d.results), 2);
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The settings kept for the user account, not for the editor's folder: one INI file in the
+// user's configuration folder.
+namespace UserSettings {
+
+QString File();
+
+} // namespace UserSettings

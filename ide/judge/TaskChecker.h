@@ -1,0 +1,31 @@
+#pragma once
+
+#include "judge/ProgramRun.h"
+#include "judge/TestResult.h"
+
+#include <QString>
+#include <QStringList>
+
+// The task's own checker: a Java program of the teacher's, testlib-style, that reads the test's
+// input, the pupil's output and the right answer from the three files named by its arguments
+// and says by its exit code what it thinks: 0 accepted, 1 wrong answer, 2 the answer's form is
+// wrong; anything else means the checker itself failed, which is the teacher's fault and is
+// shown as such. Its first line of standard error is the comment the pupil sees.
+// Widget-free; the runner compiles it once per check and runs it after every test.
+namespace TaskChecker {
+
+// What a checker may use: far more than a test, since it is trusted to end, yet bounded.
+ProgramRun::Limits Limits();
+
+// The java arguments that run the compiled checker from classFolder on one test.
+QStringList Arguments(const QString& classFolder, const QString& mainClass,
+                      const QString& inputPath, const QString& outputPath,
+                      const QString& answerPath);
+
+// The main class of a checker source: its file name without ".java".
+QString MainClass(const QString& sourceFile);
+
+// Sets the verdict and the detail of result from how the checker's run ended.
+void Judge(const RunOutcome& checker, TestResult& result);
+
+} // namespace TaskChecker
