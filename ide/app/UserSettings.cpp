@@ -1,12 +1,15 @@
 #include "app/UserSettings.h"
 
-#include <QStandardPaths>
+#include "app/UserFiles.h"
 
 namespace UserSettings {
 
 QString File() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/ombrel-mini/ombrel-mini.ini");
+    // The user's own folder, made for this user alone, never one the home rules refuse.
+    const QString folder = UserFiles::ConfigFolder();
+    if (folder.isEmpty() || !UserFiles::MakeOwnFolder(folder))
+        return {};
+    return folder + '/' + UserFiles::kSettingsFile;
 }
 
 } // namespace UserSettings

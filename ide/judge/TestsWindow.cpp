@@ -225,12 +225,14 @@ TestsWindow::TestsWindow(Hooks hooks, QWidget* parent)
     connect(m_checkKey, &QShortcut::activated, this, [this] { m_hooks.check(); });
     connect(m_panelButton, &QPushButton::toggled, this, [this](bool on) {
         setDocked(on);
-        QSettings(UserSettings::File(), QSettings::IniFormat).setValue(kUnderEditorKey, on);
+        if (const QString file = UserSettings::File(); !file.isEmpty())
+            QSettings(file, QSettings::IniFormat).setValue(kUnderEditorKey, on);
     });
     setRunning(false);
     refreshTask();
-    if (m_hooks.placeUnder &&
-        QSettings(UserSettings::File(), QSettings::IniFormat).value(kUnderEditorKey).toBool())
+    const QString settings = UserSettings::File();
+    if (m_hooks.placeUnder && !settings.isEmpty() &&
+        QSettings(settings, QSettings::IniFormat).value(kUnderEditorKey).toBool())
         m_panelButton->setChecked(true);
 }
 

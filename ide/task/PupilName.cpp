@@ -15,11 +15,16 @@ QString SettingsFile() {
 }
 
 QString Stored() {
-    return QSettings(SettingsFile(), QSettings::IniFormat).value(kKey).toString().trimmed();
+    const QString file = SettingsFile();
+    return file.isEmpty() ? QString()
+                          : QSettings(file, QSettings::IniFormat).value(kKey).toString().trimmed();
 }
 
 void Store(const QString& name) {
-    QSettings settings(SettingsFile(), QSettings::IniFormat);
+    const QString file = SettingsFile();
+    if (file.isEmpty())
+        return;
+    QSettings settings(file, QSettings::IniFormat);
     settings.setValue(kKey, name.trimmed());
     settings.sync();
 }
