@@ -12,6 +12,8 @@
 #include "commands/CommandTable.h"
 #include "commands/SourceSaving.h"
 #include "debug/DebugCommands.h"
+#include "editing/AutoCloseCommand.h"
+#include "editing/FormatCommand.h"
 #include "editor/JavaEditor.h"
 #include "io/IoCommands.h"
 #include "io/IoPanel.h"
@@ -123,6 +125,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
         splitter->setStretchFactor(1, 0);
     });
     EditorCommands::bind(*m_commands, *m_editor);
+    AutoCloseCommand::bind(*m_commands, *m_editor);
+    FormatCommand::bind(*m_commands, *m_context);
     FileCommands::bind(*m_commands, *m_context);
     ScriptCommands::bind(*m_commands, *m_context);
     DirectCommands::bind(*m_commands, *m_context);
