@@ -41,6 +41,7 @@ public:
     QString chooseFolder(const QString&) override { return {}; }
     void message(const QString&) override {}
     bool ask(const QString&, const QString&, const QString&) override { return false; }
+    QString askText(const QString&, const QString&) override { return {}; }
     UnsavedAnswer askToSaveChanges(const QString&) override { return UnsavedAnswer::Cancel; }
     bool askToRestore(const QString&) override { return false; }
 

@@ -28,6 +28,8 @@ public:
     // A question with several answers: the index of the one chosen. The last answer is the
     // default and what Escape gives, so it should be the one that changes nothing.
     virtual int ask(const QString& text, const QStringList& answers) = 0;
+    // A line of text to type, starting as `text`; a null string when the pupil cancels.
+    virtual QString askText(const QString& prompt, const QString& text) = 0;
 
     // Before modified text is thrown away: "Сохранить", "Не сохранять" or "Отмена" (also
     // Escape and the window's close box).

@@ -14,6 +14,7 @@
 #include "debug/DebugCommands.h"
 #include "editing/AutoCloseCommand.h"
 #include "editing/FormatCommand.h"
+#include "editing/RenameCommand.h"
 #include "editor/JavaEditor.h"
 #include "io/IoCommands.h"
 #include "io/IoPanel.h"
@@ -146,6 +147,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     bindWindowCommands();
     m_errorCheck = new ErrorCheck(m_session, *m_editor, *m_diagnostics, this);
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
+    new RenameCommand(*m_commands, *m_context, *m_errorCheck, this);
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
     connect(m_recovery.get(), &RecoveryKeeper::copyNotWritten, this, [this](const QString& folder) {

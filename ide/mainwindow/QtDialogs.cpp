@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -84,6 +86,13 @@ void QtDialogs::message(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+QString QtDialogs::askText(const QString& prompt, const QString& text) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(QApplication::activeWindow(), QString(), prompt,
+                                                QLineEdit::Normal, text, &ok);
+    return ok ? typed : QString();
 }
 
 bool QtDialogs::ask(const QString& text, const QString& yes, const QString& no) {

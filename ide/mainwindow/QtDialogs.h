@@ -14,6 +14,7 @@ public:
     void message(const QString& text) override;
     bool ask(const QString& text, const QString& yes, const QString& no) override;
     int ask(const QString& text, const QStringList& answers) override;
+    QString askText(const QString& prompt, const QString& text) override;
     UnsavedAnswer askToSaveChanges(const QString& question) override;
     bool askToRestore(const QString& question) override;
 };

@@ -232,6 +232,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.delete",
                                "cmd.select_all",
                                "cmd.format",
+                               "cmd.rename",
                                "cmd.toggle_autoclose",
                                "cmd.font_larger",
                                "cmd.font_smaller",

@@ -64,6 +64,10 @@ public:
         choices.push_back({text, answers});
         return answerIndex < 0 ? int(answers.size()) - 1 : answerIndex;
     }
+    QString askText(const QString& prompt, const QString& text) override {
+        textQuestions.push_back({prompt, text});
+        return textToType;
+    }
     UnsavedAnswer askToSaveChanges(const QString& question) override {
         saveChangesQuestions << question;
         return unsavedAnswer;
@@ -85,6 +89,7 @@ public:
     // "Не сохранять": commands go on as they do with text that was never changed.
     UnsavedAnswer unsavedAnswer = UnsavedAnswer::Discard;
     bool restore = false; // "Удалить"
+    QString textToType;   // null answers with Cancel
 
     QStringList errors;
     QStringList openFilters;
@@ -96,6 +101,7 @@ public:
     QStringList restoreQuestions;
     std::vector<Question> questions;
     std::vector<Choice> choices;
+    std::vector<std::pair<QString, QString>> textQuestions; // the prompt and the text offered
 
 private:
     void asking() {
