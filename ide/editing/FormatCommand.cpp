@@ -15,6 +15,8 @@ namespace {
 // The lines the command lays out: those of the selection (a selection that ends at the start
 // of a line leaves that line out), or the whole text.
 void formatEditor(JavaEditor& editor, QPlainTextEdit& messages) {
+    if (editor.isReadOnly())
+        return; // a step-by-step run holds the text; the command is off meanwhile
     const QByteArray text = editor.bytes();
     int first = 0;
     int last = editor.lines() - 1;
