@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Rename through the real checker on the Java of the PATH (Debian's 17 on the test machines).
@@ -41,15 +42,17 @@ const QByteArray kProgram = R"(public class Main {
 )";
 
 struct RenameWindow : WindowFixture {
-    RenameWindow() {
-        QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), ide.file("ombrel-checker.jar"));
+    explicit RenameWindow(bool withChecker = true) {
+        if (withChecker)
+            QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), ide.file("ombrel-checker.jar"));
         start({program.write("Main.java", kProgram)});
         window->show();
         rename = window->findChild<RenameCommand*>();
     }
     // Renames what stands at the first place of `at` (its offset within it) to newName; true
     // once the answer has been dealt with.
-    bool renameAt(const QByteArray& text, const QByteArray& at, int offset, const QString& name) {
+    bool renameAt(const QByteArray& text, const QByteArray& at, int offset, const QString& name,
+                  const std::function<void()>& meanwhile = {}) {
         editor().setBytes(text);
         const qsizetype place = text.indexOf(at);
         EXPECT_GE(place, 0) << at.toStdString();
@@ -58,7 +61,9 @@ struct RenameWindow : WindowFixture {
         window->messagePane()->clear();
         QSignalSpy finished(rename, &RenameCommand::finished);
         trigger("cmd.rename");
-        return QTest::qWaitFor([&] { return finished.count() > 0; }, 60000);
+        if (meanwhile)
+            meanwhile(); // before the answer, which only the event loop delivers
+        return finished.count() > 0 || QTest::qWaitFor([&] { return finished.count() > 0; }, 60000);
     }
     JavaEditor& editor() const { return *window->editor(); }
     QString said() const { return window->messagePane()->toPlainText(); }
@@ -179,6 +184,27 @@ TEST(RenameTest, RefusesWithAReasonAndChangesNothing) {
         EXPECT_EQ(w.said(), QString::fromUtf8(row.reason) + "") << row.what;
         EXPECT_FALSE(w.editor().isUndoAvailable()) << row.what;
     }
+}
+
+TEST(RenameTest, AnAnswerToAnOlderTextOrNoCheckerChangesNothing) {
+    {
+        RenameWindow w;
+        ASSERT_TRUE(w.renameAt(kProgram, "int x = 5", 4, "y",
+                               [&] { w.editor().insertAt("// edited\n", 0, 0); }));
+        EXPECT_EQ(w.editor().bytes(), "// edited\n" + kProgram);
+        EXPECT_EQ(w.said(), "Переименование отменено: текст изменился, пока искались места "
+                            "имени. Попробуйте снова.");
+    }
+    RenameWindow w(false);
+    ASSERT_TRUE(w.rename);
+    w.editor().setBytes(kProgram);
+    w.editor().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(kProgram.indexOf("x = 5")));
+    w.dialogs.textToType = "y";
+    w.trigger("cmd.rename");
+    EXPECT_EQ(w.editor().bytes(), kProgram);
+    EXPECT_TRUE(
+        w.said().startsWith("Переименовать не получилось: проверка ошибок сейчас не работает. "))
+        << w.said().toStdString();
 }
 
 TEST(RenameTest, NothingUnderTheCaretAsksNothing) {
