@@ -280,11 +280,33 @@ final class RenameSites {
         return null;
     }
 
-    /** [start, end) of the text where a local variable or parameter can be named. */
+    /**
+     * [start, end) of the text where a local variable or parameter can be named: up to the end
+     * of the tree that holds it. A local of a case reaches to the end of its switch, and a
+     * pattern's variable, whose scope follows the flow, is given its whole enclosing block.
+     */
     private long[] scopeOf(TreePath declaration) {
-        TreePath parent = declaration.getParentPath();
+        TreePath holder = declaration.getParentPath();
+        while (holder.getParentPath() != null && !holdsScope(holder.getLeaf().getKind()))
+            holder = holder.getParentPath();
         return new long[] {positions.getStartPosition(unit, declaration.getLeaf()),
-                positions.getEndPosition(unit, parent.getLeaf())};
+                positions.getEndPosition(unit, holder.getLeaf())};
+    }
+
+    private static boolean holdsScope(Tree.Kind kind) {
+        switch (kind) {
+        case BLOCK:
+        case METHOD:
+        case LAMBDA_EXPRESSION:
+        case FOR_LOOP:
+        case ENHANCED_FOR_LOOP:
+        case CATCH:
+        case TRY:
+        case SWITCH:
+            return true;
+        default:
+            return false;
+        }
     }
 
     private static boolean within(long at, long[] range) {

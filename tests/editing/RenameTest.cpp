@@ -41,6 +41,27 @@ const QByteArray kProgram = R"(public class Main {
 }
 )";
 
+// Scopes that are not one block: a local of a case reaches the later cases, and a pattern's
+// variable reaches as far as the flow lets it.
+const QByteArray kFlow = R"(public class Main {
+    public static void main(String[] args) {
+        switch (args.length) {
+        case 0:
+            int y = 1;
+            break;
+        default:
+            int z = 2;
+            y = z;
+        }
+        Object o = "s";
+        if (!(o instanceof String str))
+            return;
+        int w = 3;
+        System.out.println(str.length() + w);
+    }
+}
+)";
+
 struct RenameWindow : WindowFixture {
     explicit RenameWindow(bool withChecker = true) {
         if (withChecker)
@@ -175,7 +196,11 @@ TEST(RenameTest, RefusesWithAReasonAndChangesNothing) {
         {"the file's class", kProgram, "class Main", 7, "Program",
          "Переименовать нельзя: класс «Main» даёт имя файлу. Чтобы назвать его «Program», "
          "сохраните программу как Program.java («Сохранить как») и переименуйте класс там."},
-        {"no symbol", kProgram, "String s", 2, "Text",
+        {"a local of a later case", kFlow, "int y", 4, "z",
+         "Переименовать нельзя: имя «z» здесь уже что-то значит. Выберите другое имя."},
+        {"a pattern's variable", kFlow, "int w", 4, "str",
+         "Переименовать нельзя: имя «str» здесь уже что-то значит. Выберите другое имя."},
+        {"a class of the JDK", kProgram, "String s", 2, "Text",
          "Переименовать нельзя: «String» — имя из библиотеки Java, а не из вашей программы."},
     };
     for (const auto& row : table) {
