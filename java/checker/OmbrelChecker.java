@@ -834,7 +834,7 @@ public final class OmbrelChecker {
         return b.append('\n').toString();
     }
 
-    static String escape(String value) {
+    private static String escape(String value) {
         StringBuilder b = new StringBuilder(value.length());
         for (int i = 0; i < value.length(); ++i) {
             char c = value.charAt(i);
