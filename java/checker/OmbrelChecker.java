@@ -213,7 +213,8 @@ public final class OmbrelChecker {
     /**
      * The places of the symbol at a byte offset of the text: its declaration and every use,
      * found in javac's attributed trees of the text as "check" compiles it. A text with errors
-     * is not renamed in: javac may not have attributed every use.
+     * is not renamed in: javac may not have attributed every use. An empty new name asks
+     * whether the symbol can be renamed at all: the answer is then "invalid" at best.
      */
     private void rename(String id, byte[][] values) throws IOException {
         String file = new String(values[0], StandardCharsets.UTF_8);
@@ -244,7 +245,11 @@ public final class OmbrelChecker {
             unit = null;
         }
         String chars = source.getCharContent(true).toString();
-        if (unit == null || !bad.isEmpty() || hasErrors(collector) || offset < 0 || offset > text.length) {
+        // A public class in a file of another name is attributed all the same, and renaming it
+        // after the file is how the pupil mends that error.
+        boolean errors = collector.findings.stream().anyMatch(
+                f -> f.kind.equals("error") && !f.key.equals("compiler.err.class.public.should.be.in.file"));
+        if (unit == null || !bad.isEmpty() || errors || offset < 0 || offset > text.length) {
             out.print("done " + id + "\trefused\tnot.attributed\t" + escape(wordAt(chars, charIndex(text, offset)))
                     + "\n");
             return;

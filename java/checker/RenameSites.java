@@ -77,17 +77,19 @@ final class RenameSites {
             refusal = "library";
             return;
         }
+        // What holds whatever the new name, before the new name itself, so that an empty one
+        // asks whether the symbol can be renamed at all.
+        if (isType(target) && target.getEnclosingElement().getKind() == ElementKind.PACKAGE
+                && fileName.equals(name + ".java")) {
+            refusal = "file.class";
+            return;
+        }
         if (SourceVersion.isKeyword(newName)) {
             refusal = "keyword";
             return;
         }
         if (!SourceVersion.isIdentifier(newName)) {
             refusal = "invalid";
-            return;
-        }
-        if (isType(target) && target.getEnclosingElement().getKind() == ElementKind.PACKAGE
-                && fileName.equals(name + ".java")) {
-            refusal = "file.class";
             return;
         }
         List<Element> family = family(target);

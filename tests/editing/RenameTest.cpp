@@ -63,10 +63,10 @@ const QByteArray kFlow = R"(public class Main {
 )";
 
 struct RenameWindow : WindowFixture {
-    explicit RenameWindow(bool withChecker = true) {
+    explicit RenameWindow(const QString& file = "Main.java", bool withChecker = true) {
         if (withChecker)
             QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), ide.file("ombrel-checker.jar"));
-        start({program.write("Main.java", kProgram)});
+        start({program.write(file, kProgram)});
         window->show();
         rename = window->findChild<RenameCommand*>();
     }
@@ -175,40 +175,53 @@ TEST(RenameTest, RefusesWithAReasonAndChangesNothing) {
         const char* at;
         int offset;
         const char* newName;
+        bool asked; // what no new name can mend is said before a name is asked for
         const char* reason;
     } table[] = {
-        {"keyword", kProgram, "int x = 5", 4, "class",
+        {"keyword", kProgram, "int x = 5", 4, "class", true,
          "Переименовать нельзя: «class» — ключевое слово Java, так ничего назвать нельзя."},
-        {"invalid", kProgram, "int x = 5", 4, "1x",
+        {"invalid", kProgram, "int x = 5", 4, "1x", true,
          "Переименовать нельзя: «1x» не годится для имени. Имя начинается с буквы и состоит из "
          "букв, цифр и знака _."},
-        {"a field used there", kProgram, "int x = 5", 4, "count",
+        {"a field used there", kProgram, "int x = 5", 4, "count", true,
          "Переименовать нельзя: имя «count» здесь уже что-то значит. Выберите другое имя."},
-        {"a local of the scope", kProgram, "int x = 5", 4, "s",
+        {"a local of the scope", kProgram, "int x = 5", 4, "s", true,
          "Переименовать нельзя: имя «s» здесь уже что-то значит. Выберите другое имя."},
-        {"a method beside", kProgram, "twice(int", 1, "add",
+        {"a method beside", kProgram, "twice(int", 1, "add", true,
          "Переименовать нельзя: имя «add» здесь уже что-то значит. Выберите другое имя."},
-        {"the JDK's", kProgram, "println", 3, "show",
+        {"a local of a later case", kFlow, "int y", 4, "z", true,
+         "Переименовать нельзя: имя «z» здесь уже что-то значит. Выберите другое имя."},
+        {"a pattern's variable", kFlow, "int w", 4, "str", true,
+         "Переименовать нельзя: имя «str» здесь уже что-то значит. Выберите другое имя."},
+        {"the JDK's", kProgram, "println", 3, "show", false,
          "Переименовать нельзя: «println» — имя из библиотеки Java, а не из вашей программы."},
-        {"not attributed", broken, "int x = 5", 4, "y",
+        {"a class of the JDK", kProgram, "String s", 2, "Text", false,
+         "Переименовать нельзя: «String» — имя из библиотеки Java, а не из вашей программы."},
+        {"not attributed", broken, "int x = 5", 4, "y", false,
          "Переименовать «x» пока нельзя: в программе есть ошибки (они в списке ошибок). "
          "Исправьте их и попробуйте снова."},
-        {"the file's class", kProgram, "class Main", 7, "Program",
-         "Переименовать нельзя: класс «Main» даёт имя файлу. Чтобы назвать его «Program», "
-         "сохраните программу как Program.java («Сохранить как») и переименуйте класс там."},
-        {"a local of a later case", kFlow, "int y", 4, "z",
-         "Переименовать нельзя: имя «z» здесь уже что-то значит. Выберите другое имя."},
-        {"a pattern's variable", kFlow, "int w", 4, "str",
-         "Переименовать нельзя: имя «str» здесь уже что-то значит. Выберите другое имя."},
-        {"a class of the JDK", kProgram, "String s", 2, "Text",
-         "Переименовать нельзя: «String» — имя из библиотеки Java, а не из вашей программы."},
+        {"the file's class", kProgram, "class Main", 7, "Program", false,
+         "Переименовать нельзя: класс «Main» даёт имя файлу Main.java, и имя файла должно "
+         "меняться вместе с ним. Сохраните программу под новым именем («Сохранить как»), а "
+         "потом переименуйте класс так же."},
     };
     for (const auto& row : table) {
+        w.dialogs.textQuestions.clear();
         ASSERT_TRUE(w.renameAt(row.text, row.at, row.offset, row.newName)) << row.what;
         EXPECT_EQ(w.editor().bytes(), row.text) << row.what;
         EXPECT_EQ(w.said(), QString::fromUtf8(row.reason) + "") << row.what;
+        EXPECT_EQ(w.dialogs.textQuestions.size(), row.asked ? 1u : 0u) << row.what;
         EXPECT_FALSE(w.editor().isUndoAvailable()) << row.what;
     }
+}
+
+TEST(RenameTest, TheClassIsRenamedAfterItsFileWasSavedUnderTheNewName) {
+    // "public class Main" in Program.java: the one error is what the rename mends.
+    RenameWindow w("Program.java");
+    ASSERT_TRUE(w.renameAt(kProgram, "class Main", 7, "Program"));
+    EXPECT_EQ(w.said(), QString());
+    EXPECT_TRUE(w.editor().bytes().startsWith("public class Program {\n"));
+    EXPECT_TRUE(w.editor().bytes().contains("Program.total = total + Program.total"));
 }
 
 TEST(RenameTest, AnAnswerToAnOlderTextOrNoCheckerChangesNothing) {
@@ -220,7 +233,7 @@ TEST(RenameTest, AnAnswerToAnOlderTextOrNoCheckerChangesNothing) {
         EXPECT_EQ(w.said(), "Переименование отменено: текст изменился, пока искались места "
                             "имени. Попробуйте снова.");
     }
-    RenameWindow w(false);
+    RenameWindow w("Main.java", false);
     ASSERT_TRUE(w.rename);
     w.editor().setBytes(kProgram);
     w.editor().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(kProgram.indexOf("x = 5")));
