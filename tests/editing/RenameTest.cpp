@@ -224,6 +224,26 @@ TEST(RenameTest, TheClassIsRenamedAfterItsFileWasSavedUnderTheNewName) {
     EXPECT_TRUE(w.editor().bytes().contains("Program.total = total + Program.total"));
 }
 
+TEST(RenameTest, CyrillicNamesAfterTextOfManyBytes) {
+    // Places travel as byte offsets: a letter of two bytes and one of four (two chars to
+    // javac) before the name must not shift them.
+    const QByteArray text = "public class Main {\n"
+                            "    public static void main(String[] args) {\n"
+                            "        String s = \"счёт \xF0\x9F\x98\x80\";\n"
+                            "        int счёт = 1; // счёт\n"
+                            "        счёт++;\n"
+                            "        System.out.println(s + счёт);\n"
+                            "    }\n"
+                            "}\n";
+    RenameWindow w;
+    ASSERT_TRUE(w.renameAt(text, "счёт = 1", 2, "сумма"));
+    QByteArray expected = text;
+    expected.replace("int счёт", "int сумма")
+        .replace("счёт++", "сумма++")
+        .replace("s + счёт", "s + сумма");
+    EXPECT_EQ(w.editor().bytes(), expected);
+}
+
 TEST(RenameTest, AnAnswerToAnOlderTextOrNoCheckerChangesNothing) {
     {
         RenameWindow w;
