@@ -41,6 +41,8 @@ public:
     QString chooseFolder(const QString&) override { return {}; }
     void message(const QString&) override {}
     bool ask(const QString&, const QString&, const QString&) override { return false; }
+    // The last answer is the one that changes nothing.
+    int ask(const QString&, const QStringList& answers) override { return int(answers.size()) - 1; }
     QString askText(const QString&, const QString&) override { return {}; }
     UnsavedAnswer askToSaveChanges(const QString&) override { return UnsavedAnswer::Cancel; }
     bool askToRestore(const QString&) override { return false; }
