@@ -1,6 +1,11 @@
 #include "check/CheckProtocol.h"
 
 QByteArray EncodeCheckRequest(int id, const CheckRequest& request) {
+    if (request.renameAt >= 0)
+        return EncodeHelperRequest(
+            "rename", id,
+            {request.file.toUtf8(), request.sourcePath.toUtf8(), request.classPath.toUtf8(),
+             request.text, QByteArray::number(request.renameAt), request.newName.toUtf8()});
     const bool compile = !request.outputDir.isEmpty();
     QList<QByteArray> fields = {request.file.toUtf8(), request.sourcePath.toUtf8(),
                                 request.classPath.toUtf8(), request.text};
@@ -45,7 +50,7 @@ void CheckAnswerReader::takeLine(const QByteArray& line, QList<CheckAnswer>& com
     const QByteArray& what = head[0];
     bool numeric = false;
     const int id = head[1].toInt(&numeric);
-    if (!numeric || (what != "diag" && what != "done" && what != "fail"))
+    if (!numeric || (what != "diag" && what != "site" && what != "done" && what != "fail"))
         return;
     if (!m_open || m_current.id != id) {
         m_current = CheckAnswer();
@@ -67,10 +72,18 @@ void CheckAnswerReader::takeLine(const QByteArray& line, QList<CheckAnswer>& com
         m_current.diagnostics << d;
         return;
     }
+    if (what == "site") {
+        if (fields.size() >= 3)
+            m_current.sites << qMakePair(fields[1].toInt(), fields[2].toInt());
+        return;
+    }
     m_current.handled = what == "done";
-    if (what == "done")
+    if (what == "done") {
         m_current.compiled = fields.value(1) == "ok";
-    else
+        if (fields.value(1) == "refused")
+            m_current.refusal = UnescapeCheckField(fields.value(2));
+        m_current.symbol = UnescapeCheckField(fields.value(3));
+    } else
         m_current.failure = UnescapeCheckField(fields.value(1));
     complete << m_current;
     m_current = CheckAnswer();

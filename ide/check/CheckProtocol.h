@@ -18,6 +18,9 @@ struct CheckRequest {
     QString classPath;
     QByteArray text;   // the editor's bytes, unsaved changes included
     QString outputDir; // '' : only check, write nothing; else compile into this folder
+    // A rename instead of a check: the byte offset of the name in text, and the new name.
+    int renameAt = -1;
+    QString newName;
 };
 
 QByteArray EncodeCheckRequest(int id, const CheckRequest& request);
@@ -28,6 +31,11 @@ struct CheckAnswer {
     bool compiled = false; // the text compiled (no error)
     QString failure;
     QList<Diagnostic> diagnostics;
+    // A rename's answer: the byte ranges [start, end) of the symbol's declaration and uses in
+    // ascending order, or why it is refused; and the symbol's name as the text has it.
+    QList<QPair<int, int>> sites;
+    QString refusal;
+    QString symbol;
 };
 
 // Collects the checker's output as it arrives in pieces; hands out each answer once its

@@ -50,6 +50,17 @@ void ErrorCheck::windowShown() {
     checkNow();
 }
 
+QString ErrorCheck::readyChecker() {
+    const Environment& env = m_session.env;
+    const QString jar = CheckerJar(env);
+    if (!QFileInfo(jar).isFile())
+        return NoCheckerText(jar);
+    // The settings window may have changed the JDK since the checker started: a new Java
+    // takes over at the next start.
+    m_client->setCommand(JdkToolPath(env, env.JavaTool), CheckerArguments(jar));
+    return QString();
+}
+
 void ErrorCheck::checkNow() {
     m_quiet.stop();
     const QByteArray text = m_editor.bytes();
@@ -59,16 +70,10 @@ void ErrorCheck::checkNow() {
         dropShown();
         return;
     }
-    const Environment& env = m_session.env;
-    const QString jar = CheckerJar(env);
-    if (!QFileInfo(jar).isFile()) {
-        onUnavailable(NoCheckerText(jar));
+    if (const QString missing = readyChecker(); !missing.isEmpty()) {
+        onUnavailable(missing);
         return;
     }
-    // The settings window may have changed the JDK since the checker started: a new Java
-    // takes over at the next start.
-    m_client->setCommand(JdkToolPath(env, env.JavaTool), CheckerArguments(jar));
-
     const CheckRequest request = CheckRequestFor(m_session.editing.ActiveFile, text);
     m_checkedText = text;
     m_edits.clear();

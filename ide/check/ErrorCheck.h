@@ -28,6 +28,9 @@ public:
     void checkNow();
 
     CheckerClient& client() const { return *m_client; }
+    // Gets the client ready to start the checker with the pupil's Java; the reason when the
+    // checker's jar is missing, else ''.
+    QString readyChecker();
     const QList<Diagnostic>& diagnostics() const { return m_shown; }
     static constexpr int kQuietMs = 700;
     // The pause after the last change before a check: kQuietMs unless changed.

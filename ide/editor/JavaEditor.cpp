@@ -64,6 +64,7 @@ JavaEditor::JavaEditor(QWidget* parent) : QsciScintilla(parent), m_lexer(new Jav
     setUpMargins();
     setUpSelection();
     setUpProblemMarks();
+    setUpTypingRules();
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char* text, int length, int linesAdded, int, int,
@@ -358,9 +359,11 @@ bool JavaEditor::lineMarkedSaved(int line) const {
     return markersAtLine(line) & (1 << SavedMarker);
 }
 
-void JavaEditor::onModified(int position, int type, const char*, int, int linesAdded) {
+void JavaEditor::onModified(int position, int type, const char*, int length, int linesAdded) {
     if (m_loading || !(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
+    if (type & SC_MOD_INSERTTEXT)
+        forgetAutoClosers(position, length);
     const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
     for (int line = first; line <= first + qMax(0, linesAdded); ++line) {
         markerDelete(line, SavedMarker);
@@ -439,6 +442,8 @@ void JavaEditor::keyPressEvent(QKeyEvent* event) {
             followWordInCompletion(row);
         return;
     }
+    if (typeWithRules(event))
+        return;
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && !hasSelectedText()) {
         if (const int width = smartTabWidth(); width > 0) {
             SendScintilla(SCI_REPLACESEL, QByteArray(width, ' ').constData());

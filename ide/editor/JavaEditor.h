@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/JavaTokenizer.h"
+
 #include <QStringList>
 #include <Qsci/qsciscintilla.h>
 
@@ -74,6 +76,10 @@ public:
     // The open completion popup, or nullptr.
     QListWidget* completionPopup() const;
 
+    // Typing an opening bracket or quote puts its closer in too (see TypingRules).
+    void setAutoClose(bool on);
+    bool autoClose() const { return m_autoClose; }
+
 signals:
     // The whole text is about to be replaced, as opening a file does: the last moment the old
     // text is there (a step-by-step run that holds it read-only ends here).
@@ -104,6 +110,17 @@ private:
     void followWordInCompletion(int previousRow);
     void onCompletionChosen(const char* entry, int method);
     void insertCompletion(const QByteArray& entry, bool replaceRightPart);
+    void setUpTypingRules();
+    bool typeWithRules(QKeyEvent* event);
+    bool breakLine();
+    bool reindentClosingBrace();
+    bool insertPair(char typed);
+    bool stepOverCloser(char typed);
+    bool removePair();
+    bool isAutoCloserAt(long position) const;
+    void forgetAutoClosers(long position, long length);
+    QByteArray lineBytes(int line) const;
+    JavaLineState lineStartState(int line);
 
     JavaLexer* m_lexer;
     QFont m_font;
@@ -116,6 +133,7 @@ private:
     bool m_trimming = false;
     bool m_unsavedCopy = false; // holds a recovered text that no file holds
     bool m_modified = false;    // as last announced by textModifiedChanged
+    bool m_autoClose = false;
     int m_editedLine = -1; // the line the pupil last typed in; trimmed when the caret leaves it
     Qt::KeyboardModifiers m_lastKeyModifiers; // Shift on the key that accepts a completion
 };

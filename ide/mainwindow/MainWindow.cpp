@@ -13,6 +13,9 @@
 #include "commands/CommandTable.h"
 #include "commands/SourceSaving.h"
 #include "debug/DebugCommands.h"
+#include "editing/AutoCloseCommand.h"
+#include "editing/FormatCommand.h"
+#include "editing/RenameCommand.h"
 #include "editor/JavaEditor.h"
 #include "io/IoCommands.h"
 #include "io/IoPanel.h"
@@ -124,6 +127,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
         splitter->setStretchFactor(1, 0);
     });
     EditorCommands::bind(*m_commands, *m_editor);
+    AutoCloseCommand::bind(*m_commands, *m_editor);
+    FormatCommand::bind(*m_commands, *m_context);
     FileCommands::bind(*m_commands, *m_context);
     ScriptCommands::bind(*m_commands, *m_context);
     DirectCommands::bind(*m_commands, *m_context);
@@ -155,6 +160,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     bindWindowCommands();
     m_errorCheck = new ErrorCheck(m_session, *m_editor, *m_diagnostics, this);
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
+    new RenameCommand(*m_commands, *m_context, *m_errorCheck, this);
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
     // Without a cache or recovery folder of the user's own the pupil is told once, at start.

@@ -66,6 +66,7 @@ import javax.tools.ToolProvider;
  * <pre>
  * check &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt;\n  then the four fields' bytes
  * compile &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;outdir&gt;\n  then five
+ * rename &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;offset&gt; &lt;newname&gt;\n  then six
  * </pre>
  *
  * The numbers after the id are byte lengths. Paths are UTF-8; the text is the editor's bytes,
@@ -80,6 +81,8 @@ import javax.tools.ToolProvider;
  * diag &lt;id&gt; kind line column key message file arg...
  * done &lt;id&gt; ok|failed
  * fail &lt;id&gt; reason              (the request could not be handled)
+ * site &lt;id&gt; start end           (rename: a place of the symbol, byte offsets of the text)
+ * done &lt;id&gt; ok "" name | refused reason name   (rename; see docs/rename.md)
  * </pre>
  *
  * file is empty for the sent text itself, else the path of another source file of the
@@ -137,7 +140,8 @@ public final class OmbrelChecker {
         IdleMemory memory = new IdleMemory();
         for (HelperRequest request; (request = HelperRequest.next(in)) != null; memory.idle()) {
             memory.busy();
-            int fields = request.verb.equals("check") ? 4 : request.verb.equals("compile") ? 5 : -1;
+            int fields = request.verb.equals("check") ? 4
+                    : request.verb.equals("compile") ? 5 : request.verb.equals("rename") ? 6 : -1;
             if (!request.framed() || request.fields.length != fields) {
                 // Without valid lengths the rest of the stream cannot be framed: give up.
                 out.print("fail " + request.id + "\tbad-request\n");
@@ -145,7 +149,10 @@ public final class OmbrelChecker {
                 return;
             }
             try {
-                handle(request.id, request.fields, request.verb.equals("compile"));
+                if (request.verb.equals("rename"))
+                    rename(request.id, request.fields);
+                else
+                    handle(request.id, request.fields, request.verb.equals("compile"));
             } catch (RuntimeException | Error e) {
                 out.print("fail " + request.id + "\t" + escape(String.valueOf(e)) + "\n");
             }
@@ -216,6 +223,92 @@ public final class OmbrelChecker {
     private static String mainClassOf(String file) {
         String name = new File(file).getName();
         return name.endsWith(".java") ? name.substring(0, name.length() - 5) : name;
+    }
+
+    /**
+     * The places of the symbol at a byte offset of the text: its declaration and every use,
+     * found in javac's attributed trees of the text as "check" compiles it. A text with errors
+     * is not renamed in: javac may not have attributed every use. An empty new name asks
+     * whether the symbol can be renamed at all: the answer is then "invalid" at best.
+     */
+    private void rename(String id, byte[][] values) throws IOException {
+        String file = new String(values[0], StandardCharsets.UTF_8);
+        byte[] text = values[3];
+        String newName = new String(values[5], StandardCharsets.UTF_8);
+        int offset;
+        try {
+            offset = Integer.parseInt(new String(values[4], StandardCharsets.US_ASCII).trim());
+        } catch (NumberFormatException e) {
+            offset = -1;
+        }
+        List<String> options = new ArrayList<>(BASE_OPTIONS);
+        options.addAll(List.of("-sourcepath", new String(values[1], StandardCharsets.UTF_8), "-classpath",
+                new String(values[2], StandardCharsets.UTF_8)));
+        SourceText source = new SourceText(file, text);
+        List<String> bad = new ArrayList<>();
+        source.reportBadBytes(id, bad);
+        Collector collector = new Collector(source);
+        JavacTask task = (JavacTask) compiler.getTask(new StringWriter(), new DiscardingFileManager(standardManager),
+                collector, options, null, List.of(source));
+        CompilationUnitTree unit = null;
+        try {
+            for (CompilationUnitTree u : task.parse())
+                if (u.getSourceFile().toUri().equals(source.toUri()))
+                    unit = u;
+            task.analyze();
+        } catch (IllegalStateException e) {
+            unit = null;
+        }
+        String chars = source.getCharContent(true).toString();
+        // A public class in a file of another name is attributed all the same, and renaming it
+        // after the file is how the pupil mends that error.
+        boolean errors = collector.findings.stream().anyMatch(
+                f -> f.kind.equals("error") && !f.key.equals("compiler.err.class.public.should.be.in.file"));
+        if (unit == null || !bad.isEmpty() || errors || offset < 0 || offset > text.length) {
+            out.print("done " + id + "\trefused\tnot.attributed\t" + escape(wordAt(chars, charIndex(text, offset)))
+                    + "\n");
+            return;
+        }
+        RenameSites found = RenameSites.find(Trees.instance(task), task.getElements(), unit, chars,
+                charIndex(text, offset), newName, new File(file).getName());
+        if (found.refusal != null) {
+            out.print("done " + id + "\trefused\t" + found.refusal + "\t" + escape(found.name) + "\n");
+            return;
+        }
+        int[] bytesBefore = byteOffsets(chars);
+        for (int[] site : found.sites)
+            out.print("site " + id + "\t" + bytesBefore[site[0]] + "\t" + bytesBefore[site[1]] + "\n");
+        out.print("done " + id + "\tok\t\t" + escape(found.name) + "\n");
+    }
+
+    /** The char index of a byte offset of UTF-8 text (an offset inside a sequence counts as its start). */
+    private static int charIndex(byte[] text, int offset) {
+        if (offset <= 0)
+            return 0;
+        return new String(text, 0, Math.min(offset, text.length), StandardCharsets.UTF_8).length();
+    }
+
+    /** For each char index, the byte offset of that char in the text's UTF-8. */
+    private static int[] byteOffsets(String chars) {
+        int[] offsets = new int[chars.length() + 1];
+        int bytes = 0;
+        for (int i = 0; i < chars.length(); ++i) {
+            offsets[i] = bytes;
+            char c = chars.charAt(i);
+            bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : Character.isSurrogate(c) ? 2 : 3;
+        }
+        offsets[chars.length()] = bytes;
+        return offsets;
+    }
+
+    /** The name around a char index, for a refusal that has no symbol to name. */
+    private static String wordAt(String chars, int at) {
+        int start = Math.min(at, chars.length()), end = start;
+        while (start > 0 && Character.isJavaIdentifierPart(chars.charAt(start - 1)))
+            --start;
+        while (end < chars.length() && Character.isJavaIdentifierPart(chars.charAt(end)))
+            ++end;
+        return chars.substring(start, end);
     }
 
     private static boolean hasErrors(Collector collector) {

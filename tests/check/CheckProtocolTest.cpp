@@ -59,6 +59,31 @@ TEST(CheckProtocolTest, AnswersAreHandedOutWhenTheirLastLineArrivesEvenInPieces)
     }
 }
 
+TEST(CheckProtocolTest, RenameAsksAtAByteOffsetAndGetsSitesOrAReason) {
+    CheckRequest request;
+    request.file = "/p/Main.java";
+    request.sourcePath = "/p";
+    request.classPath = "/p";
+    request.text = "class Main {}\n";
+    request.renameAt = 6;
+    request.newName = QString::fromUtf8("Счёт");
+    EXPECT_EQ(EncodeCheckRequest(9, request), "rename 9 12 2 2 14 1 8\n/p/Main.java/p/p" +
+                                                  request.text + "6" + request.newName.toUtf8());
+
+    const QByteArray output = "site 9\t6\t10\nsite 9\t20\t24\ndone 9\tok\t\tMain\n"
+                              "done 10\trefused\ttaken\tx\\ty\n";
+    CheckAnswerReader reader;
+    const QList<CheckAnswer> answers = reader.feed(output);
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(answers[0].sites, (QList<QPair<int, int>>{{6, 10}, {20, 24}}));
+    EXPECT_EQ(answers[0].refusal, QString());
+    EXPECT_EQ(answers[0].symbol, "Main");
+    EXPECT_TRUE(answers[1].handled);
+    EXPECT_TRUE(answers[1].sites.isEmpty());
+    EXPECT_EQ(answers[1].refusal, "taken");
+    EXPECT_EQ(answers[1].symbol, "x\ty");
+}
+
 TEST(CheckProtocolTest, FailuresAndForeignLines) {
     CheckAnswerReader reader;
     const QList<CheckAnswer> answers =

@@ -71,6 +71,8 @@ const char* const kMainMenu = R"(Файл
   Вставить = cmd.paste
   Удалить = cmd.delete
   Выделить все = cmd.select_all
+  Форматировать текст = cmd.format
+  Переименовать… = cmd.rename
 Вставить
   (/* ... */) Многострочный комментарий = cmd.insert_snippet
   import java.util.Scanner; = cmd.insert_snippet
@@ -103,6 +105,7 @@ const char* const kMainMenu = R"(Файл
   Окно вывода = cmd.toggle_messages [x] *
   Input Output = cmd.toggle_io [ ]
   Условие задачи = cmd.toggle_statement [ ]
+  Закрывать скобки и кавычки = cmd.toggle_autoclose [ ]
 Cкрипт
   Компилировать с помощью скриптового файла = cmd.script_compile_run
 Запуск
@@ -228,6 +231,9 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.paste",
                                "cmd.delete",
                                "cmd.select_all",
+                               "cmd.format",
+                               "cmd.rename",
+                               "cmd.toggle_autoclose",
                                "cmd.font_larger",
                                "cmd.font_smaller",
                                "cmd.toggle_messages",
@@ -288,7 +294,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 61 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 64 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;

@@ -13,6 +13,11 @@ int main(int argc, char** argv) {
     if (!state.isValid())
         return 2;
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    // Settings the pupil chooses (closing brackets) too.
+    QTemporaryDir config;
+    if (!config.isValid())
+        return 2;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,151 @@
+#include "editing/JavaFormat.h"
+
+#include "editor/JavaTokenizer.h"
+#include "editor/TypingRules.h"
+
+#include <cstdlib>
+#include <vector>
+
+// Artistic Style's C entry point (libastyle); its header declares only the classes.
+extern "C" char* AStyleMain(const char* source, const char* options,
+                            void (*onError)(int, const char*), char* (*allocate)(unsigned long));
+
+namespace JavaFormat {
+
+namespace {
+
+// Comments in column 1 are indented like code, and parentheses lose inner padding the pupil
+// typed ("if ( x )"); one-line blocks are opened up, as the usual Java style has them.
+constexpr char kOptions[] = "mode=java style=java indent=spaces=4 pad-oper pad-comma pad-header "
+                            "unpad-paren indent-col1-comments";
+
+void IgnoreError(int, const char*) {}
+
+char* Allocate(unsigned long size) {
+    return static_cast<char*>(std::malloc(size));
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool IsWordByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+           u == '$' || u == '.' || u >= 0x80;
+}
+
+QByteArray WithoutBlanks(const QByteArray& text) {
+    QByteArray kept;
+    kept.reserve(text.size());
+    for (const char c : text)
+        if (!IsBlank(c))
+            kept += c;
+    return kept;
+}
+
+Result Checked(const QByteArray& before, const char* formatted) {
+    if (!formatted)
+        return {};
+    Result result{true, QByteArray(formatted)};
+    std::free(const_cast<char*>(formatted));
+    if (Tokens(result.text) != Tokens(before))
+        return {};
+    return result;
+}
+
+} // namespace
+
+QList<QByteArray> Tokens(const QByteArray& text) {
+    QList<QByteArray> tokens;
+    JavaLineState state = JavaLineState::Code;
+    std::vector<JavaToken> lineTokens;
+    int lineStart = 0;
+    while (lineStart <= text.size()) {
+        int lineEnd = lineStart;
+        while (lineEnd < text.size() && text[lineEnd] != '\n' && text[lineEnd] != '\r')
+            ++lineEnd;
+        lineTokens.clear();
+        state =
+            TokenizeJavaLine(text.constData() + lineStart, lineEnd - lineStart, state, lineTokens);
+        for (const JavaToken& token : lineTokens) {
+            const QByteArray piece = text.mid(lineStart + token.start, token.length);
+            if (token.style == JavaStyle::String || token.style == JavaStyle::Invalid) {
+                tokens << piece;
+            } else if (token.style == JavaStyle::Comment) {
+                if (const QByteArray words = WithoutBlanks(piece); !words.isEmpty())
+                    tokens << words;
+            } else {
+                for (int i = 0; i < piece.size();) {
+                    int end = i + 1;
+                    if (IsWordByte(piece[i]))
+                        while (end < piece.size() && IsWordByte(piece[end]))
+                            ++end;
+                    if (!IsBlank(piece[i]))
+                        tokens << piece.mid(i, end - i);
+                    i = end;
+                }
+            }
+        }
+        if (lineEnd < text.size() && text[lineEnd] == '\r' && lineEnd + 1 < text.size() &&
+            text[lineEnd + 1] == '\n')
+            ++lineEnd;
+        lineStart = lineEnd + 1;
+    }
+    return tokens;
+}
+
+Result FormatText(const QByteArray& text) {
+    // AStyleMain reads a C string: a text holding a NUL byte would be cut short.
+    if (text.contains('\0'))
+        return {};
+    return Checked(text, AStyleMain(text.constData(), kOptions, IgnoreError, Allocate));
+}
+
+Result FormatLines(const QByteArray& lines) {
+    Result result = FormatText(lines);
+    if (!result.ok)
+        return result;
+    const QByteArray indent = TypingRules::LeadingBlanks(lines);
+    if (indent.isEmpty())
+        return result;
+    QByteArray shifted;
+    shifted.reserve(result.text.size() + result.text.size() / 8);
+    bool lineStart = true;
+    for (int i = 0; i < result.text.size(); ++i) {
+        const char c = result.text[i];
+        if (lineStart && c != '\n' && c != '\r')
+            shifted += indent;
+        shifted += c;
+        lineStart =
+            c == '\n' || (c == '\r' && (i + 1 == result.text.size() || result.text[i + 1] != '\n'));
+    }
+    result.text = shifted;
+    return result;
+}
+
+int MatchingPosition(const QByteArray& before, int position, const QByteArray& after) {
+    position = qBound(0, position, int(before.size()));
+    // A caret with only blanks after it on its line keeps to the byte before it; any other
+    // keeps to the byte after it, so either way it stays with the token of its line.
+    int rest = position;
+    while (rest < before.size() && IsBlank(before[rest]) && before[rest] != '\n' &&
+           before[rest] != '\r')
+        ++rest;
+    const bool lineEnds = rest == before.size() || before[rest] == '\n' || before[rest] == '\r';
+    int kept = 0; // non-blank bytes before the caret
+    for (int i = 0; i < position; ++i)
+        if (!IsBlank(before[i]))
+            ++kept;
+    if (lineEnds && kept == 0)
+        return 0;
+    const int wanted = lineEnds ? kept : kept + 1; // the one the caret keeps to, from 1
+    int seen = 0;
+    for (int i = 0; i < after.size(); ++i) {
+        if (!IsBlank(after[i]) && ++seen == wanted)
+            return lineEnds ? i + 1 : i;
+    }
+    return int(after.size());
+}
+
+} // namespace JavaFormat
