@@ -200,6 +200,7 @@ protected:
         environment.insert("HOME", home.path());
         environment.insert("LANG", "C.UTF-8");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("OMBREL_TEST_OWN_HOME", "1");
         environment.insert("XDG_CONFIG_DIRS", admin.path());
         environment.insert("OMBREL_PROGRAM", program + "/Ombrel-mini");
         environment.insert("OMBREL_ADMIN_JDK", kJdk);
