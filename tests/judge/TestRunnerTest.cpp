@@ -385,7 +385,8 @@ TEST(TestRunnerTest, WhatTheRunsOfAStoppedEditorLeftIsKilledAtTheNextStart) {
     ASSERT_GT(unmarked, 1);
     QTest::qWait(200); // the sleeps have their environment once they exec
 
-    EXPECT_GE(ProgramRun::KillLeftByStoppedEditors(), 1);
+    // Not its count: an editor that another test starts meanwhile may have killed it first.
+    ProgramRun::KillLeftByStoppedEditors();
     EXPECT_TRUE(processGone(orphan)) << "the stopped editor's " << orphan << " lives on";
     EXPECT_EQ(::kill(pid_t(ours), 0), 0) << "a running editor's process was killed";
     EXPECT_EQ(::kill(pid_t(unmarked), 0), 0) << "a process with a mark of no editor was killed";
