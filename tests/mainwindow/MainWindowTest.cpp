@@ -63,6 +63,7 @@ const char* const kMainMenu = R"(Файл
   Сохранить = cmd.save
   Сохранить как = cmd.save_as
   Закрыть = cmd.close
+  Недавние файлы
 Правка
   Отменить = cmd.undo
   Вернуть = cmd.redo
@@ -71,6 +72,13 @@ const char* const kMainMenu = R"(Файл
   Вставить = cmd.paste
   Удалить = cmd.delete
   Выделить все = cmd.select_all
+  -
+  Найти… = cmd.find
+  Найти далее = cmd.find_next
+  Найти ранее = cmd.find_previous
+  Заменить… = cmd.replace
+  Перейти к строке… = cmd.goto_line
+  Закомментировать или раскомментировать = cmd.toggle_comment
 Вставить
   (/* ... */) Многострочный комментарий = cmd.insert_snippet
   import java.util.Scanner; = cmd.insert_snippet
@@ -171,6 +179,10 @@ const char* const kContextMenu = R"(Вырезать = cmd.cut
 -
 Увеличить шрифт = cmd.font_larger
 Уменьшить шрифт = cmd.font_smaller
+-
+Найти… = cmd.find
+Заменить… = cmd.replace
+Закомментировать или раскомментировать = cmd.toggle_comment
 )";
 
 class MainWindowTest : public ::testing::Test {
@@ -228,6 +240,12 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.paste",
                                "cmd.delete",
                                "cmd.select_all",
+                               "cmd.find",
+                               "cmd.find_next",
+                               "cmd.find_previous",
+                               "cmd.replace",
+                               "cmd.goto_line",
+                               "cmd.toggle_comment",
                                "cmd.font_larger",
                                "cmd.font_smaller",
                                "cmd.toggle_messages",
@@ -288,7 +306,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 61 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 67 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     if (!state.isValid())
         return 2;
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    // Likewise the per-user settings (the recent files).
+    qputenv("XDG_CONFIG_HOME", (state.path() + "/config").toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
