@@ -52,8 +52,7 @@ EditingCommands::EditingCommands(CommandMap& commands, CommandContext& context, 
     commands.bind("cmd.toggle_comment", [this] { toggleComment(); });
 
     for (const char* id : {"cmd.open", "cmd.save", "cmd.save_as", "cmd.starter"})
-        connect(commands.action(id), &QAction::triggered, this,
-                [this] { rememberActiveFile(); });
+        connect(commands.action(id), &QAction::triggered, this, [this] { rememberActiveFile(); });
     // The file the editor started with counts as opened; kept once the window is up.
     QTimer::singleShot(0, this, &EditingCommands::rememberActiveFile);
 }
@@ -102,7 +101,8 @@ void EditingCommands::toggleComment() {
         if (change->removed > 0)
             editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, at, change->removed);
         if (!change->inserted.isEmpty())
-            editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at, change->inserted.constData());
+            editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at,
+                                 change->inserted.constData());
     }
     editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
 }

@@ -160,9 +160,8 @@ void FindBar::show(int index, const char* wrapped) {
     const TextMatch& match = m_matches[index];
     m_editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, match.start, match.end);
     m_editor.SendScintilla(QsciScintillaBase::SCI_SCROLLRANGE, match.end, match.start);
-    m_result->setText(text(wrapped ? wrapped : EditingTexts::kMatchOf)
-                          .arg(index + 1)
-                          .arg(m_matches.size()));
+    m_result->setText(
+        text(wrapped ? wrapped : EditingTexts::kMatchOf).arg(index + 1).arg(m_matches.size()));
 }
 
 int FindBar::matchAt(long start, long end) const {

@@ -58,6 +58,6 @@ private:
     QLabel* m_replaceLabel;
     QLabel* m_result;
     std::vector<TextMatch> m_matches;
-    long m_origin = 0;     // where finding as one types starts from
+    long m_origin = 0;    // where finding as one types starts from
     bool m_stale = false; // the text changed since the matches were found
 };

@@ -17,9 +17,10 @@ GotoLineBar::GotoLineBar(JavaEditor& editor, QWidget* parent)
     m_field->setAccessibleName(QString::fromUtf8(EditingTexts::kLineNumberField));
     m_field->setObjectName(QString::fromUtf8(EditingTexts::kLineNumberField));
     // A line number and nothing else: a key that would make something else is not taken.
-    m_field->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9][0-9]{0,8}")), this));
-    m_field->setMaximumWidth(m_field->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    m_field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[1-9][0-9]{0,8}")), this));
+    m_field->setMaximumWidth(
+        m_field->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     m_range->setBuddy(m_field);
     row->addWidget(m_range);
     row->addWidget(m_field);
@@ -40,8 +41,9 @@ void GotoLineBar::go() {
     if (m_field->text().isEmpty())
         return;
     const int line = int(qMin<qlonglong>(m_field->text().toLongLong(), m_editor.lines())) - 1;
-    m_editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
-                           m_editor.SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTPOSITION, line));
+    m_editor.SendScintilla(
+        QsciScintillaBase::SCI_GOTOPOS,
+        m_editor.SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTPOSITION, line));
     m_editor.ensureLineVisible(line);
     close();
 }

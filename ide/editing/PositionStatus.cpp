@@ -27,7 +27,8 @@ void PositionStatus::showPosition() {
     const long line = m_editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret);
     // Columns count characters, as the pupil sees them, and the blanks beyond a line's end
     // where the caret may stand.
-    const long column = m_editor.SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, caret) +
-                        m_editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0);
+    const long column =
+        m_editor.SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, caret) +
+        m_editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0);
     m_position->setText(QString::fromUtf8(EditingTexts::kPosition).arg(line + 1).arg(column + 1));
 }

@@ -268,8 +268,8 @@ void MainWindow::buildMainMenu() {
         } else if (title == "-") {
             parentOf(entry.depth)->addSeparator();
         } else if (title == "@recent") {
-            m_recentMenu = parentOf(entry.depth)->addMenu(
-                QString::fromUtf8(CommandTable::recentFilesTitle()));
+            m_recentMenu =
+                parentOf(entry.depth)->addMenu(QString::fromUtf8(CommandTable::recentFilesTitle()));
         } else if (title == "@snippets") {
             QMenu* menu = parentOf(entry.depth);
             int next = 0;

@@ -1,8 +1,8 @@
+#include "editor/Keymap.h"
 #include "WindowFixture.h"
 #include "commands/CommandTable.h"
 #include "editing/FindBar.h"
 #include "editor/JavaEditor.h"
-#include "editor/Keymap.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,16 +40,26 @@ TEST_F(KeymapTest, EachKeyRunsItsCommand) {
         const char* key;
         const char* id;
     } keys[] = {
-        {"Ctrl+O", "cmd.open"},          {"Ctrl+S", "cmd.save"},
-        {"Ctrl+Shift+S", "cmd.save_as"}, {"Ctrl+Z", "cmd.undo"},
-        {"Ctrl+Y", "cmd.redo"},          {"Ctrl+Shift+Z", "cmd.redo"},
-        {"Ctrl+X", "cmd.cut"},           {"Shift+Del", "cmd.cut"},
-        {"Ctrl+C", "cmd.copy"},          {"Ctrl+Ins", "cmd.copy"},
-        {"Ctrl+V", "cmd.paste"},         {"Shift+Ins", "cmd.paste"},
-        {"Ctrl+A", "cmd.select_all"},    {"Ctrl+F", "cmd.find"},
-        {"F3", "cmd.find_next"},         {"Shift+F3", "cmd.find_previous"},
-        {"Ctrl+H", "cmd.replace"},       {"Ctrl+G", "cmd.goto_line"},
-        {"Ctrl+/", "cmd.toggle_comment"}, {"Ctrl+Q", "cmd.close"}, // last: it closes the window
+        {"Ctrl+O", "cmd.open"},
+        {"Ctrl+S", "cmd.save"},
+        {"Ctrl+Shift+S", "cmd.save_as"},
+        {"Ctrl+Z", "cmd.undo"},
+        {"Ctrl+Y", "cmd.redo"},
+        {"Ctrl+Shift+Z", "cmd.redo"},
+        {"Ctrl+X", "cmd.cut"},
+        {"Shift+Del", "cmd.cut"},
+        {"Ctrl+C", "cmd.copy"},
+        {"Ctrl+Ins", "cmd.copy"},
+        {"Ctrl+V", "cmd.paste"},
+        {"Shift+Ins", "cmd.paste"},
+        {"Ctrl+A", "cmd.select_all"},
+        {"Ctrl+F", "cmd.find"},
+        {"F3", "cmd.find_next"},
+        {"Shift+F3", "cmd.find_previous"},
+        {"Ctrl+H", "cmd.replace"},
+        {"Ctrl+G", "cmd.goto_line"},
+        {"Ctrl+/", "cmd.toggle_comment"},
+        {"Ctrl+Q", "cmd.close"}, // last: it closes the window
     };
     QHash<QString, int> triggered;
     for (QAction* action : f.window->actions())
@@ -67,10 +77,11 @@ TEST_F(KeymapTest, EachKeyRunsItsCommand) {
 }
 
 TEST_F(KeymapTest, KeysThatWouldChangeTextUnseenDoNothing) {
-    const char* const keys[] = {"Ctrl+L",           "Ctrl+Shift+L", "Ctrl+T",     "Ctrl+Shift+T",
-                                "Ctrl+D",           "Ctrl+U",       "Ctrl+Shift+U", "Ctrl+Shift+Backspace",
-                                "Ctrl+Shift+Del",   "Alt+Backspace", "Ctrl+]",    "Ctrl+[",
-                                "Ctrl+\\",          "Alt+Shift+Down"};
+    const char* const keys[] = {
+        "Ctrl+L",         "Ctrl+Shift+L",  "Ctrl+T",       "Ctrl+Shift+T",
+        "Ctrl+D",         "Ctrl+U",        "Ctrl+Shift+U", "Ctrl+Shift+Backspace",
+        "Ctrl+Shift+Del", "Alt+Backspace", "Ctrl+]",       "Ctrl+[",
+        "Ctrl+\\",        "Alt+Shift+Down"};
     const QByteArray text = editor()->bytes();
     for (const char* key : keys) {
         SCOPED_TRACE(key);
@@ -110,9 +121,9 @@ TEST_F(KeymapTest, NoKeyIsBoundTwiceAndEveryCommandKeyIsShownInAMenu) {
     QHash<int, QString> owners;
     auto take = [&owners](const QKeySequence& key, const QString& owner) {
         const int code = key[0].toCombined();
-        EXPECT_FALSE(owners.contains(code)) << key.toString().toStdString() << ": "
-                                            << owners.value(code).toStdString() << ", "
-                                            << owner.toStdString();
+        EXPECT_FALSE(owners.contains(code))
+            << key.toString().toStdString() << ": " << owners.value(code).toStdString() << ", "
+            << owner.toStdString();
         owners.insert(code, owner);
     };
     for (QAction* action : f.window->actions())
