@@ -92,12 +92,22 @@ void EditingCommands::toggleComment() {
     const std::vector<LineChange> changes = CommentToggle::Toggle(lines);
     if (changes.empty())
         return;
+    // The selection is put back over the same characters: the component's own tracking
+    // drops it when text goes in at one of its ends.
+    long anchor = editor.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+    long caret = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     // Last line first, so that each change leaves the positions of the lines above alone.
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
         const long at =
             editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, first + change->line) +
             change->column;
+        for (long* place : {&anchor, &caret}) {
+            if (*place >= at + change->removed)
+                *place += change->inserted.size() - change->removed;
+            else if (*place > at)
+                *place = at + change->inserted.size();
+        }
         if (change->removed > 0)
             editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, at, change->removed);
         if (!change->inserted.isEmpty())
@@ -105,4 +115,5 @@ void EditingCommands::toggleComment() {
                                  change->inserted.constData());
     }
     editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, caret);
 }
