@@ -30,7 +30,9 @@ const std::vector<CommandSpec>& commands() {
         {"cmd.find_previous", "Найти ранее", nullptr, "Shift+F3"},
         {"cmd.replace", "Заменить…", nullptr, "Ctrl+H"},
         {"cmd.goto_line", "Перейти к строке…", nullptr, "Ctrl+G"},
-        {"cmd.toggle_comment", "Закомментировать или раскомментировать", nullptr, "Ctrl+/"},
+        // With a Russian layout the key of "/" gives "." (no Latin letter for the toolkit to
+        // fall back to, as it does for Ctrl+S on "ы"), so that key is taken as it arrives.
+        {"cmd.toggle_comment", "Закомментировать или раскомментировать", nullptr, "Ctrl+/;Ctrl+."},
         {"cmd.toggle_messages", "Окно вывода", nullptr, nullptr, true, true, true},
         {"cmd.toggle_io", "Input Output", nullptr, nullptr, true, false, false},
         {"cmd.compile", "", nullptr, nullptr},

@@ -59,6 +59,7 @@ TEST_F(KeymapTest, EachKeyRunsItsCommand) {
         {"Ctrl+H", "cmd.replace"},
         {"Ctrl+G", "cmd.goto_line"},
         {"Ctrl+/", "cmd.toggle_comment"},
+        {"Ctrl+.", "cmd.toggle_comment"},
         {"Ctrl+Q", "cmd.close"}, // last: it closes the window
     };
     QHash<QString, int> triggered;
