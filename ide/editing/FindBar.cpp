@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 QString text(const char* utf8) {
@@ -70,6 +71,10 @@ FindBar::FindBar(JavaEditor& editor, QWidget* parent) : QFrame(parent), m_editor
     connect(m_replaceButton, &QPushButton::clicked, this, &FindBar::replaceOne);
     connect(m_replaceAllButton, &QPushButton::clicked, this, &FindBar::replaceAll);
     connect(&m_editor, &QsciScintilla::textChanged, this, [this] { m_stale = true; });
+    connect(&m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if ((updated & QsciScintillaBase::SC_UPDATE_V_SCROLL) && isVisible() && !m_matches.empty())
+            markShown();
+    });
 }
 
 SearchOptions FindBar::options() const {
@@ -99,8 +104,31 @@ void FindBar::close() {
 
 void FindBar::refresh() {
     m_matches = TextSearch::FindAll(m_editor, m_find->text().toUtf8(), options());
-    TextSearch::Mark(m_editor, m_matches);
     m_stale = false;
+    markShown();
+}
+
+void FindBar::markShown() {
+    // Only the matches on the screen and a screen above and below it are marked, again after
+    // each scroll: marking 50,000 of them took longer than a keystroke may.
+    const long shown = m_editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    const long top =
+        m_editor.SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                               m_editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+    const long lastLine = m_editor.lines() - 1;
+    const long from =
+        m_editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, qMax(0L, top - shown));
+    const long to = m_editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                           qMin(lastLine, top + 2 * shown));
+    const auto first = std::lower_bound(
+        m_matches.begin(), m_matches.end(), from,
+        [](const TextMatch& match, long position) { return match.end <= position; });
+    const auto last =
+        std::lower_bound(first, m_matches.end(), to, [](const TextMatch& match, long position) {
+            return match.start < position;
+        });
+    TextSearch::Mark(m_editor, m_matches.data() + (first - m_matches.begin()),
+                     m_matches.data() + (last - m_matches.begin()));
 }
 
 void FindBar::search() {

@@ -42,6 +42,7 @@ protected:
 private:
     void search();
     void refresh();
+    void markShown();
     void step(bool forward);
     void show(int index, const char* wrapped);
     int matchAt(long start, long end) const;

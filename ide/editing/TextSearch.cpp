@@ -77,12 +77,12 @@ std::vector<TextMatch> FindAll(JavaEditor& editor, const QByteArray& needle,
     return matches;
 }
 
-void Mark(JavaEditor& editor, const std::vector<TextMatch>& matches) {
+void Mark(JavaEditor& editor, const TextMatch* first, const TextMatch* last) {
     ClearMarks(editor);
     setUpMark(editor);
-    for (const TextMatch& match : matches)
-        editor.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, match.start,
-                             match.end - match.start);
+    for (const TextMatch* match = first; match != last; ++match)
+        editor.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, match->start,
+                             match->end - match->start);
 }
 
 void ClearMarks(JavaEditor& editor) {

@@ -24,8 +24,8 @@ namespace TextSearch {
 QByteArray FoldCase(const QByteArray& utf8);
 // Every match of needle (UTF-8), first to last, none overlapping.
 std::vector<TextMatch> FindAll(JavaEditor& editor, const QByteArray& needle, SearchOptions options);
-// Marks exactly these matches in the text, removing earlier marks.
-void Mark(JavaEditor& editor, const std::vector<TextMatch>& matches);
+// Marks exactly the matches [first, last) in the text, removing earlier marks.
+void Mark(JavaEditor& editor, const TextMatch* first, const TextMatch* last);
 void ClearMarks(JavaEditor& editor);
 bool IsMarked(JavaEditor& editor, long position);
 // Replaces every match with replacement as one step the pupil can undo; the matches must be

@@ -230,6 +230,15 @@ TEST_F(FindBarTest, ALargeFileIsMarkedAndReplacedQuickly) {
     bar()->replaceAll();
     const qint64 replaced = clock.elapsed();
     EXPECT_EQ(bar()->resultLabel()->text(), QString("Заменено: %1").arg(kLines));
+    // The marks follow the screen: the last match, far down, is marked once shown.
+    bar()->findField()->setText("min");
+    bar()->open(false);
+    QTest::keyClick(bar()->findField(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(bar()->resultLabel()->text(), QString("%1 из %1, снова с конца").arg(kLines));
+    QTest::qWait(50);
+    const long lastMatch = editor()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    EXPECT_GT(lastMatch, text.size() - 100);
+    EXPECT_TRUE(TextSearch::IsMarked(*editor(), lastMatch));
     std::printf("third letter typed, %d marks: %lld ms; replace all of them: %lld ms\n", kLines,
                 static_cast<long long>(typed), static_cast<long long>(replaced));
 }
