@@ -47,6 +47,9 @@ EditingCommands::EditingCommands(CommandMap& commands, CommandContext& context, 
             m_gotoLine = new GotoLineBar(m_context.editor);
             m_placeBar(m_gotoLine);
         }
+        // One bar at a time under the text.
+        if (m_findBar && m_findBar->isVisible())
+            m_findBar->close();
         m_gotoLine->open();
     });
     commands.bind("cmd.toggle_comment", [this] { toggleComment(); });
@@ -62,6 +65,8 @@ FindBar& EditingCommands::findBarMade() {
         m_findBar = new FindBar(m_context.editor);
         m_placeBar(m_findBar);
     }
+    if (m_gotoLine)
+        m_gotoLine->hide();
     return *m_findBar;
 }
 
