@@ -155,8 +155,10 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
         *m_commands, *m_context, *m_recentMenu,
         [editorLayout](QWidget* bar) { editorLayout->addWidget(bar); },
         [this](const QString& path) {
-            FileCommands::openFile(*m_context, path);
-            m_tasks->follow();
+            m_commands->run([this, &path] {
+                FileCommands::openFile(*m_context, path);
+                m_tasks->follow();
+            });
         });
     m_errorCheck = new ErrorCheck(m_session, *m_editor, *m_diagnostics, this);
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });

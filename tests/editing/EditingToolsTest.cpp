@@ -1,3 +1,4 @@
+#include "NoPermissionOverride.h"
 #include "WindowFixture.h"
 #include "editing/EditingCommands.h"
 #include "editing/GotoLineBar.h"
@@ -251,6 +252,18 @@ TEST_F(RecentFilesTest, ChoosingOneAsksAboutUnsavedTextLikeOpen) {
     EXPECT_EQ(f.session.editing.ActiveFile, first);
     EXPECT_EQ(editor()->bytes(), "class First {}\n");
     EXPECT_EQ(f.window->windowTitle(), first);
+
+    // A file that can no longer be read says so in the error dialog, as "Открыть" does.
+    const QString locked = f.ide.write("Locked.java", "class Locked {}\n");
+    RecentFiles::Remember(locked);
+    shown();
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    {
+        NoPermissionOverride asPupil;
+        menu()->actions().first()->trigger();
+    }
+    EXPECT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_EQ(editor()->bytes(), "class First {}\n");
 }
 
 } // namespace
