@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QToolTip>
+#include <Qsci/qscicommandset.h>
 
 namespace {
 
@@ -421,6 +422,14 @@ int JavaEditor::smartTabWidth() const {
 void JavaEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ControlModifier) {
         showCompletion();
+        return;
+    }
+    // A Ctrl key that no key of ours names does nothing: the component would type its character
+    // (Ctrl+1 put "1" in place of the selection).
+    if ((event->modifiers() & Qt::ControlModifier) && !event->text().isEmpty() &&
+        !standardCommands()->boundTo(event->key() |
+                                     int(event->modifiers() & ~Qt::KeypadModifier))) {
+        event->ignore();
         return;
     }
     if (isListActive()) {
