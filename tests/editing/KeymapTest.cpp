@@ -79,10 +79,11 @@ TEST_F(KeymapTest, EachKeyRunsItsCommand) {
 
 TEST_F(KeymapTest, KeysThatWouldChangeTextUnseenDoNothing) {
     const char* const keys[] = {
-        "Ctrl+L",         "Ctrl+Shift+L",  "Ctrl+T",       "Ctrl+Shift+T",
-        "Ctrl+D",         "Ctrl+U",        "Ctrl+Shift+U", "Ctrl+Shift+Backspace",
-        "Ctrl+Shift+Del", "Alt+Backspace", "Ctrl+]",       "Ctrl+[",
-        "Ctrl+\\",        "Alt+Shift+Down", "Ctrl+1", "Ctrl+;", "Ctrl+Shift+9"};
+        "Ctrl+L",         "Ctrl+Shift+L",   "Ctrl+T",       "Ctrl+Shift+T",
+        "Ctrl+D",         "Ctrl+U",         "Ctrl+Shift+U", "Ctrl+Shift+Backspace",
+        "Ctrl+Shift+Del", "Alt+Backspace",  "Ctrl+]",       "Ctrl+[",
+        "Ctrl+\\",        "Alt+Shift+Down", "Ctrl+1",       "Ctrl+;",
+        "Ctrl+Shift+9"};
     const QByteArray text = editor()->bytes();
     for (const char* key : keys) {
         SCOPED_TRACE(key);
