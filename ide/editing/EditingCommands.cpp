@@ -17,6 +17,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
+namespace {
+constexpr int kRememberStartFileMs = 500;
+}
+
 EditingCommands::EditingCommands(CommandMap& commands, CommandContext& context, QMenu& recentMenu,
                                  std::function<void(QWidget*)> placeBar,
                                  std::function<void(const QString&)> open)
@@ -56,8 +60,9 @@ EditingCommands::EditingCommands(CommandMap& commands, CommandContext& context, 
 
     for (const char* id : {"cmd.open", "cmd.save", "cmd.save_as", "cmd.starter"})
         connect(commands.action(id), &QAction::triggered, this, [this] { rememberActiveFile(); });
-    // The file the editor started with counts as opened; kept once the window is up.
-    QTimer::singleShot(0, this, &EditingCommands::rememberActiveFile);
+    // The file the editor started with counts as opened; kept a little after the window is up,
+    // so that the start-up does not wait for the settings file.
+    QTimer::singleShot(kRememberStartFileMs, this, &EditingCommands::rememberActiveFile);
 }
 
 FindBar& EditingCommands::findBarMade() {

@@ -1,4 +1,5 @@
 #include "NoPermissionOverride.h"
+#include "WaitUntil.h"
 #include "WindowFixture.h"
 #include "editing/EditingCommands.h"
 #include "editing/GotoLineBar.h"
@@ -216,9 +217,10 @@ TEST_F(RecentFilesTest, NewestFirstTenKeptGoneDisabled) {
     start("class Tools {}\n");
     ASSERT_NE(menu(), nullptr);
     EXPECT_TRUE(RecentFiles::StoragePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
-    QTest::qWait(0); // the start-up file is kept once the window is up
     const QString tools = f.ide.file("Tools.java");
-    EXPECT_EQ(shown(), QStringList({tools}));
+    // The start-up file is kept a little after the window is up.
+    EXPECT_TRUE(WaitUntil([&] { return shown() == QStringList({tools}); }, 3000))
+        << shown().join(", ").toStdString();
     open(first);
     const QString saved = f.ide.file("Saved.java");
     f.dialogs.fileToSave = saved;
