@@ -106,6 +106,14 @@ void FindBar::refresh() {
     m_matches = TextSearch::FindAll(m_editor, m_find->text().toUtf8(), options());
     m_stale = false;
     markShown();
+    followReadOnly();
+}
+
+void FindBar::followReadOnly() {
+    // A step-by-step run may have taken the text read-only since the bar opened.
+    for (QWidget* replacing :
+         std::initializer_list<QWidget*>{m_replace, m_replaceButton, m_replaceAllButton})
+        replacing->setEnabled(!m_editor.isReadOnly());
 }
 
 void FindBar::markShown() {
@@ -158,6 +166,7 @@ void FindBar::findPrevious() {
 }
 
 void FindBar::step(bool forward) {
+    followReadOnly();
     if (m_stale || m_matches.empty())
         refresh();
     if (m_matches.empty()) {

@@ -43,6 +43,7 @@ private:
     void search();
     void refresh();
     void markShown();
+    void followReadOnly();
     void step(bool forward);
     void show(int index, const char* wrapped);
     int matchAt(long start, long end) const;

@@ -208,6 +208,16 @@ TEST_F(FindBarTest, ReadOnlyTextIsFoundButNotReplaced) {
     EXPECT_EQ(label(), "1 из 3");
     bar()->replaceAll();
     EXPECT_EQ(editor()->bytes(), kText);
+
+    // Taken read-only while the bar shows "Заменить на": its buttons go off at the next find.
+    editor()->setReadOnly(false);
+    f.trigger("cmd.replace");
+    EXPECT_TRUE(button("Заменить все")->isEnabled());
+    editor()->setReadOnly(true);
+    f.trigger("cmd.find_next");
+    EXPECT_FALSE(button("Заменить все")->isEnabled());
+    EXPECT_FALSE(button("Заменить")->isEnabled());
+    EXPECT_FALSE(bar()->replaceField()->isEnabled());
 }
 
 TEST_F(FindBarTest, ALargeFileIsMarkedAndReplacedQuickly) {
