@@ -16,7 +16,10 @@ CommandMap::CommandMap(QWidget* owner, Dialogs& dialogs) : QObject(owner), m_dia
         if (spec.hint)
             action->setToolTip(QString::fromUtf8(spec.hint));
         if (spec.shortcut) {
-            action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+            QList<QKeySequence> keys;
+            for (const QString& key : QString::fromLatin1(spec.shortcut).split(';'))
+                keys << QKeySequence(key);
+            action->setShortcuts(keys);
             action->setShortcutContext(Qt::WindowShortcut);
         }
         action->setCheckable(spec.checkable);

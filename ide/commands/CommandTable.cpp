@@ -5,10 +5,10 @@ namespace CommandTable {
 const std::vector<CommandSpec>& commands() {
     static const std::vector<CommandSpec> table = {
         {"cmd.starter", "Открыть", "Открыть", nullptr},
-        {"cmd.open", "Открыть", "Открыть", nullptr},
-        {"cmd.save", "Сохранить", "Сохранить", nullptr},
-        {"cmd.save_as", "Сохранить как", "Сохранить как", nullptr},
-        {"cmd.close", "Закрыть", nullptr, nullptr},
+        {"cmd.open", "Открыть", "Открыть", "Ctrl+O"},
+        {"cmd.save", "Сохранить", "Сохранить", "Ctrl+S"},
+        {"cmd.save_as", "Сохранить как", "Сохранить как", "Ctrl+Shift+S"},
+        {"cmd.close", "Закрыть", nullptr, "Ctrl+Q"},
         {"cmd.new_sum", "Шаблон (Сумма двух целых чисел)", nullptr, nullptr},
         {"cmd.new_console", "Шаблон консольного приложения", nullptr, nullptr},
         {"cmd.new_window", "Шаблон оконного приложения", nullptr, nullptr},
@@ -16,13 +16,23 @@ const std::vector<CommandSpec>& commands() {
         {"cmd.new_io", "Шаблон приложения input/output", nullptr, nullptr},
         {"cmd.new_applet", "Шаблон приложения Applet", nullptr, nullptr},
         {"cmd.templates", "Шаблоны проектов", nullptr, nullptr},
-        {"cmd.undo", "Отменить", nullptr, nullptr},
-        {"cmd.redo", "Вернуть", nullptr, nullptr},
-        {"cmd.cut", "Вырезать", nullptr, nullptr},
-        {"cmd.copy", "Копировать", nullptr, nullptr},
-        {"cmd.paste", "Вставить", nullptr, nullptr},
+        // The editing keys of every text field are the commands' keys, not the editor's own,
+        // so the menus show them; the keys after ";" work too but are not shown.
+        {"cmd.undo", "Отменить", nullptr, "Ctrl+Z"},
+        {"cmd.redo", "Вернуть", nullptr, "Ctrl+Y;Ctrl+Shift+Z"},
+        {"cmd.cut", "Вырезать", nullptr, "Ctrl+X;Shift+Del"},
+        {"cmd.copy", "Копировать", nullptr, "Ctrl+C;Ctrl+Ins"},
+        {"cmd.paste", "Вставить", nullptr, "Ctrl+V;Shift+Ins"},
         {"cmd.delete", "Удалить", nullptr, nullptr},
-        {"cmd.select_all", "Выделить все", nullptr, nullptr},
+        {"cmd.select_all", "Выделить все", nullptr, "Ctrl+A"},
+        {"cmd.find", "Найти…", nullptr, "Ctrl+F"},
+        {"cmd.find_next", "Найти далее", nullptr, "F3"},
+        {"cmd.find_previous", "Найти ранее", nullptr, "Shift+F3"},
+        {"cmd.replace", "Заменить…", nullptr, "Ctrl+H"},
+        {"cmd.goto_line", "Перейти к строке…", nullptr, "Ctrl+G"},
+        // With a Russian layout the key of "/" gives "." (no Latin letter for the toolkit to
+        // fall back to, as it does for Ctrl+S on "ы"), so that key is taken as it arrives.
+        {"cmd.toggle_comment", "Закомментировать или раскомментировать", nullptr, "Ctrl+/;Ctrl+."},
         {"cmd.toggle_messages", "Окно вывода", nullptr, nullptr, true, true, true},
         {"cmd.toggle_io", "Input Output", nullptr, nullptr, true, false, false},
         {"cmd.compile", "", nullptr, nullptr},
@@ -111,6 +121,7 @@ const std::vector<MenuEntry>& mainMenu() {
         {1, nullptr, "cmd.save"},
         {1, nullptr, "cmd.save_as"},
         {1, nullptr, "cmd.close"},
+        {1, "@recent", nullptr},
         {0, "Правка", nullptr},
         {1, nullptr, "cmd.undo"},
         {1, nullptr, "cmd.redo"},
@@ -119,6 +130,13 @@ const std::vector<MenuEntry>& mainMenu() {
         {1, nullptr, "cmd.paste"},
         {1, nullptr, "cmd.delete"},
         {1, nullptr, "cmd.select_all"},
+        {1, "-", nullptr},
+        {1, nullptr, "cmd.find"},
+        {1, nullptr, "cmd.find_next"},
+        {1, nullptr, "cmd.find_previous"},
+        {1, nullptr, "cmd.replace"},
+        {1, nullptr, "cmd.goto_line"},
+        {1, nullptr, "cmd.toggle_comment"},
         {1, nullptr, "cmd.format"},
         {1, nullptr, "cmd.rename"},
         {0, "Вставить", nullptr},
@@ -200,8 +218,16 @@ const std::vector<ContextEntry>& contextMenu() {
         {"", "-"},
         {"Увеличить шрифт", "cmd.font_larger"},
         {"Уменьшить шрифт", "cmd.font_smaller"},
+        {"", "-"},
+        {"Найти…", "cmd.find"},
+        {"Заменить…", "cmd.replace"},
+        {"Закомментировать или раскомментировать", "cmd.toggle_comment"},
     };
     return menu;
+}
+
+const char* recentFilesTitle() {
+    return "Недавние файлы";
 }
 
 const std::vector<const char*>& toolbar() {

@@ -9,14 +9,15 @@ struct CommandSpec {
     const char* id;
     const char* caption;  // main-menu caption; for button-only commands, what the action is called
     const char* hint;     // toolbar tooltip; nullptr when the command has no toolbar button
-    const char* shortcut; // QKeySequence text, or nullptr
+    const char* shortcut; // QKeySequence text, or nullptr; more keys after ";" (not shown)
     bool checkable = false;
     bool checked = false;
     bool bold = false; // drawn bold as the menu's default item
 };
 
 // An entry of the main menu. A title opens a submenu one level deeper than its own; "-" is a
-// separator; "@snippets" stands for the snippet items of the insert menu.
+// separator; "@snippets" stands for the snippet items of the insert menu, "@recent" for the
+// submenu of recently used files, titled recentFilesTitle().
 struct MenuEntry {
     int depth;
     const char* title; // submenu title, "-" or "@snippets"; nullptr for a command
@@ -33,6 +34,7 @@ namespace CommandTable {
 const std::vector<CommandSpec>& commands();
 const std::vector<MenuEntry>& mainMenu();
 const std::vector<ContextEntry>& contextMenu();
+const char* recentFilesTitle();
 const std::vector<const char*>& toolbar();  // ids, left to right
 const std::vector<const char*>& ioPanel();  // ids: top left, top right, bottom left, bottom right
 const std::vector<const char*>& snippets(); // captions of the insert menu; "-" is a separator

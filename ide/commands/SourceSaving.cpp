@@ -19,11 +19,8 @@ QString text(const char* utf8) {
 } // namespace
 
 void NamedNewText(CommandContext& c) {
-    // Only the caption that said the text had no file changes; otherwise saving leaves the
-    // caption as it is.
-    const QString newText = text(SavingTexts::kNewTextCaption);
-    if (c.window.windowTitle() == newText)
-        c.window.setWindowTitle(c.session.editing.ActiveFile);
+    // The caption names the file the next save writes to, as after "Открыть".
+    c.window.setWindowTitle(c.session.editing.ActiveFile);
 }
 
 void Remember(EditingState& editing, const QString& path) {

@@ -15,7 +15,7 @@ namespace SourceSaving {
 // later save to path checks the file against this moment. '' forgets any file.
 void Remember(EditingState& editing, const QString& path);
 
-// The text that had no file now has ActiveFile: a caption that said so names the file.
+// The text has a new ActiveFile (a new text named, "Сохранить как"): the caption names it.
 void NamedNewText(CommandContext& c);
 
 // The editor's text is a new program that no file holds (a skeleton): the file is forgotten

@@ -36,8 +36,9 @@ constexpr const char* kFirstCommands[] = {"cmd.debug_start", "cmd.step_into", "c
 // The commands that change the text in place. While a run holds the text read-only they could
 // only do nothing, so they are off until it ends.
 constexpr const char* kTextEdits[] = {
-    "cmd.undo",        "cmd.redo",           "cmd.cut",    "cmd.paste", "cmd.delete", "cmd.new_sum",
-    "cmd.insert_stop", "cmd.convert_cp1251", "cmd.format", "cmd.rename"};
+    "cmd.undo",           "cmd.redo",          "cmd.cut",    "cmd.paste",  "cmd.delete",
+    "cmd.new_sum",        "cmd.insert_stop",   "cmd.format", "cmd.rename", "cmd.replace",
+    "cmd.convert_cp1251", "cmd.toggle_comment"};
 
 // Long enough that a spare is not launched between two keys of the pupil's typing.
 constexpr int kSpareDelayMs = 1000;

@@ -2,13 +2,13 @@
 
 #include "app/TextFiles.h"
 #include "editor/JavaLexer.h"
+#include "editor/Keymap.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QToolTip>
-#include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
 namespace {
@@ -54,12 +54,9 @@ JavaEditor::JavaEditor(QWidget* parent) : QsciScintilla(parent), m_lexer(new Jav
     setFolding(NoFoldStyle);
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION);
 
-    // Ctrl + keypad "+"/"-" belong to the font commands, so the editor must not zoom on them.
-    for (QsciCommand::Command zoom : {QsciCommand::ZoomIn, QsciCommand::ZoomOut}) {
-        QsciCommand* command = standardCommands()->find(zoom);
-        command->setKey(0);
-        command->setAlternateKey(0);
-    }
+    // Only the keys of our own table: the component's defaults would change text unseen, and
+    // Ctrl + keypad "+"/"-" belong to the font commands, not to its zoom.
+    Keymap::apply(*this);
 
     setUpMargins();
     setUpSelection();
@@ -428,6 +425,14 @@ int JavaEditor::smartTabWidth() const {
 void JavaEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ControlModifier) {
         showCompletion();
+        return;
+    }
+    // A Ctrl key that no key of ours names does nothing: the component would type its character
+    // (Ctrl+1 put "1" in place of the selection).
+    if ((event->modifiers() & Qt::ControlModifier) && !event->text().isEmpty() &&
+        !standardCommands()->boundTo(event->key() |
+                                     int(event->modifiers() & ~Qt::KeypadModifier))) {
+        event->ignore();
         return;
     }
     if (isListActive()) {

@@ -28,21 +28,23 @@ QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-void open(CommandContext& c) {
-    if (!mayDiscardText(c))
-        return;
+void load(CommandContext& c, const QString& path) {
     EditingState& editing = c.session.editing;
-    const QString chosen = c.dialogs.openFile(text(MainWindowTexts::kOpenFilter));
-    if (!chosen.isEmpty()) {
+    if (!path.isEmpty()) {
         // Read first: a file that cannot be read must not become the file that the next save
         // overwrites with the old text.
-        const QByteArray bytes = TextFiles::readBytes(chosen);
-        editing.ActiveFile = chosen;
+        const QByteArray bytes = TextFiles::readBytes(path);
+        editing.ActiveFile = path;
         c.window.setWindowTitle(editing.ActiveFile);
         c.editor.setBytes(bytes);
-        SourceSaving::Remember(editing, chosen);
+        SourceSaving::Remember(editing, path);
     }
     editing.ActiveDir = Paths::folderOf(editing.ActiveFile) + c.session.env.DirSep;
+}
+
+void open(CommandContext& c) {
+    if (mayDiscardText(c))
+        load(c, c.dialogs.openFile(text(MainWindowTexts::kOpenFilter)));
 }
 
 void save(CommandContext& c) {
@@ -62,8 +64,7 @@ void saveAs(CommandContext& c) {
     // The dialog asked before replacing another file; the chosen one is now the text's file.
     c.editor.saveTo(editing.ActiveFile);
     SourceSaving::Remember(editing, chosen);
-    if (newText)
-        SourceSaving::NamedNewText(c);
+    SourceSaving::NamedNewText(c);
 }
 
 void starter(CommandContext& c) {
@@ -130,6 +131,11 @@ void cheatSheet(CommandContext& c) {
 }
 
 } // namespace
+
+void openFile(CommandContext& c, const QString& path) {
+    if (mayDiscardText(c))
+        load(c, path);
+}
 
 bool mayDiscardText(CommandContext& c) {
     if (!c.editor.isTextModified())

@@ -1,6 +1,7 @@
 #pragma once
 
 class CommandMap;
+class QString;
 struct CommandContext;
 
 // Moving text between the editor and files: the starter program, open, save, save as, the
@@ -13,4 +14,7 @@ void bind(CommandMap& commands, CommandContext& context);
 // cmd.save, asking for a name when there is none; a cancelled name dialog, or a cancelled
 // question about a file changed on disk, gives false; a failed save throws as cmd.save does.
 bool mayDiscardText(CommandContext& context);
+
+// Opens path as "Открыть" opens the file chosen in its dialog, asking about unsaved text first.
+void openFile(CommandContext& context, const QString& path);
 } // namespace FileCommands

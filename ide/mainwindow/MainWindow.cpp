@@ -14,6 +14,7 @@
 #include "commands/SourceSaving.h"
 #include "debug/DebugCommands.h"
 #include "editing/AutoCloseCommand.h"
+#include "editing/EditingCommands.h"
 #include "editing/FormatCommand.h"
 #include "editing/RenameCommand.h"
 #include "editor/JavaEditor.h"
@@ -62,6 +63,10 @@ QAction* aliasOf(QAction* command, const QString& caption, QObject* parent) {
     auto* alias = new QAction(command->icon(), caption, parent);
     alias->setProperty("commandId", command->objectName());
     alias->setEnabled(command->isEnabled());
+    // Shown beside the caption, but only a key to the menu itself while it is open: the
+    // command's own key stays the one that works in the window.
+    alias->setShortcut(command->shortcut());
+    alias->setShortcutContext(Qt::WidgetShortcut);
     QObject::connect(alias, &QAction::triggered, command, &QAction::trigger);
     QObject::connect(command, &QAction::changed, alias,
                      [alias, command] { alias->setEnabled(command->isEnabled()); });
@@ -92,7 +97,13 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     auto* beside = new QSplitter(Qt::Horizontal);
     beside->setChildrenCollapsible(false);
     beside->setHandleWidth(kSplitterWidth);
-    beside->addWidget(m_editor);
+    // The find and go-to-line bars come under the editor when first asked for.
+    auto* editorColumn = new QWidget;
+    auto* editorLayout = new QVBoxLayout(editorColumn);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->setSpacing(0);
+    editorLayout->addWidget(m_editor, 1);
+    beside->addWidget(editorColumn);
     beside->addWidget(m_statement);
     beside->setStretchFactor(0, 3);
     beside->setStretchFactor(1, 2);
@@ -158,6 +169,15 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
         connect(m_commands->action(id), &QAction::triggered, this,
                 [this] { m_commands->run([this] { m_tasks->follow(); }); });
     bindWindowCommands();
+    m_editing = new EditingCommands(
+        *m_commands, *m_context, *m_recentMenu,
+        [editorLayout](QWidget* bar) { editorLayout->addWidget(bar); },
+        [this](const QString& path) {
+            m_commands->run([this, &path] {
+                FileCommands::openFile(*m_context, path);
+                m_tasks->follow();
+            });
+        });
     m_errorCheck = new ErrorCheck(m_session, *m_editor, *m_diagnostics, this);
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
     new RenameCommand(*m_commands, *m_context, *m_errorCheck, this);
@@ -274,6 +294,9 @@ void MainWindow::buildMainMenu() {
             parentOf(entry.depth)->addAction(m_commands->action(entry.id));
         } else if (title == "-") {
             parentOf(entry.depth)->addSeparator();
+        } else if (title == "@recent") {
+            m_recentMenu =
+                parentOf(entry.depth)->addMenu(QString::fromUtf8(CommandTable::recentFilesTitle()));
         } else if (title == "@snippets") {
             QMenu* menu = parentOf(entry.depth);
             int next = 0;

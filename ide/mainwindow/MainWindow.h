@@ -8,6 +8,7 @@ class AuthorWindow;
 class CommandMap;
 class DebugCommands;
 class DiagnosticsPanel;
+class EditingCommands;
 class ErrorCheck;
 struct CommandContext;
 struct Processes;
@@ -47,6 +48,7 @@ public:
     StatementPanel* statementPanel() const { return m_statement; }
     TaskCommands& tasks() const { return *m_tasks; }
     DebugCommands& debug() const { return *m_debug; }
+    EditingCommands& editing() const { return *m_editing; }
 
     // The desktop's session is ending: true when it may, false to ask the session manager to
     // cancel. mayAsk is false when the session manager allows no question; then the unsaved
@@ -75,6 +77,8 @@ private:
     StatementPanel* m_statement;
     TaskCommands* m_tasks = nullptr;
     DebugCommands* m_debug = nullptr;
+    EditingCommands* m_editing = nullptr;
+    QMenu* m_recentMenu = nullptr;
     ErrorCheck* m_errorCheck = nullptr;
     QWidget* m_toolbar;
     QLabel* m_version;

@@ -150,8 +150,9 @@ TEST(DebugWindowTest, EveryCommandIsEnabledExactlyWhenItCanActAndNothingIsBuiltB
     // The commands that change the text in place are off while the run holds it read-only;
     // copying it stays.
     QList<QAction*> edits = w.window->findChildren<QAction*>(CommandTable::kSnippetId);
-    for (const char* id : {"cmd.undo", "cmd.redo", "cmd.cut", "cmd.paste", "cmd.delete",
-                           "cmd.new_sum", "cmd.insert_stop", "cmd.convert_cp1251"})
+    for (const char* id :
+         {"cmd.undo", "cmd.redo", "cmd.cut", "cmd.paste", "cmd.delete", "cmd.new_sum",
+          "cmd.insert_stop", "cmd.convert_cp1251", "cmd.replace", "cmd.toggle_comment"})
         edits << w.action(id);
     ASSERT_GT(edits.size(), 8);
     const auto editsOn = [&] {

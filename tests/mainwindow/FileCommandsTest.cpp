@@ -193,7 +193,7 @@ TEST_F(FileCommandsTest, SaveWithoutANameAsksForOne) {
     EXPECT_EQ(editing().ActiveFile, f.ide.file("B.java"));
     EXPECT_EQ(f.ide.read("B.java"), QByteArray("class B {}\n"));
     EXPECT_EQ(editing().ActiveDir, "/"); // saving does not move the data-file folder
-    EXPECT_EQ(f.window->windowTitle(), "Ombrel-mini");
+    EXPECT_EQ(f.window->windowTitle(), f.ide.file("B.java")); // the file saved to, as on open
 
     WindowFixture cancelled;
     cancelled.start();
@@ -247,7 +247,7 @@ TEST_F(FileCommandsTest, SaveAsProposesTheSelectionAsName) {
     f.trigger("cmd.save_as");
     EXPECT_EQ(f.ide.read("Hello.java"), QByteArray("public class Hello {}\n"));
     EXPECT_EQ(editing().ActiveFile, f.ide.file("Hello.java"));
-    EXPECT_EQ(f.window->windowTitle(), "Ombrel-mini");
+    EXPECT_EQ(f.window->windowTitle(), f.ide.file("Hello.java"));
 }
 
 TEST_F(FileCommandsTest, StarterIsWrittenOnceThenLoaded) {

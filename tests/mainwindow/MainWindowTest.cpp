@@ -63,6 +63,7 @@ const char* const kMainMenu = R"(Файл
   Сохранить = cmd.save
   Сохранить как = cmd.save_as
   Закрыть = cmd.close
+  Недавние файлы
 Правка
   Отменить = cmd.undo
   Вернуть = cmd.redo
@@ -71,6 +72,13 @@ const char* const kMainMenu = R"(Файл
   Вставить = cmd.paste
   Удалить = cmd.delete
   Выделить все = cmd.select_all
+  -
+  Найти… = cmd.find
+  Найти далее = cmd.find_next
+  Найти ранее = cmd.find_previous
+  Заменить… = cmd.replace
+  Перейти к строке… = cmd.goto_line
+  Закомментировать или раскомментировать = cmd.toggle_comment
   Форматировать текст = cmd.format
   Переименовать… = cmd.rename
 Вставить
@@ -174,6 +182,10 @@ const char* const kContextMenu = R"(Вырезать = cmd.cut
 -
 Увеличить шрифт = cmd.font_larger
 Уменьшить шрифт = cmd.font_smaller
+-
+Найти… = cmd.find
+Заменить… = cmd.replace
+Закомментировать или раскомментировать = cmd.toggle_comment
 )";
 
 class MainWindowTest : public ::testing::Test {
@@ -224,67 +236,22 @@ TEST_F(MainWindowTest, ToolbarButtonsInOrderWithHintsAndVersionAtTheEnd) {
 }
 
 TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
-    const QStringList built = {"cmd.undo",
-                               "cmd.redo",
-                               "cmd.cut",
-                               "cmd.copy",
-                               "cmd.paste",
-                               "cmd.delete",
-                               "cmd.select_all",
-                               "cmd.format",
-                               "cmd.rename",
-                               "cmd.toggle_autoclose",
-                               "cmd.font_larger",
-                               "cmd.font_smaller",
-                               "cmd.toggle_messages",
-                               "cmd.close",
-                               "cmd.about",
-                               "cmd.author",
-                               "cmd.starter",
-                               "cmd.open",
-                               "cmd.save",
-                               "cmd.save_as",
-                               "cmd.export_html",
-                               "cmd.convert_cp1251",
-                               "cmd.cheat_sheet",
-                               "cmd.script_compile_run",
-                               "cmd.script_run",
-                               "cmd.compile",
-                               "cmd.toggle_io",
-                               "cmd.io_run",
-                               "cmd.io_save",
-                               "cmd.io_reload",
-                               "cmd.run_jar",
-                               "cmd.run_applet",
-                               "cmd.jshell",
-                               "cmd.jdeps",
-                               "cmd.insert_stop",
-                               "cmd.jar_extra_files",
-                               "cmd.create_manifest",
-                               "cmd.build_jar",
-                               "cmd.write_launcher_settings",
-                               "cmd.copy_launcher",
-                               "cmd.desktop_entry",
-                               "cmd.settings",
-                               "cmd.keywords",
-                               "cmd.insert_snippet",
-                               "cmd.new_sum",
-                               "cmd.new_console",
-                               "cmd.new_window",
-                               "cmd.new_fx",
-                               "cmd.new_io",
-                               "cmd.run_tests",
-                               "cmd.new_applet",
-                               "cmd.templates",
-                               "cmd.check_errors",
-                               "cmd.open_task",
-                               "cmd.new_task",
-                               // The step-by-step run's commands that can act with no run.
-                               "cmd.debug_start",
-                               "cmd.step_into",
-                               "cmd.step_over",
-                               "cmd.run_to_cursor",
-                               "cmd.toggle_breakpoint"};
+    const QStringList built = {
+        "cmd.undo", "cmd.redo", "cmd.cut", "cmd.copy", "cmd.paste", "cmd.delete", "cmd.select_all",
+        "cmd.find", "cmd.find_next", "cmd.find_previous", "cmd.replace", "cmd.goto_line",
+        "cmd.toggle_comment", "cmd.format", "cmd.rename", "cmd.toggle_autoclose", "cmd.font_larger",
+        "cmd.font_smaller", "cmd.toggle_messages", "cmd.close", "cmd.about", "cmd.author",
+        "cmd.starter", "cmd.open", "cmd.save", "cmd.save_as", "cmd.export_html",
+        "cmd.convert_cp1251", "cmd.cheat_sheet", "cmd.script_compile_run", "cmd.script_run",
+        "cmd.compile", "cmd.toggle_io", "cmd.io_run", "cmd.io_save", "cmd.io_reload", "cmd.run_jar",
+        "cmd.run_applet", "cmd.jshell", "cmd.jdeps", "cmd.insert_stop", "cmd.jar_extra_files",
+        "cmd.create_manifest", "cmd.build_jar", "cmd.write_launcher_settings", "cmd.copy_launcher",
+        "cmd.desktop_entry", "cmd.settings", "cmd.keywords", "cmd.insert_snippet", "cmd.new_sum",
+        "cmd.new_console", "cmd.new_window", "cmd.new_fx", "cmd.new_io", "cmd.run_tests",
+        "cmd.new_applet", "cmd.templates", "cmd.check_errors", "cmd.open_task", "cmd.new_task",
+        // The step-by-step run's commands that can act with no run.
+        "cmd.debug_start", "cmd.step_into", "cmd.step_over", "cmd.run_to_cursor",
+        "cmd.toggle_breakpoint"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {
@@ -294,7 +261,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 64 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 70 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;
