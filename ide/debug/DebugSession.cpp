@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace {
@@ -155,22 +156,54 @@ void DebugSession::onMessage(const StepperMessage& message) {
         else if (m_state == State::Compiling)
             setState(State::Running); // the program started
         return;
-    case StepperMessage::Kind::Stop:
-        break;
     case StepperMessage::Kind::Exit:
         return;
+    case StepperMessage::Kind::Wait:
+        // The pupil types next: the line that reads, and the place to type in.
+        m_marks->showCurrentLine(message.source == m_source ? message.line : 0);
+        say(text(DebugTexts::kWaitingInput));
+        m_console->input()->setFocus(Qt::OtherFocusReason);
+        return;
+    case StepperMessage::Kind::Runs:
+        if (m_state == State::Running)
+            m_marks->showCurrentLine(0);
+        return;
+    case StepperMessage::Kind::Stop:
+        break;
     }
     m_frames = message.frames;
     m_marks->showCurrentLine(message.source == m_source ? message.line : 0);
     m_variables->showStop(message);
-    if (message.reason == "exception")
-        say(ExplainException(message.exceptionClass, message.exceptionMessage, message.line).text);
+    say(stopText(message));
     setState(State::Suspended);
     emit stopShown();
     if (message.reason == "start" && m_afterStart == "cursor") {
         m_afterStart.clear();
         go("cursor", {m_source.toUtf8(), QByteArray::number(m_cursorLine)});
     }
+}
+
+QString DebugSession::stopText(const StepperMessage& stop) const {
+    QString why;
+    if (stop.reason == "exception")
+        why =
+            text(DebugTexts::kReasonException)
+                .arg(
+                    ExplainException(stop.exceptionClass, stop.exceptionMessage, stop.line).reason);
+    else if (stop.reason == "start")
+        why = text(DebugTexts::kReasonStart);
+    else if (stop.reason == "break")
+        why = text(DebugTexts::kReasonBreak);
+    else if (stop.reason == "cursor")
+        why = text(DebugTexts::kReasonCursor);
+    else if (stop.reason == "pause")
+        why = text(DebugTexts::kReasonPause);
+    else
+        why = text(DebugTexts::kReasonStep);
+    // A pause in the library, before the pupil's first line or after the last, has no line.
+    if (stop.line < 1 || stop.source != m_source)
+        return text(DebugTexts::kStopOutside).arg(why);
+    return text(DebugTexts::kStopAt).arg(stop.line).arg(why);
 }
 
 void DebugSession::onEnded(int exitCode) {

@@ -66,6 +66,8 @@ private:
     void onEnded(int exitCode);
     void setState(State state);
     void say(const QString& line);
+    // "Остановка на строке 12: точка остановки".
+    QString stopText(const StepperMessage& stop) const;
 
     JavaEditor& m_editor;
     QPlainTextEdit& m_messages;

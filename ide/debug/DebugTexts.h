@@ -22,12 +22,28 @@ inline constexpr char kMoreElements[] = "… ещё %1";
 inline constexpr char kElements[] = ", элементов: %1";
 inline constexpr char kFrame[] = "%1, строка %2";
 
+// The stop mark's tooltip in the margin.
+inline constexpr char kStopMarkTip[] =
+    "Точка остановки: при запуске по шагам программа остановится перед этой строкой. Щелчок "
+    "здесь убирает её.";
+
 // The message pane.
 inline constexpr char kReadOnly[] =
     "Программа выполняется по шагам, поэтому текст сейчас менять нельзя. Чтобы снова "
     "править, нажмите «Остановить» (Ctrl+F2).";
 inline constexpr char kRunning[] = "Программа работает. Чтобы увидеть, какая строка сейчас "
                                    "выполняется, нажмите «Пауза».";
+// At every stop, where and why: "Остановка на строке 12: точка остановки".
+inline constexpr char kStopAt[] = "Остановка на строке %1: %2";
+inline constexpr char kStopOutside[] = "Остановка вне вашего кода: %1";
+inline constexpr char kReasonStart[] = "начало программы";
+inline constexpr char kReasonStep[] = "шаг";
+inline constexpr char kReasonBreak[] = "точка остановки";
+inline constexpr char kReasonCursor[] = "строка с курсором";
+inline constexpr char kReasonPause[] = "пауза";
+inline constexpr char kReasonException[] = "исключение — %1";
+inline constexpr char kWaitingInput[] =
+    "Программа ждёт ввода: напишите строку в «Консоль» и нажмите Enter";
 inline constexpr char kFinished[] = "Программа завершилась, код %1";
 inline constexpr char kStoppedByPupil[] = "Программу остановили.";
 inline constexpr char kNoJava[] =

@@ -69,7 +69,12 @@ void StepperReader::takeLine(const QByteArray& line, QList<StepperMessage>& comp
         complete << m;
         return;
     }
-    if (what != "done" && what != "fail" && what != "stop")
+    if (what == "runs") {
+        m.kind = StepperMessage::Kind::Runs;
+        complete << m;
+        return;
+    }
+    if (what != "done" && what != "fail" && what != "stop" && what != "wait")
         return;
     // The lines gathered so far belong to this closing line.
     m = m_block;
@@ -81,6 +86,10 @@ void StepperReader::takeLine(const QByteArray& line, QList<StepperMessage>& comp
         m.kind = StepperMessage::Kind::Fail;
         m.reason = f.value(0);
         m.detail = f.value(1);
+    } else if (what == "wait") {
+        m.kind = StepperMessage::Kind::Wait;
+        m.line = number(0);
+        m.source = f.value(1);
     } else {
         m.kind = StepperMessage::Kind::Stop;
         m.reason = f.value(0);

@@ -34,12 +34,15 @@ struct StepperRow {
 };
 
 struct StepperMessage {
-    enum class Kind { Done, Fail, Stop, Output, ErrorOutput, Exit };
+    // Wait: the running program waits for a typed line (frames, line and source of the thread
+    // that reads); Runs: it got one and runs on.
+    enum class Kind { Done, Fail, Stop, Output, ErrorOutput, Exit, Wait, Runs };
     Kind kind = Kind::Done;
     int id = 0;
     QString reason; // Fail: why; Stop: start, step, break, cursor, pause or exception
     QString detail; // Fail: more about why (the launch error)
-    int line = 0;   // Stop: the line about to run (0: no line of the pupil's)
+    int line =
+        0; // Stop: the line about to run, Wait: the line that reads (0: no line of the pupil's)
     QString source;
     QString exceptionClass; // Stop at an exception: "java.lang.ArithmeticException"
     QString exceptionMessage;

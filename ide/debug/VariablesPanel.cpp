@@ -28,11 +28,18 @@ VariablesPanel::VariablesPanel(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(Titled(DebugTexts::kVariables, m_variables, this), 3);
     layout->addWidget(Titled(DebugTexts::kCallStack, m_stack, this), 2);
+    connect(m_variables, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        m_open.insert(item->data(0, Qt::UserRole).toString());
+    });
+    connect(m_variables, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        m_open.remove(item->data(0, Qt::UserRole).toString());
+    });
     connect(m_stack, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit frameChosen(m_stack->row(item)); });
 }
 
 void VariablesPanel::showStop(const StepperMessage& stop) {
+    m_frames = stop.frames;
     m_stack->clear();
     for (const StepperFrame& frame : stop.frames) {
         auto* item = new QListWidgetItem(FrameText(frame), m_stack);
@@ -47,13 +54,23 @@ void VariablesPanel::showRows(const QList<StepperRow>& rows) {
     m_variables->setUpdatesEnabled(false);
     m_variables->clear();
     QList<QTreeWidgetItem*> parents; // the last item of each depth
+    QList<QTreeWidgetItem*> toOpen;
     for (const StepperRow& row : rows) {
         const int depth = qMin(row.depth, int(parents.size()));
-        auto* item =
-            depth == 0 ? new QTreeWidgetItem(m_variables) : new QTreeWidgetItem(parents[depth - 1]);
+        QTreeWidgetItem* parent = depth == 0 ? nullptr : parents[depth - 1];
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_variables);
         const QString shown = RowText(row);
         item->setText(0, shown);
         item->setData(0, Qt::AccessibleTextRole, shown);
+        // The elements of a set have no name of their own: their place among their siblings.
+        const QString name = row.name.isEmpty()
+                                 ? QString("#%1").arg(parent ? parent->childCount() - 1 : 0)
+                                 : row.name;
+        const QString path = parent ? parent->data(0, Qt::UserRole).toString() + '\n' + name
+                                    : frameMethod(row.frame) + '\n' + row.section + '\n' + name;
+        item->setData(0, Qt::UserRole, path);
+        if (m_open.contains(path))
+            toOpen << item;
         if (row.changed) {
             QFont bold = item->font(0);
             bold.setBold(true);
@@ -63,10 +80,19 @@ void VariablesPanel::showRows(const QList<StepperRow>& rows) {
         parents.resize(depth);
         parents << item;
     }
+    for (QTreeWidgetItem* item : toOpen)
+        item->setExpanded(true);
     m_variables->setUpdatesEnabled(true);
 }
 
+QString VariablesPanel::frameMethod(int index) const {
+    // "fact(n = 3)" and "fact(n = 2)" are one method: its rows open alike.
+    const QString call = index >= 0 && index < m_frames.size() ? m_frames[index].call : QString();
+    return call.left(call.indexOf('('));
+}
+
 void VariablesPanel::clear() {
+    m_frames.clear();
     m_variables->clear();
     m_stack->clear();
 }

@@ -36,6 +36,9 @@ import java.nio.charset.StandardCharsets;
  * var id index section depth changed name value size  section: local|this|static
  * more id index section depth count                 that many elements left out
  * stop id reason line source index exception message  reason: start|step|break|cursor|pause|exception
+ * wait id line source                             the program waits for a typed line, after
+ *                                                the reading thread's frame lines
+ * runs id                                          it has its line and runs on
  * out id text / err id text                         the program's output as it comes
  * exit id code                                      the program ended
  * done id / fail id reason                          a request taken or refused

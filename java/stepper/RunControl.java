@@ -59,6 +59,7 @@ final class RunControl {
     private final LinkedBlockingQueue<byte[]> input = new LinkedBlockingQueue<>();
     // A program's JVM started ahead of its start request and held at its VM's start.
     private ProgramJvm launched;
+    private final InputWait inputWait = new InputWait();
 
     RunControl(Answers answers) {
         this.answers = answers;
@@ -281,8 +282,11 @@ final class RunControl {
         Thread stderr = ProgramJvm.pump(started.getErrorStream(), "err", id, answers);
         Thread feeder = new Thread(() -> program.feed(input), "input");
         feeder.setDaemon(true);
+        Thread watch = new Thread(() -> watchInput(machine), "input-watch");
+        watch.setDaemon(true);
         events.start();
         feeder.start();
+        watch.start();
         answers.send("done", id);
         // The one resume of the start's suspension (see handleEvents).
         machine.resume();
@@ -320,6 +324,32 @@ final class RunControl {
         } catch (IOException | com.sun.jdi.connect.IllegalConnectorArgumentsException e) {
             answers.send("fail", id, "launch\t" + e.getMessage());
             return null;
+        }
+    }
+
+    // While the program runs, looks every tenth of a second whether it waits for a line from
+    // the pupil; a wait and its end are answered as "wait" (after the reading thread's frames)
+    // and "runs" lines of the request that let the program go on.
+    private void watchInput(VirtualMachine machine) {
+        try {
+            for (;;) {
+                Thread.sleep(InputWait.PERIOD_MS);
+                synchronized (this) {
+                    if (machine != vm)
+                        return;
+                    if (suspended) {
+                        inputWait.reset();
+                        continue;
+                    }
+                    ThreadReference reader = inputWait.look(vm, input.isEmpty());
+                    if (inputWait.began())
+                        report.waiting(lastId, reader);
+                    else if (inputWait.ended())
+                        answers.send("runs", lastId);
+                }
+            }
+        } catch (InterruptedException | com.sun.jdi.VMDisconnectedException e) {
+            // the program ended
         }
     }
 
@@ -418,6 +448,7 @@ final class RunControl {
 
     private void stopAt(ThreadReference t, String reason, ObjectReference exception) {
         suspended = true;
+        inputWait.reset();
         thread = t;
         report.stop(lastId, t, reason, exception);
     }

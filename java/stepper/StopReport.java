@@ -78,6 +78,29 @@ final class StopReport {
                 top == null ? "" : sourceOf(top), "0", type, message);
     }
 
+    /**
+     * The program waits for a line from the pupil in thread t: its frames of the pupil's, then
+     * "wait" with the line of the innermost (the pupil's line that reads).
+     */
+    void waiting(int id, ThreadReference t) {
+        List<StackFrame> mine;
+        List<String[]> lines = new ArrayList<>();
+        t.suspend();
+        try {
+            mine = pupilFrames(t);
+            for (int i = 0; i < mine.size(); ++i) {
+                Location l = mine.get(i).location();
+                lines.add(new String[] {String.valueOf(i), call(mine.get(i)), String.valueOf(l.lineNumber()),
+                        sourceOf(l)});
+            }
+        } finally {
+            t.resume();
+        }
+        for (String[] line : lines)
+            answers.send("frame", id, line);
+        answers.send("wait", id, lines.isEmpty() ? "0" : lines.get(0)[2], lines.isEmpty() ? "" : lines.get(0)[3]);
+    }
+
     private static Value field(ObjectReference object, String name) {
         for (ReferenceType t = object.referenceType(); t != null;
                 t = t instanceof com.sun.jdi.ClassType ? ((com.sun.jdi.ClassType) t).superclass() : null) {

@@ -45,6 +45,45 @@ TEST(DebugPanelsTest, MarginClickSetsAndClearsAStopThatMovesWithTheText) {
     EXPECT_EQ(marks.stopLines(), QList<int>{2});
 }
 
+// The middle of the cell of a margin beside a line (from 1), in the viewport.
+QPoint marginCell(JavaEditor& editor, int margin, int line) {
+    int x = 0;
+    for (int m = 0; m < margin; ++m)
+        x += editor.marginWidth(m);
+    const long position = editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line - 1);
+    const int y = int(editor.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, position));
+    const int height = int(editor.SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, line - 1));
+    return QPoint(x + editor.marginWidth(margin) / 2, y + height / 2);
+}
+
+TEST(DebugPanelsTest, AStopMarkLooksUnlikeAnErrorMarkAndSaysWhatItDoes) {
+    JavaEditor editor;
+    editor.setBytes("class A {\n    void f() {\n        int x = 1;\n    }\n}\n");
+    EditorMarks marks(editor);
+    editor.resize(600, 400);
+    editor.show();
+    marks.toggle(3);
+    editor.setProblemMarks({ProblemMark{1, 4, 8, false, "x"}}); // an error on line 2
+    QTest::qWait(50);
+    const QImage shown = editor.viewport()->grab().toImage();
+    // The error is a red dot; the stop sign has a white bar across its middle.
+    int errorMargin = -1;
+    for (int m = 0; m < marks.margin() && errorMargin < 0; ++m) {
+        const QColor c = shown.pixelColor(marginCell(editor, m, 2));
+        if (c.red() > 150 && c.green() < 100)
+            errorMargin = m;
+    }
+    ASSERT_GE(errorMargin, 0) << "no red error mark in any margin";
+    EXPECT_EQ(shown.pixelColor(marginCell(editor, marks.margin(), 3)), QColor(Qt::white));
+    EXPECT_NE(shown.pixelColor(marginCell(editor, errorMargin, 2)), QColor(Qt::white));
+
+    const QPoint stop = marginCell(editor, marks.margin(), 3);
+    EXPECT_EQ(marks.tipAt(stop.x(), stop.y()), QString::fromUtf8(DebugTexts::kStopMarkTip));
+    const QPoint noStop = marginCell(editor, marks.margin(), 2);
+    EXPECT_EQ(marks.tipAt(noStop.x(), noStop.y()), QString());
+    EXPECT_EQ(marks.tipAt(editor.viewport()->width() - 5, stop.y()), QString()); // over the text
+}
+
 StepperRow row(int depth, const QString& name, const QString& value, bool changed = false) {
     StepperRow r;
     r.depth = depth;

@@ -1,4 +1,5 @@
 #include "debug/DebugSession.h"
+#include "SteppedRun.h"
 #include "TempIdeFolder.h"
 #include "debug/ConsolePanel.h"
 #include "debug/DebugTexts.h"
@@ -9,6 +10,8 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -20,11 +23,13 @@ namespace {
 using State = DebugSession::State;
 
 struct Window {
-    Window() {
-        QFile fixture(OMBREL_FIXTURES_DIR "/stepper/Loops.java");
+    // A fixture program of tests/fixtures/stepper.
+    explicit Window(const QString& program = "Loops") {
+        QFile fixture(OMBREL_FIXTURES_DIR "/stepper/" + program + ".java");
         EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
-        source = folder.write("Loops.java", fixture.readAll());
-        editor.setBytes(folder.read("Loops.java"));
+        text = fixture.readAll();
+        source = folder.write(program + ".java", text);
+        editor.setBytes(folder.read(program + ".java"));
         for (QAction** a :
              {&actions.start, &actions.into, &actions.over, &actions.out, &actions.cursor,
               &actions.resume, &actions.pause, &actions.stop, &actions.toggle})
@@ -37,7 +42,7 @@ struct Window {
                 job.checkerJar = QStringLiteral(OMBREL_CHECKER_JAR);
                 job.stepperJar = QStringLiteral(OMBREL_STEPPER_JAR);
                 job.sourceFile = source;
-                job.runTarget = "Loops";
+                job.runTarget = QFileInfo(source).completeBaseName();
                 return job;
             },
             [] {});
@@ -60,6 +65,20 @@ struct Window {
         return session->state() == state;
     }
 
+    // The line of the fixture that carries the comment "// @marker".
+    int line(const char* marker) const { return MarkedLine(text, marker); }
+
+    // Triggers a command that lets the program go on and waits for the stop it ends in.
+    bool step(QAction* action) {
+        action->trigger();
+        return waitFor(State::Suspended);
+    }
+
+    QString lastMessage() const {
+        const QStringList lines = messages.toPlainText().split('\n');
+        return lines.last();
+    }
+
     QStringList variableRows() const {
         QStringList rows;
         QTreeWidget* tree = session->variables().variables();
@@ -69,6 +88,7 @@ struct Window {
     }
 
     TempIdeFolder folder;
+    QByteArray text;
     QString source;
     JavaEditor editor;
     QPlainTextEdit messages;
@@ -141,6 +161,109 @@ TEST(DebugSessionTest, RunToCursorStartsTheRunAndAStopMarkSetMeanwhileIsHonoured
     ASSERT_TRUE(w.waitFor(State::Idle));
     EXPECT_TRUE(w.messages.toPlainText().endsWith(QString::fromUtf8(DebugTexts::kFinished).arg(0)));
     EXPECT_TRUE(w.session->console().output()->toPlainText().contains("18\n"));
+}
+
+TEST(DebugSessionTest, TheMessagePaneSaysWhereAndWhyAtEveryStopAndWhenTheProgramWaitsForInput) {
+    Window w("Reads");
+    const auto stopAt = [&](const char* marker, const char* reason) {
+        return QString::fromUtf8(DebugTexts::kStopAt)
+            .arg(w.line(marker))
+            .arg(QString::fromUtf8(reason));
+    };
+    ASSERT_TRUE(w.step(w.actions.start));
+    EXPECT_EQ(w.lastMessage(), stopAt("first", DebugTexts::kReasonStart));
+    ASSERT_TRUE(w.step(w.actions.over));
+    EXPECT_EQ(w.lastMessage(), stopAt("read", DebugTexts::kReasonStep));
+
+    // nextInt waits for the pupil: the pane says so, the arrow stays on the line that reads
+    // and the console's input line has the keyboard.
+    w.session->panels()->activateWindow();
+    w.actions.over->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    const QString waiting = QString::fromUtf8(DebugTexts::kWaitingInput);
+    while (w.lastMessage() != waiting && clock.elapsed() < 30000)
+        QTest::qWait(20);
+    ASSERT_EQ(w.lastMessage(), waiting);
+    EXPECT_EQ(w.session->state(), State::Running);
+    EXPECT_EQ(w.session->marks().currentLine(), w.line("read"));
+    QLineEdit* input = w.session->console().input();
+    EXPECT_TRUE(input->hasFocus());
+    QTest::keyClicks(input, "3");
+    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_TRUE(w.waitFor(State::Suspended));
+    EXPECT_EQ(w.session->marks().currentLine(), w.line("read") + 1);
+    EXPECT_EQ(w.messages.toPlainText().count(waiting), 1); // said once for the one wait
+
+    w.editor.setCursorPosition(w.line("print") - 1, 0);
+    ASSERT_TRUE(w.step(w.actions.cursor));
+    EXPECT_EQ(w.lastMessage(), stopAt("print", DebugTexts::kReasonCursor));
+    w.session->marks().toggle(w.line("divide"));
+    ASSERT_TRUE(w.step(w.actions.resume));
+    EXPECT_EQ(w.lastMessage(), stopAt("divide", DebugTexts::kReasonBreak));
+    ASSERT_TRUE(w.step(w.actions.resume));
+    EXPECT_EQ(w.lastMessage(),
+              QString::fromUtf8(DebugTexts::kStopAt)
+                  .arg(w.line("divide"))
+                  .arg(QString::fromUtf8(DebugTexts::kReasonException).arg("деление на ноль")));
+    w.actions.stop->trigger();
+    ASSERT_TRUE(w.waitFor(State::Idle));
+}
+
+TEST(DebugSessionTest, APauseSaysWhereTheRunningProgramWasStopped) {
+    Window w("Forever");
+    ASSERT_TRUE(w.step(w.actions.start));
+    w.actions.resume->trigger();
+    EXPECT_EQ(w.lastMessage(), QString::fromUtf8(DebugTexts::kRunning));
+    QTest::qWait(300);
+    ASSERT_TRUE(w.step(w.actions.pause));
+    const int line = w.session->marks().currentLine();
+    EXPECT_TRUE(line == w.line("spin") || line == w.line("wrap") || line == w.line("spin") - 1)
+        << line;
+    EXPECT_EQ(w.lastMessage(), QString::fromUtf8(DebugTexts::kStopAt)
+                                   .arg(line)
+                                   .arg(QString::fromUtf8(DebugTexts::kReasonPause)));
+    w.actions.stop->trigger();
+    ASSERT_TRUE(w.waitFor(State::Idle));
+}
+
+TEST(DebugSessionTest, RowsThePupilOpenedStayOpenAcrossStepsAndACallIntoAnotherMethod) {
+    Window w("Reads");
+    ASSERT_TRUE(w.step(w.actions.start));
+    w.session->console().input()->setText("3");
+    emit w.session->console().input()->returnPressed();
+    w.editor.setCursorPosition(w.line("fill") - 1, 0);
+    ASSERT_TRUE(w.step(w.actions.cursor));
+    QTreeWidget* tree = w.session->variables().variables();
+    const auto row = [&](const QString& text) -> QTreeWidgetItem* {
+        for (QTreeWidgetItem* item : tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive))
+            return item;
+        return nullptr;
+    };
+    ASSERT_NE(row("a = int[3]"), nullptr) << w.variableRows().join(", ").toStdString();
+    EXPECT_FALSE(row("a = int[3]")->isExpanded());
+    row("a = int[3]")->setExpanded(true); // as a click on its arrow does
+    ASSERT_TRUE(w.step(w.actions.into));  // into square(0): other rows
+    EXPECT_EQ(w.session->marks().currentLine(), w.line("square"));
+    EXPECT_EQ(row("a = int[3]"), nullptr);
+    ASSERT_TRUE(w.step(w.actions.out));
+    EXPECT_EQ(w.session->marks().currentLine(), w.line("fill"));
+    ASSERT_NE(row("a = int[3]"), nullptr);
+    EXPECT_TRUE(row("a = int[3]")->isExpanded());
+    ASSERT_TRUE(w.step(w.actions.over)); // the loop's next round
+    EXPECT_EQ(w.session->marks().currentLine(), w.line("fill") - 1);
+    ASSERT_NE(row("a = int[3]"), nullptr);
+    EXPECT_TRUE(row("a = int[3]")->isExpanded());
+    ASSERT_NE(row("a[0] = 0"), nullptr);
+    EXPECT_FALSE(row("i = 0")->isExpanded());
+    // Closed by the pupil, it stays closed.
+    row("a = int[3]")->setExpanded(false);
+    ASSERT_TRUE(w.step(w.actions.over));
+    ASSERT_TRUE(w.step(w.actions.over));
+    ASSERT_NE(row("a = int[3]"), nullptr);
+    EXPECT_FALSE(row("a = int[3]")->isExpanded());
+    w.actions.stop->trigger();
+    ASSERT_TRUE(w.waitFor(State::Idle));
 }
 
 } // namespace

@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, StepByStepKeysAreThePascalOnesAndCollideWithNoOtherKey) {
         const char* id;
         const char* key; // "" when the command has none
     } keys[] = {
-        {"cmd.debug_start", ""},
+        {"cmd.debug_start", "Shift+F9"},
         {"cmd.step_into", "F7"},
         {"cmd.step_over", "F8"},
         {"cmd.step_out", "Shift+F8"},
