@@ -97,7 +97,7 @@ final class ProgramJvm {
         try {
             for (ThreadReference t : vm.allThreads())
                 for (StackFrame f : t.frames())
-                    StopReport.call(f);
+                    StopReport.call(f, null);
             ValueRows rows = new ValueRows(Set.of());
             for (ReferenceType type : vm.classesByName("java.lang.Integer")) {
                 List<Field> fields = new ArrayList<>();

@@ -424,11 +424,13 @@ final class RunControl {
                 for (Location l : locationsIn(type, e.getKey(), line))
                     markRequests.computeIfAbsent(e.getKey() + ":" + line, k -> new ArrayList<>()).add(breakpoint(l));
         if (type.name().equals(mainClass) && startRequest == null) {
-            for (Method m : type.methodsByName("main"))
-                if (m.isStatic() && m.location() != null && m.location().lineNumber() > 0) {
-                    startRequest = breakpoint(m.location());
-                    break;
-                }
+            Method entry = EntryPoint.of(type);
+            // An entry inherited from the library has no line of the pupil's to stop at.
+            if (entry != null && pupilClasses.contains(entry.declaringType().name()) && entry.location() != null
+                    && entry.location().lineNumber() > 0) {
+                startRequest = breakpoint(entry.location());
+                report.entry(entry);
+            }
         }
     }
 

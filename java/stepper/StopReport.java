@@ -28,6 +28,7 @@ final class StopReport {
     private final Answers answers;
     private List<StackFrame> frames = List.of();
     private final Map<String, String> lastValues = new HashMap<>();
+    private Method entry;
 
     StopReport(VirtualMachine vm, Set<String> pupilClasses, Answers answers) {
         this.vm = vm;
@@ -119,11 +120,20 @@ final class StopReport {
         }
     }
 
+    /** The method the launcher runs: named "main" on the call stack, static or not. */
+    void entry(Method method) {
+        entry = method;
+    }
+
+    private String call(StackFrame frame) {
+        return call(frame, entry);
+    }
+
     // "main", "fact(n = 3)", a constructor by its class's name.
-    static String call(StackFrame frame) {
+    static String call(StackFrame frame, Method entry) {
         Method m = frame.location().method();
         String name = m.isConstructor() ? ValueRows.simpleName(m.declaringType().name()) : m.name();
-        if (name.equals("main") && m.isStatic())
+        if (name.equals("main") && (m.isStatic() || m.equals(entry)))
             return name;
         StringBuilder b = new StringBuilder(name).append('(');
         try {
