@@ -4,6 +4,7 @@
 #include "debug/DebugTexts.h"
 #include "debug/EditorMarks.h"
 #include "debug/VariablesPanel.h"
+#include "debug/WatchPanel.h"
 #include "editor/JavaEditor.h"
 #include "judge/CrashExplanation.h"
 
@@ -30,10 +31,12 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
                            std::function<void()> compileFailed, QObject* parent)
     : QObject(parent), m_editor(editor), m_messages(messages), m_actions(actions),
       m_job(std::move(job)), m_compileFailed(std::move(compileFailed)), m_marks(&marks),
-      m_panels(new QWidget), m_variables(new VariablesPanel), m_console(new ConsolePanel) {
+      m_panels(new QWidget), m_variables(new VariablesPanel), m_console(new ConsolePanel),
+      m_watches(new WatchPanel) {
     auto* layout = new QHBoxLayout(m_panels);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_variables, 3);
+    layout->addWidget(m_watches, 2);
     layout->addWidget(m_console, 2);
     m_panels->hide();
 
@@ -96,6 +99,11 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
     connect(m_console, &ConsolePanel::lineEntered, this,
             [this](const QByteArray& bytes) { m_run.stepper().send("input", {bytes}); });
     connect(m_console, &ConsolePanel::inputEnded, this, [this] { m_run.stepper().send("eof"); });
+    connect(m_watches, &WatchPanel::watchesChanged, this, [this] {
+        m_watchLists[m_watchFile] = m_watches->watches();
+        if (m_state == State::Running || m_state == State::Suspended)
+            sendWatches();
+    });
     connect(m_variables, &VariablesPanel::frameChosen, this, [this](int index) {
         if (m_state != State::Suspended || index < 0 || index >= m_frames.size())
             return;
@@ -120,6 +128,8 @@ void DebugSession::begin(const QByteArray& firstVerb) {
     job->marks = m_marks->stopLines();
     m_shownMarks = job->marks;
     m_source = QFileInfo(job->sourceFile).fileName();
+    m_watchFile = job->sourceFile;
+    m_watches->setWatches(m_watchLists.value(m_watchFile));
     m_afterStart = firstVerb;
     m_wasReadOnly = m_editor.isReadOnly();
     m_editor.setReadOnly(true);
@@ -151,10 +161,15 @@ void DebugSession::onMessage(const StepperMessage& message) {
         }
         return;
     case StepperMessage::Kind::Done:
-        if (message.id == m_frameRequest)
+        if (message.id == m_frameRequest) {
             m_variables->showRows(message.rows);
-        else if (m_state == State::Compiling)
+        } else if (message.id == m_watchRequest) {
+            m_watches->showValues(message.watches);
+        } else if (m_state == State::Compiling) {
             setState(State::Running); // the program started
+            if (!m_watches->watches().isEmpty())
+                sendWatches();
+        }
         return;
     case StepperMessage::Kind::Exit:
         return;
@@ -174,6 +189,7 @@ void DebugSession::onMessage(const StepperMessage& message) {
     m_frames = message.frames;
     m_marks->showCurrentLine(message.source == m_source ? message.line : 0);
     m_variables->showStop(message);
+    m_watches->showValues(message.watches);
     say(stopText(message));
     setState(State::Suspended);
     emit stopShown();
@@ -198,6 +214,11 @@ QString DebugSession::stopText(const StepperMessage& stop) const {
         why = text(DebugTexts::kReasonCursor);
     else if (stop.reason == "pause")
         why = text(DebugTexts::kReasonPause);
+    else if (stop.reason == "watch")
+        why =
+            text(DebugTexts::kReasonWatch).arg(m_watches->watches().value(stop.stopDetail).expression);
+    else if (stop.reason == "watch-cap")
+        why = text(DebugTexts::kReasonWatchCap).arg(stop.stopDetail);
     else
         why = text(DebugTexts::kReasonStep);
     // A pause in the library, before the pupil's first line or after the last, has no line.
@@ -210,6 +231,7 @@ void DebugSession::onEnded(int exitCode) {
     m_editor.setReadOnly(m_wasReadOnly);
     m_marks->showCurrentLine(0);
     m_variables->clear();
+    m_watches->clearValues();
     m_frames.clear();
     m_console->closeInput();
     const bool ran = m_state != State::Compiling;
@@ -234,6 +256,13 @@ void DebugSession::setState(State state) {
     m_actions.stop->setEnabled(!idle);
     m_actions.toggle->setEnabled(true);
     emit stateChanged(state);
+}
+
+void DebugSession::sendWatches() {
+    QList<QByteArray> fields;
+    for (const Watch& w : m_watches->watches())
+        fields << (w.stopWhenChanged ? "1 " : "0 ") + w.expression.toUtf8();
+    m_watchRequest = m_run.stepper().send("watch", fields);
 }
 
 void DebugSession::say(const QString& line) {

@@ -2,6 +2,7 @@
 
 #include "debug/DebugRun.h"
 
+#include <QHash>
 #include <QObject>
 #include <functional>
 #include <optional>
@@ -12,6 +13,8 @@ class JavaEditor;
 class QAction;
 class QPlainTextEdit;
 class VariablesPanel;
+class WatchPanel;
+struct Watch;
 class QWidget;
 
 // The step-by-step run in the window: the commands' handlers and when each can act, the
@@ -50,6 +53,7 @@ public:
     QWidget* panels() const { return m_panels; }
     VariablesPanel& variables() const { return *m_variables; }
     ConsolePanel& console() const { return *m_console; }
+    WatchPanel& watches() const { return *m_watches; }
     EditorMarks& marks() const { return *m_marks; }
     DebugRun& run() { return m_run; }
     State state() const { return m_state; }
@@ -66,6 +70,7 @@ private:
     void onEnded(int exitCode);
     void setState(State state);
     void say(const QString& line);
+    void sendWatches();
     // "Остановка на строке 12: точка остановки".
     QString stopText(const StepperMessage& stop) const;
 
@@ -79,6 +84,11 @@ private:
     QWidget* m_panels;
     VariablesPanel* m_variables;
     ConsolePanel* m_console;
+    WatchPanel* m_watches;
+    // The watched expressions of each file the pupil stepped through, for the editor's life.
+    QHash<QString, QList<Watch>> m_watchLists;
+    QString m_watchFile;
+    int m_watchRequest = 0;
     State m_state = State::Idle;
     QString m_source;             // the file name the stops speak of
     QByteArray m_afterStart;      // what the command that started the run does at the first stop

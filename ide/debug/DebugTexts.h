@@ -17,6 +17,26 @@ inline constexpr char kEndOfInput[] = "Конец ввода";
 inline constexpr char kInputName[] = "Ввод для программы";
 inline constexpr char kInputHint[] = "То, что программа читает, печатайте здесь и нажимайте Enter";
 
+// "Наблюдение": the panel, its line where expressions are added, and its check box.
+inline constexpr char kWatches[] = "Наблюдение";
+inline constexpr char kAddWatch[] = "Добавить выражение";
+inline constexpr char kStopWhenChanged[] = "Остановиться, когда изменится";
+// A row: "a[j] > a[j + 1] = true", or the expression and why it has no value.
+inline constexpr char kWatchValue[] = "%1 = %2";
+inline constexpr char kWatchFailed[] = "%1 — %2";
+inline constexpr char kWatchNotYet[] = "%1 — значение будет при остановке";
+inline constexpr char kWatchSyntax[] = "не получается прочитать это выражение";
+inline constexpr char kWatchNotVisible[] = "переменная «%1» здесь не видна";
+inline constexpr char kWatchDivZero[] = "деление на ноль";
+inline constexpr char kWatchNull[] = "«%1» равно null";
+inline constexpr char kWatchIndex[] = "индекс %1 вне массива длины %2";
+inline constexpr char kWatchNoField[] = "нет поля «%1»";
+inline constexpr char kWatchNoMethod[] = "нет подходящего метода «%1»";
+inline constexpr char kWatchType[] = "так вычислить нельзя: не подходят типы";
+inline constexpr char kWatchTimeout[] = "вызов не закончился за 1 секунду, его бросили";
+inline constexpr char kWatchBusy[] = "не вычислено: программа всё ещё выполняет брошенный вызов";
+inline constexpr char kWatchThrew[] = "вызов бросил исключение: %1";
+
 // Rows: "a[0] = 3", "list = ArrayList, элементов: 3", "… ещё 900", "fact(n = 3), строка 5".
 inline constexpr char kMoreElements[] = "… ещё %1";
 inline constexpr char kElements[] = ", элементов: %1";
@@ -42,6 +62,9 @@ inline constexpr char kReasonBreak[] = "точка остановки";
 inline constexpr char kReasonCursor[] = "строка с курсором";
 inline constexpr char kReasonPause[] = "пауза";
 inline constexpr char kReasonException[] = "исключение — %1";
+inline constexpr char kReasonWatch[] = "изменилось «%1»";
+inline constexpr char kReasonWatchCap[] =
+    "выражения не изменились за %1 строк, поэтому программа остановлена";
 inline constexpr char kWaitingInput[] =
     "Программа ждёт ввода: напишите строку в «Консоль» и нажмите Enter";
 inline constexpr char kFinished[] = "Программа завершилась, код %1";
@@ -70,5 +93,7 @@ inline constexpr char kOutputCut[] =
 
 // The row as the panel shows it and a screen reader reads it: "sum = 15".
 QString RowText(const StepperRow& row);
+// A watched expression's row: "a[j] > a[j + 1] = true", "j — переменная «j» здесь не видна".
+QString WatchText(const QString& expression, const StepperWatch& watch);
 // "main, строка 12", "fact(n = 3), строка 5".
 QString FrameText(const StepperFrame& frame);

@@ -54,6 +54,17 @@ void StepperReader::takeLine(const QByteArray& line, QList<StepperMessage>& comp
         return;
     }
 
+    if (what == "watch") {
+        StepperWatch w;
+        w.index = number(0);
+        w.changed = f.value(1) == "1";
+        w.value = f.value(2);
+        w.error = f.value(3);
+        w.arguments = f.mid(4);
+        m_block.watches << w;
+        return;
+    }
+
     StepperMessage m;
     m.id = id;
     if (what == "out" || what == "err") {
@@ -95,6 +106,7 @@ void StepperReader::takeLine(const QByteArray& line, QList<StepperMessage>& comp
         m.reason = f.value(0);
         m.line = number(1);
         m.source = f.value(2);
+        m.stopDetail = number(3);
         m.exceptionClass = f.value(4);
         m.exceptionMessage = f.value(5);
     }

@@ -23,6 +23,8 @@ import java.nio.charset.StandardCharsets;
  * cursor id source line                            run to that line
  * pause id                                         suspend wherever the program is
  * frame id index                                   the variables of another frame
+ * watch id "0 expr" "1 expr"...                      the watched expressions (1: stop when it
+ *                                                changes); at a stop their lines follow
  * input id bytes / eof id                          the program's standard input
  * stop id                                          end the program
  * </pre>
@@ -35,7 +37,11 @@ import java.nio.charset.StandardCharsets;
  * frame id index call line source                   call: "main", "fact(n = 3)"
  * var id index section depth changed name value size  section: local|this|static
  * more id index section depth count                 that many elements left out
- * stop id reason line source index exception message  reason: start|step|break|cursor|pause|exception
+ * watch id index changed value [error args...]     a watched expression at this stop; value
+ *                                                empty and error set when it has none
+ * stop id reason line source detail exception message  reason: start|step|break|cursor|pause|
+ *                                                exception|watch (detail: the watch's index)|
+ *                                                watch-cap (detail: the lines run)
  * wait id line source                             the program waits for a typed line, after
  *                                                the reading thread's frame lines
  * runs id                                          it has its line and runs on
@@ -136,6 +142,13 @@ public final class OmbrelStepper {
         case "frame":
             run.command(verb, id, "", number(fields, 0));
             return;
+        case "watch": {
+            java.util.List<String> texts = new java.util.ArrayList<>();
+            for (int i = 0; i < fields.length; ++i)
+                texts.add(text(fields, i));
+            run.watch(id, texts);
+            return;
+        }
         default:
             run.command(verb, id, text(fields, 0), number(fields, 1));
         }

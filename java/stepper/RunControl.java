@@ -60,9 +60,21 @@ final class RunControl {
     // A program's JVM started ahead of its start request and held at its VM's start.
     private ProgramJvm launched;
     private final InputWait inputWait = new InputWait();
+    private final Watches watches;
+    // >= 0: the run goes on line by line for a watch that stops when it changes; the lines so far.
+    private int watchedLines = -1;
 
     RunControl(Answers answers) {
         this.answers = answers;
+        watches = new Watches(answers);
+    }
+
+    /** The watched expressions; at a stop their values follow at once. */
+    synchronized void watch(int id, List<String> fields) {
+        watches.set(fields);
+        if (vm != null && suspended && thread != null)
+            report.watches(id, thread);
+        answers.send("done", id);
     }
 
     void input(byte[] bytes) {
@@ -135,6 +147,13 @@ final class RunControl {
         default:
             answers.send("fail", id, "bad-request");
             return;
+        }
+        if (!verb.equals("into") && !verb.equals("over") && !verb.equals("out") && watches.anyStops()
+                && thread != null) {
+            // At full speed but line by line: after each line the watches are compared.
+            watches.baseline();
+            watchedLines = 0;
+            step(thread, StepRequest.STEP_INTO);
         }
         lastId = id;
         answers.send("done", id);
@@ -264,7 +283,9 @@ final class RunControl {
             suspended = false;
             mainClass = main;
             pupilClasses = ProgramJvm.classesIn(new File(classDir));
-            report = new StopReport(machine, pupilClasses, answers);
+            report = new StopReport(machine, pupilClasses, answers, watches);
+            watches.forget();
+            watchedLines = -1;
             input.clear();
             EventRequestManager requests = vm.eventRequestManager();
             for (String name : pupilClasses) {
@@ -374,6 +395,7 @@ final class RunControl {
         String reason = null;
         LocatableEvent at = null;
         ObjectReference exception = null;
+        int detail = 0;
         for (Event e : set) {
             if (e instanceof VMDeathEvent || e instanceof VMDisconnectEvent)
                 return false;
@@ -402,6 +424,18 @@ final class RunControl {
                     step(at.thread(), pupilClasses.contains(l.declaringType().name()) ? StepRequest.STEP_OVER
                             : StepRequest.STEP_OUT);
                     at = null;
+                } else if (watchedLines >= 0) {
+                    int changed = watches.changed(vm, at.thread(), report.top(at.thread()), pupilClasses);
+                    if (changed >= 0) {
+                        reason = "watch";
+                        detail = changed;
+                    } else if (++watchedLines >= Watches.LINE_CAP) {
+                        reason = "watch-cap";
+                        detail = watchedLines;
+                    } else {
+                        // The step request stays and fires again at the next line.
+                        at = null;
+                    }
                 } else {
                     reason = "step";
                 }
@@ -414,7 +448,7 @@ final class RunControl {
             vm.eventRequestManager().deleteEventRequest(startRequest);
             startRequest = null;
         }
-        stopAt(at.thread(), reason, exception);
+        stopAt(at.thread(), reason, exception, detail);
         return true;
     }
 
@@ -445,13 +479,14 @@ final class RunControl {
                 chosen = t;
             }
         }
-        stopAt(chosen, "pause", null);
+        stopAt(chosen, "pause", null, 0);
     }
 
-    private void stopAt(ThreadReference t, String reason, ObjectReference exception) {
+    private void stopAt(ThreadReference t, String reason, ObjectReference exception, int detail) {
         suspended = true;
         inputWait.reset();
+        watchedLines = -1;
         thread = t;
-        report.stop(lastId, t, reason, exception);
+        report.stop(lastId, t, reason, exception, detail);
     }
 }

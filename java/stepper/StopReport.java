@@ -30,10 +30,32 @@ final class StopReport {
     private final Map<String, String> lastValues = new HashMap<>();
     private Method entry;
 
-    StopReport(VirtualMachine vm, Set<String> pupilClasses, Answers answers) {
+    private final Watches watches;
+
+    StopReport(VirtualMachine vm, Set<String> pupilClasses, Answers answers, Watches watches) {
         this.vm = vm;
         this.pupilClasses = pupilClasses;
         this.answers = answers;
+        this.watches = watches;
+    }
+
+    /** Where in t's stack the innermost frame of the pupil's lies, where watches are evaluated; -1: none. */
+    int top(ThreadReference t) {
+        try {
+            List<StackFrame> all = t.frames();
+            for (int i = 0; i < all.size(); ++i)
+                if (pupilClasses.contains(all.get(i).location().declaringType().name()))
+                    return i;
+        } catch (IncompatibleThreadStateException e) {
+            // not suspended: no frames
+        }
+        return -1;
+    }
+
+    /** The watch lines of the stop shown, as a request's answer. */
+    void watches(int id, ThreadReference t) {
+        if (watches.send(id, vm, t, top(t), pupilClasses, true))
+            frames = pupilFrames(t);
     }
 
     int frameCount() {
@@ -58,7 +80,7 @@ final class StopReport {
     }
 
     /** The stop block of thread t for request id, the shown frame's variables remembered. */
-    void stop(int id, ThreadReference t, String reason, ObjectReference exception) {
+    void stop(int id, ThreadReference t, String reason, ObjectReference exception, int detail) {
         frames = t == null ? List.of() : pupilFrames(t);
         for (int i = 0; i < frames.size(); ++i) {
             Location l = frames.get(i).location();
@@ -67,6 +89,8 @@ final class StopReport {
         }
         if (!frames.isEmpty())
             variables(id, 0, true);
+        if (t != null && watches.send(id, vm, t, top(t), pupilClasses, true))
+            frames = pupilFrames(t);
         Location top = frames.isEmpty() ? null : frames.get(0).location();
         String type = "";
         String message = "";
@@ -76,7 +100,7 @@ final class StopReport {
             message = m instanceof StringReference ? ((StringReference) m).value() : "";
         }
         answers.send("stop", id, reason, top == null ? "0" : String.valueOf(top.lineNumber()),
-                top == null ? "" : sourceOf(top), "0", type, message);
+                top == null ? "" : sourceOf(top), String.valueOf(detail), type, message);
     }
 
     /**

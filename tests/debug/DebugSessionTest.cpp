@@ -5,6 +5,7 @@
 #include "debug/DebugTexts.h"
 #include "debug/EditorMarks.h"
 #include "debug/VariablesPanel.h"
+#include "debug/WatchPanel.h"
 #include "editor/JavaEditor.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -264,6 +266,67 @@ TEST(DebugSessionTest, RowsThePupilOpenedStayOpenAcrossStepsAndACallIntoAnotherM
     EXPECT_FALSE(row("a = int[3]")->isExpanded());
     w.actions.stop->trigger();
     ASSERT_TRUE(w.waitFor(State::Idle));
+}
+
+TEST(DebugSessionTest, WatchedExpressionsShowAtEachStopAndStayForTheFile) {
+    Window w;
+    WatchPanel& panel = w.session->watches();
+    EXPECT_EQ(panel.list()->accessibleName(), QString::fromUtf8(DebugTexts::kWatches));
+    const auto rows = [&] {
+        QStringList all;
+        for (int i = 0; i < panel.list()->count(); ++i)
+            all << panel.list()->item(i)->data(Qt::AccessibleTextRole).toString();
+        return all;
+    };
+    const auto add = [&](const char* expression) {
+        QTest::keyClicks(panel.addLine(), QString::fromUtf8(expression));
+        QTest::keyClick(panel.addLine(), Qt::Key_Return);
+    };
+    ASSERT_TRUE(w.step(w.actions.start));
+    add("sum + 1");
+    add("i * 10");
+    add("sum / i");
+    EXPECT_TRUE(panel.addLine()->text().isEmpty());
+    // Before its declaration "sum" is not visible yet.
+    QElapsedTimer clock;
+    clock.start();
+    while (rows().value(0).startsWith("sum + 1 — значение") && clock.elapsed() < 30000)
+        QTest::qWait(10);
+    EXPECT_EQ(rows(), (QStringList{"sum + 1 — переменная «sum» здесь не видна",
+                                   "i * 10 — переменная «i» здесь не видна",
+                                   "sum / i — переменная «sum» здесь не видна"}));
+    ASSERT_TRUE(w.step(w.actions.over));
+    EXPECT_EQ(rows(), (QStringList{"sum + 1 = 1", "i * 10 — переменная «i» здесь не видна",
+                                   "sum / i — переменная «i» здесь не видна"}));
+    ASSERT_TRUE(w.step(w.actions.over));
+    EXPECT_EQ(rows(), (QStringList{"sum + 1 = 1", "i * 10 = 10", "sum / i = 0"}));
+    ASSERT_TRUE(w.step(w.actions.over)); // sum += i
+    EXPECT_EQ(rows(), (QStringList{"sum + 1 = 2", "i * 10 = 10", "sum / i = 1"}));
+    EXPECT_TRUE(panel.list()->item(0)->font().bold());
+    EXPECT_FALSE(panel.list()->item(1)->font().bold());
+
+    // Delete takes the chosen row away.
+    panel.list()->setCurrentRow(2);
+    QTest::keyClick(panel.list(), Qt::Key_Delete);
+    EXPECT_EQ(panel.watches().size(), 2);
+    // Stop when it changes: the run goes on and stops after the line that changed "sum + 1".
+    panel.list()->item(0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(w.step(w.actions.resume));
+    EXPECT_EQ(w.lastMessage(),
+              QString::fromUtf8(DebugTexts::kStopAt)
+                  .arg(w.session->marks().currentLine())
+                  .arg(QString::fromUtf8(DebugTexts::kReasonWatch).arg("sum + 1")));
+    EXPECT_EQ(rows().value(0), "sum + 1 = 4");
+    w.actions.stop->trigger();
+    ASSERT_TRUE(w.waitFor(State::Idle));
+
+    // The next run of the same file keeps them, values to come.
+    ASSERT_TRUE(w.step(w.actions.start));
+    EXPECT_EQ(panel.watches().size(), 2);
+    EXPECT_TRUE(panel.watches()[0].stopWhenChanged);
+    w.actions.stop->trigger();
+    ASSERT_TRUE(w.waitFor(State::Idle));
+    EXPECT_EQ(rows().value(1), QString::fromUtf8(DebugTexts::kWatchNotYet).arg("i * 10"));
 }
 
 } // namespace
