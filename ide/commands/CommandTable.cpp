@@ -76,6 +76,10 @@ const std::vector<CommandSpec>& commands() {
         {"cmd.step_over", "Шаг", "Выполнить одну строку целиком и остановиться на следующей", "F8"},
         {"cmd.step_out", "Шаг наружу",
          "Выполнить метод до конца и остановиться там, откуда его вызвали", "Shift+F8"},
+        {"cmd.step_back", "Шаг назад",
+         "Показать, что было на прошлой остановке: строку, переменные и выражения. Программа "
+         "при этом не выполняется",
+         "Shift+F7"},
         {"cmd.run_to_cursor", "Выполнить до курсора",
          "Выполнять программу, пока она не дойдёт до строки, где стоит курсор", "F4"},
         {"cmd.debug_continue", "Продолжить",
@@ -159,6 +163,7 @@ const std::vector<MenuEntry>& mainMenu() {
         {1, nullptr, "cmd.step_into"},
         {1, nullptr, "cmd.step_over"},
         {1, nullptr, "cmd.step_out"},
+        {1, nullptr, "cmd.step_back"},
         {1, nullptr, "cmd.run_to_cursor"},
         {1, nullptr, "cmd.debug_continue"},
         {1, nullptr, "cmd.debug_pause"},

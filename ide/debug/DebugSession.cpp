@@ -60,12 +60,27 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
         return line + 1;
     };
     connect(actions.start, &QAction::triggered, this, [this] { begin({}); });
-    connect(actions.into, &QAction::triggered, this,
-            [this] { m_state == State::Idle ? begin({}) : go("into"); });
-    connect(actions.over, &QAction::triggered, this,
-            [this] { m_state == State::Idle ? begin({}) : go("over"); });
-    connect(actions.out, &QAction::triggered, this, [this] { go("out"); });
+    connect(actions.into, &QAction::triggered, this, [this] {
+        if (!walkForward(false))
+            m_state == State::Idle ? begin({}) : go("into");
+    });
+    connect(actions.over, &QAction::triggered, this, [this] {
+        if (!walkForward(false))
+            m_state == State::Idle ? begin({}) : go("over");
+    });
+    connect(actions.out, &QAction::triggered, this, [this] {
+        if (!walkForward(true))
+            go("out");
+    });
+    connect(actions.back, &QAction::triggered, this, [this] {
+        if (m_state != State::Suspended || m_record.size() < 2 || m_past == 0)
+            return;
+        m_past = m_past < 0 ? int(m_record.size()) - 2 : m_past - 1;
+        showRecorded();
+    });
     connect(actions.cursor, &QAction::triggered, this, [this, caretLine] {
+        if (walkForward(true))
+            return;
         m_cursorLine = caretLine();
         if (m_state == State::Idle)
             begin("cursor");
@@ -73,6 +88,8 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
             go("cursor", {m_source.toUtf8(), QByteArray::number(m_cursorLine)});
     });
     connect(actions.resume, &QAction::triggered, this, [this] {
+        if (walkForward(true))
+            return;
         // Until the next stop nothing moves on the screen: say how to see where it is.
         if (m_state == State::Suspended)
             say(text(DebugTexts::kRunning));
@@ -105,7 +122,8 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
             sendWatches();
     });
     connect(m_variables, &VariablesPanel::frameChosen, this, [this](int index) {
-        if (m_state != State::Suspended || index < 0 || index >= m_frames.size())
+        // The past has only the values of its innermost frame.
+        if (m_state != State::Suspended || m_past >= 0 || index < 0 || index >= m_frames.size())
             return;
         m_frameRequest = m_run.stepper().send("frame", {QByteArray::number(index)});
         const StepperFrame& frame = m_frames[index];
@@ -135,6 +153,9 @@ void DebugSession::begin(const QByteArray& firstVerb) {
     m_editor.setReadOnly(true);
     m_console->reset();
     m_variables->clear();
+    m_record.clear();
+    m_stops = 0;
+    m_past = -1;
     m_panels->show();
     say(text(DebugTexts::kReadOnly));
     setState(State::Compiling);
@@ -187,10 +208,12 @@ void DebugSession::onMessage(const StepperMessage& message) {
         break;
     }
     m_frames = message.frames;
-    m_marks->showCurrentLine(message.source == m_source ? message.line : 0);
-    m_variables->showStop(message);
-    m_watches->showValues(message.watches);
-    say(stopText(message));
+    m_record << message;
+    if (m_record.size() > DebugTexts::kRecordedStops)
+        m_record.removeFirst();
+    ++m_stops;
+    m_past = -1;
+    showRecorded();
     setState(State::Suspended);
     emit stopShown();
     if (message.reason == "start" && m_afterStart == "cursor") {
@@ -215,8 +238,8 @@ QString DebugSession::stopText(const StepperMessage& stop) const {
     else if (stop.reason == "pause")
         why = text(DebugTexts::kReasonPause);
     else if (stop.reason == "watch")
-        why =
-            text(DebugTexts::kReasonWatch).arg(m_watches->watches().value(stop.stopDetail).expression);
+        why = text(DebugTexts::kReasonWatch)
+                  .arg(m_watches->watches().value(stop.stopDetail).expression);
     else if (stop.reason == "watch-cap")
         why = text(DebugTexts::kReasonWatchCap).arg(stop.stopDetail);
     else
@@ -232,6 +255,8 @@ void DebugSession::onEnded(int exitCode) {
     m_marks->showCurrentLine(0);
     m_variables->clear();
     m_watches->clearValues();
+    m_record.clear();
+    m_past = -1;
     m_frames.clear();
     m_console->closeInput();
     const bool ran = m_state != State::Compiling;
@@ -255,7 +280,31 @@ void DebugSession::setState(State state) {
     m_actions.pause->setEnabled(state == State::Running);
     m_actions.stop->setEnabled(!idle);
     m_actions.toggle->setEnabled(true);
+    m_actions.back->setEnabled(suspended && m_record.size() > 1 && m_past != 0);
     emit stateChanged(state);
+}
+
+void DebugSession::showRecorded() {
+    const bool past = m_past >= 0;
+    const StepperMessage& stop = past ? m_record[m_past] : m_record.last();
+    m_marks->showCurrentLine(stop.source == m_source ? stop.line : 0, past);
+    m_variables->showStop(stop);
+    m_watches->showValues(stop.watches);
+    if (past)
+        say(text(DebugTexts::kPast)
+                .arg(m_stops - (int(m_record.size()) - 1 - m_past))
+                .arg(m_stops));
+    else
+        say(stopText(stop));
+    m_actions.back->setEnabled(m_state == State::Suspended && m_record.size() > 1 && m_past != 0);
+}
+
+bool DebugSession::walkForward(bool toPresent) {
+    if (m_past < 0 || m_state != State::Suspended)
+        return false;
+    m_past = toPresent || m_past + 1 >= int(m_record.size()) - 1 ? -1 : m_past + 1;
+    showRecorded();
+    return true;
 }
 
 void DebugSession::sendWatches() {

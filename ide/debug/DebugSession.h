@@ -33,6 +33,7 @@ public:
         QAction* pause;
         QAction* stop;   // Ctrl+F2
         QAction* toggle; // Ctrl+F8
+        QAction* back;   // Shift+F7
     };
     enum class State { Idle, Compiling, Running, Suspended };
 
@@ -71,6 +72,10 @@ private:
     void setState(State state);
     void say(const QString& line);
     void sendWatches();
+    // The stop of the record at m_past, or the present one when m_past is -1.
+    void showRecorded();
+    // In the past, a command that goes on first walks toward the present: true when it did.
+    bool walkForward(bool toPresent);
     // "Остановка на строке 12: точка остановки".
     QString stopText(const StepperMessage& stop) const;
 
@@ -89,6 +94,10 @@ private:
     QHash<QString, QList<Watch>> m_watchLists;
     QString m_watchFile;
     int m_watchRequest = 0;
+    // The last stops of the run, oldest first, for "Шаг назад"; nothing of it is re-executed.
+    QList<StepperMessage> m_record;
+    int m_stops = 0; // of the run so far, the present one's number
+    int m_past = -1; // the index in m_record shown, -1: the present
     State m_state = State::Idle;
     QString m_source;             // the file name the stops speak of
     QByteArray m_afterStart;      // what the command that started the run does at the first stop

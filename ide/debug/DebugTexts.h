@@ -67,6 +67,10 @@ inline constexpr char kReasonWatchCap[] =
     "выражения не изменились за %1 строк, поэтому программа остановлена";
 inline constexpr char kWaitingInput[] =
     "Программа ждёт ввода: напишите строку в «Консоль» и нажмите Enter";
+// "Шаг назад": a stop of the past shown.
+inline constexpr char kPast[] = "Просмотр прошлого: шаг %1 из %2 — программа стоит на шаге %2";
+// The stops kept for it.
+inline constexpr int kRecordedStops = 1000;
 inline constexpr char kFinished[] = "Программа завершилась, код %1";
 inline constexpr char kStoppedByPupil[] = "Программу остановили.";
 inline constexpr char kNoJava[] =

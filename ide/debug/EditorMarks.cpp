@@ -12,7 +12,13 @@
 namespace {
 // Above the editor's own markers (bookmarks, change bars, compile findings), below the
 // folding markers Scintilla keeps for itself.
-enum Marker { StopMarker = 16, ArrowMarker = 17, CurrentLineMarker = 18 };
+enum Marker {
+    StopMarker = 16,
+    ArrowMarker = 17,
+    CurrentLineMarker = 18,
+    PastArrowMarker = 19,
+    PastLineMarker = 20
+};
 
 // A stop sign, an octagon with a white rim and bar, so that it is never taken for the round
 // red mark of a compile error in the margin beside it.
@@ -42,7 +48,8 @@ EditorMarks::EditorMarks(QsciScintilla& editor) : QObject(&editor), m_editor(edi
     editor.setMargins(m_margin + 1);
     editor.setMarginType(m_margin, QsciScintilla::SymbolMargin);
     editor.setMarginWidth(m_margin, 18);
-    editor.setMarginMarkerMask(m_margin, (1 << StopMarker) | (1 << ArrowMarker));
+    editor.setMarginMarkerMask(m_margin,
+                               (1 << StopMarker) | (1 << ArrowMarker) | (1 << PastArrowMarker));
     editor.setMarginSensitivity(m_margin, true);
     editor.markerDefine(stopSign(), StopMarker);
     editor.markerDefine(QsciScintilla::RightArrow, ArrowMarker);
@@ -50,6 +57,11 @@ EditorMarks::EditorMarks(QsciScintilla& editor) : QObject(&editor), m_editor(edi
     editor.setMarkerForegroundColor(QColor(90, 70, 0), ArrowMarker);
     editor.markerDefine(QsciScintilla::Background, CurrentLineMarker);
     editor.setMarkerBackgroundColor(QColor(255, 245, 170), CurrentLineMarker);
+    editor.markerDefine(QsciScintilla::ThreeRightArrows, PastArrowMarker);
+    editor.setMarkerBackgroundColor(QColor(70, 120, 210), PastArrowMarker);
+    editor.setMarkerForegroundColor(QColor(20, 50, 130), PastArrowMarker);
+    editor.markerDefine(QsciScintilla::Background, PastLineMarker);
+    editor.setMarkerBackgroundColor(QColor(215, 228, 250), PastLineMarker);
     connect(&editor, &QsciScintilla::marginClicked, this,
             [this](int margin, int line, Qt::KeyboardModifiers) {
                 if (margin == m_margin)
@@ -101,17 +113,21 @@ void EditorMarks::clearStops() {
     emit stopsChanged();
 }
 
-void EditorMarks::showCurrentLine(int line) {
-    m_editor.markerDeleteAll(ArrowMarker);
-    m_editor.markerDeleteAll(CurrentLineMarker);
+void EditorMarks::showCurrentLine(int line, bool past) {
+    for (int marker : {ArrowMarker, CurrentLineMarker, PastArrowMarker, PastLineMarker})
+        m_editor.markerDeleteAll(marker);
     if (line < 1)
         return;
-    m_editor.markerAdd(line - 1, ArrowMarker);
-    m_editor.markerAdd(line - 1, CurrentLineMarker);
+    m_editor.markerAdd(line - 1, past ? PastArrowMarker : ArrowMarker);
+    m_editor.markerAdd(line - 1, past ? PastLineMarker : CurrentLineMarker);
     m_editor.ensureLineVisible(line - 1);
 }
 
 int EditorMarks::currentLine() const {
-    const int l = m_editor.markerFindNext(0, 1 << ArrowMarker);
+    const int l = m_editor.markerFindNext(0, (1 << ArrowMarker) | (1 << PastArrowMarker));
     return l < 0 ? 0 : l + 1;
+}
+
+bool EditorMarks::showsPast() const {
+    return m_editor.markerFindNext(0, 1 << PastArrowMarker) >= 0;
 }

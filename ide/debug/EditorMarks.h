@@ -20,8 +20,10 @@ public:
     QList<int> stopLines() const;
     void clearStops();
 
-    void showCurrentLine(int line); // 0: none
-    int currentLine() const;        // 0: none
+    // past: a stop of the record is shown, its arrow hollow and blue, unlike the present's.
+    void showCurrentLine(int line, bool past = false); // 0: none
+    bool showsPast() const;
+    int currentLine() const; // 0: none
     int margin() const { return m_margin; }
     // The tooltip at a point of the editor's viewport: a stop mark's meaning, '' elsewhere.
     QString tipAt(int x, int y) const;

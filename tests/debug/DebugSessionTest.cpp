@@ -34,7 +34,7 @@ struct Window {
         editor.setBytes(folder.read(program + ".java"));
         for (QAction** a :
              {&actions.start, &actions.into, &actions.over, &actions.out, &actions.cursor,
-              &actions.resume, &actions.pause, &actions.stop, &actions.toggle})
+              &actions.resume, &actions.pause, &actions.stop, &actions.toggle, &actions.back})
             *a = new QAction(&editor);
         session = std::make_unique<DebugSession>(
             editor, messages, actions,
@@ -327,6 +327,87 @@ TEST(DebugSessionTest, WatchedExpressionsShowAtEachStopAndStayForTheFile) {
     w.actions.stop->trigger();
     ASSERT_TRUE(w.waitFor(State::Idle));
     EXPECT_EQ(rows().value(1), QString::fromUtf8(DebugTexts::kWatchNotYet).arg("i * 10"));
+}
+
+QString pastText(int step, int of) {
+    return QString::fromUtf8(DebugTexts::kPast).arg(step).arg(of);
+}
+
+TEST(DebugSessionTest, StepBackShowsEarlierStopsWithoutRunningAndReturnsToThePresent) {
+    Window w("Forever");
+    ASSERT_TRUE(w.step(w.actions.start));
+    EXPECT_FALSE(w.actions.back->isEnabled()); // nothing before the first stop
+    QList<QStringList> seen{w.variableRows()};
+    QList<int> lines{w.session->marks().currentLine()};
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(w.step(w.actions.over));
+        seen << w.variableRows();
+        lines << w.session->marks().currentLine();
+    }
+    const QString present = w.lastMessage();
+    EXPECT_TRUE(w.actions.back->isEnabled());
+
+    // Back three stops: each as it was, marked as the past, the program still on stop 41.
+    for (int back = 1; back <= 3; ++back) {
+        w.actions.back->trigger();
+        EXPECT_EQ(w.lastMessage(), pastText(41 - back, 41));
+        EXPECT_EQ(w.variableRows(), seen[40 - back]);
+        EXPECT_EQ(w.session->marks().currentLine(), lines[40 - back]);
+        EXPECT_TRUE(w.session->marks().showsPast());
+        EXPECT_EQ(w.session->state(), State::Suspended);
+    }
+    // "Шаг" walks forward through the record first: nothing runs.
+    w.actions.over->trigger();
+    EXPECT_EQ(w.lastMessage(), pastText(39, 41));
+    EXPECT_EQ(w.variableRows(), seen[38]);
+    EXPECT_EQ(w.session->state(), State::Suspended);
+    w.actions.over->trigger();
+    EXPECT_EQ(w.lastMessage(), pastText(40, 41));
+    w.actions.over->trigger(); // the present again, still not run
+    EXPECT_EQ(w.lastMessage(), present);
+    EXPECT_EQ(w.variableRows(), seen[40]);
+    EXPECT_FALSE(w.session->marks().showsPast());
+    EXPECT_EQ(w.session->state(), State::Suspended);
+    // Only now does it run, and the new stop is the 42nd.
+    ASSERT_TRUE(w.step(w.actions.over));
+    w.actions.back->trigger();
+    EXPECT_EQ(w.lastMessage(), pastText(41, 42));
+    // "Продолжить" in the past returns to the present at once, and runs only when pressed again.
+    w.actions.back->trigger();
+    w.actions.resume->trigger();
+    EXPECT_FALSE(w.session->marks().showsPast());
+    EXPECT_EQ(w.session->state(), State::Suspended);
+    w.actions.stop->trigger();
+    ASSERT_TRUE(w.waitFor(State::Idle));
+    EXPECT_FALSE(w.actions.back->isEnabled());
+}
+
+long residentKb() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+TEST(DebugSessionTest, TheRecordKeepsTheLastThousandStopsInLittleMemory) {
+    Window w("Forever");
+    ASSERT_TRUE(w.step(w.actions.start));
+    const long before = residentKb();
+    const int steps = DebugTexts::kRecordedStops + 5;
+    for (int i = 0; i < steps; ++i)
+        ASSERT_TRUE(w.step(w.actions.over));
+    const long grown = residentKb() - before;
+    // Back to the oldest kept: the stop 1,000 before the present, no further.
+    for (int i = 0; i < DebugTexts::kRecordedStops + 10; ++i)
+        w.actions.back->trigger();
+    EXPECT_EQ(w.lastMessage(), pastText(steps + 1 - (DebugTexts::kRecordedStops - 1), steps + 1));
+    EXPECT_FALSE(w.actions.back->isEnabled());
+    EXPECT_LT(grown, 20 * 1024) << "the record grew the editor by " << grown << " kB";
+    w.actions.stop->trigger();
+    ASSERT_TRUE(w.waitFor(State::Idle));
 }
 
 } // namespace

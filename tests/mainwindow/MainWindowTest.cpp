@@ -140,6 +140,7 @@ Cкрипт
   Шаг внутрь = cmd.step_into
   Шаг = cmd.step_over
   Шаг наружу = cmd.step_out
+  Шаг назад = cmd.step_back
   Выполнить до курсора = cmd.run_to_cursor
   Продолжить = cmd.debug_continue
   Пауза = cmd.debug_pause
@@ -288,7 +289,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 61 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 62 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;
@@ -305,6 +306,7 @@ TEST_F(MainWindowTest, StepByStepKeysAreThePascalOnesAndCollideWithNoOtherKey) {
         {"cmd.step_into", "F7"},
         {"cmd.step_over", "F8"},
         {"cmd.step_out", "Shift+F8"},
+        {"cmd.step_back", "Shift+F7"},
         {"cmd.run_to_cursor", "F4"},
         {"cmd.debug_continue", "F9"},
         {"cmd.debug_pause", ""},
