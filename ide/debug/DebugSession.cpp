@@ -154,6 +154,7 @@ void DebugSession::begin(const QByteArray& firstVerb) {
     m_console->reset();
     m_variables->clear();
     m_record.clear();
+    m_pool.clear();
     m_stops = 0;
     m_past = -1;
     m_panels->show();
@@ -209,9 +210,13 @@ void DebugSession::onMessage(const StepperMessage& message) {
     }
     m_frames = message.frames;
     m_record << message;
+    pool(m_record.last());
     if (m_record.size() > DebugTexts::kRecordedStops)
         m_record.removeFirst();
     ++m_stops;
+    // Texts only the stops dropped from the record held go too, so a long run stays small.
+    if (m_stops % DebugTexts::kRecordedStops == 0)
+        m_pool.removeIf([](const QString& text) { return text.isDetached(); });
     m_past = -1;
     showRecorded();
     setState(State::Suspended);
@@ -256,6 +261,7 @@ void DebugSession::onEnded(int exitCode) {
     m_variables->clear();
     m_watches->clearValues();
     m_record.clear();
+    m_pool.clear();
     m_past = -1;
     m_frames.clear();
     m_console->closeInput();
@@ -297,6 +303,29 @@ void DebugSession::showRecorded() {
     else
         say(stopText(stop));
     m_actions.back->setEnabled(m_state == State::Suspended && m_record.size() > 1 && m_past != 0);
+}
+
+void DebugSession::pool(QString& text) {
+    const auto known = m_pool.constFind(text);
+    if (known != m_pool.constEnd())
+        text = *known; // shares the one copy
+    else
+        m_pool.insert(text);
+}
+
+void DebugSession::pool(StepperMessage& stop) {
+    pool(stop.source);
+    for (StepperFrame& f : stop.frames) {
+        pool(f.call);
+        pool(f.source);
+    }
+    for (StepperRow& r : stop.rows) {
+        pool(r.section);
+        pool(r.name);
+        pool(r.value);
+    }
+    for (StepperWatch& w : stop.watches)
+        pool(w.value);
 }
 
 bool DebugSession::walkForward(bool toPresent) {

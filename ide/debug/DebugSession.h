@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <functional>
 #include <optional>
 
@@ -98,6 +99,10 @@ private:
     QList<StepperMessage> m_record;
     int m_stops = 0; // of the run so far, the present one's number
     int m_past = -1; // the index in m_record shown, -1: the present
+    // One copy of each text the record holds: most rows say the same at stop after stop.
+    QSet<QString> m_pool;
+    void pool(QString& text);
+    void pool(StepperMessage& stop);
     State m_state = State::Idle;
     QString m_source;             // the file name the stops speak of
     QByteArray m_afterStart;      // what the command that started the run does at the first stop

@@ -18,6 +18,9 @@ STEPS = 1000
 STEP_TARGET_MS = 50.0
 START_TARGET = 1.5  # first stop / bare java to its first output
 RSS_TARGET_MB = 120.0
+WATCH_STEP_TARGET_MS = 50.0  # a step with five watched expressions shown
+BACK_TARGET_MS = 20.0
+RECORD_TARGET_MB = 20.0  # the editor's record of 1,000 stops
 
 # Ten locals, one of them an array of 1,000 elements, and a loop that never ends; the first
 # statement prints, so a bare run's first output marks the moment main's first line has run.
@@ -104,6 +107,13 @@ def run(build, runs=RUNS):
         print(f"  {label}{ratio:8.2f}   target <= {START_TARGET}: {verdict(ratio <= START_TARGET)}")
     print(f"  stepper's resident memory (MB)               {rss:8.1f}   target <= "
           f"{RSS_TARGET_MB:.0f}: {verdict(rss <= RSS_TARGET_MB)}")
+    watch_step, back, record = median("watch_step_ms"), median("back_ms"), values["record_mb"][0]
+    print(f"  one step, five watches shown (ms)            {watch_step:8.1f} {spread('watch_step_ms')}"
+          f"   target <= {WATCH_STEP_TARGET_MS:.0f}: {verdict(watch_step <= WATCH_STEP_TARGET_MS)}")
+    print(f"  one step back, shown (ms)                    {back:8.1f} {spread('back_ms')}"
+          f"   target <= {BACK_TARGET_MS:.0f}: {verdict(back <= BACK_TARGET_MS)}")
+    print(f"  the record of 1,000 stops in the editor (MB) {record:8.1f}   target <= "
+          f"{RECORD_TARGET_MB:.0f}: {verdict(record <= RECORD_TARGET_MB)}")
     driver_runs.keep_runs(build, "stepper", values)
     return int(missed)
 
