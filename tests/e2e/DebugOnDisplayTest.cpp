@@ -72,26 +72,33 @@ QList<qint64> javaNaming(const QByteArray& what) {
     return found;
 }
 
-TEST(DebugOnDisplayTest, F7ThenF8ThreeTimesShowsTheLoopVariableWithTheCodeInFront) {
-    if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed: no run on a real X server";
-    TempIdeFolder pupil;
-    const QString source = pupil.write("Count.java", kCount);
-    WindowFixture f;
-    // The checker and the stepper beside the editor, as in the portable folder.
+// The window on source, in front with the keyboard in the code, the checker and the stepper
+// beside the editor as in the portable folder.
+bool openInFront(WindowFixture& f, const QString& source) {
     QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), f.ide.file("ombrel-checker.jar"));
     QFile::copy(QStringLiteral(OMBREL_STEPPER_JAR), f.ide.file("ombrel-stepper.jar"));
     f.start({source});
     f.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get(), 10000));
+    if (!QTest::qWaitForWindowActive(f.window.get(), 10000))
+        return false;
     f.window->editor()->setFocus();
+    return true;
+}
 
+bool stoppedAtLine(WindowFixture& f, int line) {
+    DebugSession* session = f.window->debug().session();
+    return session && session->state() == DebugSession::State::Suspended &&
+           f.window->debug().marks().currentLine() == line;
+}
+
+TEST(DebugOnDisplayTest, F7ThenF8ThreeTimesShowsTheLoopVariableWithTheCodeInFront) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed: no run on a real X server";
+    TempIdeFolder pupil;
+    WindowFixture f;
+    ASSERT_TRUE(openInFront(f, pupil.write("Count.java", kCount)));
     using State = DebugSession::State;
-    const auto stoppedAt = [&](int line) {
-        DebugSession* session = f.window->debug().session();
-        return session && session->state() == State::Suspended &&
-               f.window->debug().marks().currentLine() == line;
-    };
+    const auto stoppedAt = [&](int line) { return stoppedAtLine(f, line); };
     // Each key goes to the focused window through the X server, as the pupil's keyboard would;
     // each stop is waited for before the next key, as the pupil reads before pressing again.
     const struct {
@@ -148,20 +155,10 @@ TEST(DebugOnDisplayTest, ABubbleSortSteppedWithF8ShowsTheWatchedComparisonAndSte
     if (QGuiApplication::platformName() != "xcb")
         GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed: no run on a real X server";
     TempIdeFolder pupil;
-    const QString source = pupil.write("Bubble.java", kBubble);
     WindowFixture f;
-    QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), f.ide.file("ombrel-checker.jar"));
-    QFile::copy(QStringLiteral(OMBREL_STEPPER_JAR), f.ide.file("ombrel-stepper.jar"));
-    f.start({source});
-    f.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get(), 10000));
-    f.window->editor()->setFocus();
+    ASSERT_TRUE(openInFront(f, pupil.write("Bubble.java", kBubble)));
     using State = DebugSession::State;
-    const auto stoppedAt = [&](int line) {
-        DebugSession* session = f.window->debug().session();
-        return session && session->state() == State::Suspended &&
-               f.window->debug().marks().currentLine() == line;
-    };
+    const auto stoppedAt = [&](int line) { return stoppedAtLine(f, line); };
     const auto press = [&](const char* key, int line) {
         SCOPED_TRACE(key);
         EXPECT_EQ(QProcess::execute("xdotool", {"key", key}), 0);
