@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolTip>
 
 namespace {
 QString text(const char* utf8) {
@@ -129,6 +130,8 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
         const StepperFrame& frame = m_frames[index];
         m_marks->showCurrentLine(frame.source == m_source ? frame.line : 0);
     });
+    connect(&m_editor, &QsciScintillaBase::SCN_DWELLSTART, this,
+            [this](int position, int x, int y) { showValueTip(position, QPoint(x, y)); });
     setState(State::Idle);
 }
 
@@ -183,7 +186,13 @@ void DebugSession::onMessage(const StepperMessage& message) {
         }
         return;
     case StepperMessage::Kind::Done:
-        if (message.id == m_frameRequest) {
+        if (message.id == m_tipRequest) {
+            const StepperWatch value = message.watches.value(0);
+            // A word that is no expression here ("for", a class) says nothing.
+            if (!message.watches.isEmpty() && (value.error.isEmpty() || !m_tipIsName))
+                showTip(WatchText(m_tipExpression, value));
+        } else if (message.id == m_frameRequest) {
+            m_shownRows = message.rows;
             m_variables->showRows(message.rows);
         } else if (message.id == m_watchRequest) {
             m_watches->showValues(message.watches);
@@ -295,6 +304,7 @@ void DebugSession::showRecorded() {
     const StepperMessage& stop = past ? m_record[m_past] : m_record.last();
     m_marks->showCurrentLine(stop.source == m_source ? stop.line : 0, past);
     m_variables->showStop(stop);
+    m_shownRows = stop.rows;
     m_watches->showValues(stop.watches);
     if (past)
         say(text(DebugTexts::kPast)
@@ -334,6 +344,46 @@ bool DebugSession::walkForward(bool toPresent) {
     m_past = toPresent || m_past + 1 >= int(m_record.size()) - 1 ? -1 : m_past + 1;
     showRecorded();
     return true;
+}
+
+void DebugSession::showTip(const QString& text) {
+    m_valueTip = text;
+    QToolTip::showText(m_editor.viewport()->mapToGlobal(m_tipPoint), text, m_editor.viewport());
+}
+
+void DebugSession::showValueTip(int position, const QPoint& at) {
+    m_valueTip.clear();
+    m_tipRequest = 0; // an answer still on its way is for another place
+    m_tipPoint = at;
+    if (m_state != State::Suspended || position < 0)
+        return;
+    const long from = m_editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long to = m_editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    QString expression;
+    const bool selected = to > from && position >= from && position < to;
+    if (selected) {
+        expression = m_editor.text(int(from), int(to)).simplified();
+    } else {
+        const long start =
+            m_editor.SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, position, 1L);
+        const long end =
+            m_editor.SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, position, 1L);
+        expression = m_editor.text(int(start), int(end));
+        if (expression.isEmpty() || !(expression[0].isLetter() || expression[0] == '_'))
+            return;
+    }
+    if (expression.isEmpty())
+        return;
+    for (const StepperRow& row : m_shownRows)
+        if (row.more == 0 && row.name == expression) {
+            showTip(RowText(row));
+            return;
+        }
+    if (m_past >= 0)
+        return; // the past is not asked again: it has only its rows
+    m_tipExpression = expression;
+    m_tipIsName = !selected;
+    m_tipRequest = m_run.stepper().send("eval", {expression.toUtf8()});
 }
 
 void DebugSession::sendWatches() {

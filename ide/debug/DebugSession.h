@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPoint>
 #include <QSet>
 #include <functional>
 #include <optional>
@@ -59,6 +60,8 @@ public:
     EditorMarks& marks() const { return *m_marks; }
     DebugRun& run() { return m_run; }
     State state() const { return m_state; }
+    // The value the mouse last showed over the code ('' since it rested where none is).
+    QString valueTip() const { return m_valueTip; }
 
 signals:
     void stateChanged(State state);
@@ -73,6 +76,9 @@ private:
     void setState(State state);
     void say(const QString& line);
     void sendWatches();
+    // The mouse rests over the code: a name's value from the shown rows, or the stepper asked
+    // for the selected expression's (or a name not among the rows); shown as a tooltip.
+    void showValueTip(int position, const QPoint& at);
     // The stop of the record at m_past, or the present one when m_past is -1.
     void showRecorded();
     // In the past, a command that goes on first walks toward the present: true when it did.
@@ -95,6 +101,13 @@ private:
     QHash<QString, QList<Watch>> m_watchLists;
     QString m_watchFile;
     int m_watchRequest = 0;
+    QList<StepperRow> m_shownRows; // of the stop and frame shown
+    int m_tipRequest = 0;
+    QString m_tipExpression;
+    bool m_tipIsName = false;
+    QPoint m_tipPoint;
+    QString m_valueTip;
+    void showTip(const QString& text);
     // The last stops of the run, oldest first, for "Шаг назад"; nothing of it is re-executed.
     QList<StepperMessage> m_record;
     int m_stops = 0; // of the run so far, the present one's number

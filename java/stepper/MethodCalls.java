@@ -45,6 +45,11 @@ final class MethodCalls {
         this.runner = runner;
     }
 
+    /** Ends a runner of its own (one made for a single evaluation). */
+    void shutdown() {
+        runner.shutdown();
+    }
+
     static ExecutorService runner() {
         return Executors.newSingleThreadExecutor(r -> {
             Thread t = new Thread(r, "watch-call");

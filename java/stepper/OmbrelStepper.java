@@ -25,6 +25,8 @@ import java.nio.charset.StandardCharsets;
  * frame id index                                   the variables of another frame
  * watch id "0 expr" "1 expr"...                      the watched expressions (1: stop when it
  *                                                changes); at a stop their lines follow
+ * eval id expr                                    one expression's value at a stop: a watch
+ *                                                line of index 0, then done
  * input id bytes / eof id                          the program's standard input
  * stop id                                          end the program
  * </pre>
@@ -141,6 +143,9 @@ public final class OmbrelStepper {
             return;
         case "frame":
             run.command(verb, id, "", number(fields, 0));
+            return;
+        case "eval":
+            run.evaluate(id, text(fields, 0));
             return;
         case "watch": {
             java.util.List<String> texts = new java.util.ArrayList<>();

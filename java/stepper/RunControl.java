@@ -69,6 +69,16 @@ final class RunControl {
         watches = new Watches(answers);
     }
 
+    /** One expression's value at the stop, for the mouse over the code. */
+    synchronized void evaluate(int id, String text) {
+        if (vm == null || !suspended || thread == null) {
+            answers.send("fail", id, vm == null ? "not-running" : "running");
+            return;
+        }
+        report.evaluate(id, thread, text);
+        answers.send("done", id);
+    }
+
     /** The watched expressions; at a stop their values follow at once. */
     synchronized void watch(int id, List<String> fields) {
         watches.set(fields);

@@ -52,6 +52,30 @@ final class StopReport {
         return -1;
     }
 
+    /** One expression's value at the stop, a "watch" line of index 0: the value under the mouse. */
+    void evaluate(int id, ThreadReference t, String text) {
+        MethodCalls calls = new MethodCalls(vm, MethodCalls.runner());
+        try {
+            String[] line;
+            try {
+                Value v = new Evaluator(vm, t, top(t), pupilClasses, calls).evaluate(text);
+                line = new String[] {"0", "0", ValueRows.brief(v)};
+            } catch (Evaluator.Failure f) {
+                line = new String[3 + f.said.length];
+                line[0] = "0";
+                line[1] = "0";
+                line[2] = "";
+                System.arraycopy(f.said, 0, line, 3, f.said.length);
+            }
+            answers.send("watch", id, line);
+        } finally {
+            calls.release();
+            calls.shutdown();
+        }
+        if (calls.made > 0)
+            frames = pupilFrames(t);
+    }
+
     /** The watch lines of the stop shown, as a request's answer. */
     void watches(int id, ThreadReference t) {
         if (watches.send(id, vm, t, top(t), pupilClasses, true))

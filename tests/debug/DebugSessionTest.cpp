@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -408,6 +409,50 @@ TEST(DebugSessionTest, TheRecordKeepsTheLastThousandStopsInLittleMemory) {
     EXPECT_LT(grown, 20 * 1024) << "the record grew the editor by " << grown << " kB";
     w.actions.stop->trigger();
     ASSERT_TRUE(w.waitFor(State::Idle));
+}
+
+TEST(DebugSessionTest, TheMouseOverANameShowsItsRowAndOverASelectionItsValue) {
+    Window w;
+    w.editor.resize(800, 600);
+    w.editor.show();
+    ASSERT_TRUE(w.step(w.actions.start));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(w.step(w.actions.over));
+    ASSERT_EQ(w.session->marks().currentLine(), w.line("main-first") + 1); // i++ next, sum = 1
+    const auto position = [&](const char* marker, const char* text, int offset) {
+        const int line = w.line(marker) - 1;
+        const int column = w.text.split('\n')[line].indexOf(text) + offset;
+        return int(w.editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line)) + column;
+    };
+    const auto tipOver = [&](int at) {
+        emit w.editor.SCN_DWELLSTART(at, 40, 40);
+        QElapsedTimer clock;
+        clock.start();
+        // A value asked of the stepper comes in some milliseconds; none comes for a keyword.
+        while (w.session->valueTip().isEmpty() && clock.elapsed() < 1500)
+            QTest::qWait(10);
+        if (!w.session->valueTip().isEmpty()) {
+            EXPECT_EQ(QToolTip::text(), w.session->valueTip()); // what the pupil sees
+        }
+        return w.session->valueTip();
+    };
+    EXPECT_EQ(tipOver(position("loop-body", "sum", 1)), "sum = 1");
+    EXPECT_EQ(tipOver(position("loop-body", "i;", 0)), "i = 1");
+    // A name not among the rows is asked of the stepper; a keyword says nothing.
+    EXPECT_EQ(tipOver(position("library-call", "Math", 2)), "");
+    // A selected expression: its value.
+    const int from = position("library-call", "Math.max", 0);
+    const int to = position("library-call", "2))", 2);
+    w.editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, from, to);
+    EXPECT_EQ(tipOver(from + 3), "Math.max(sum, 2) = 2");
+    w.editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, from, from);
+    EXPECT_EQ(tipOver(position("main-first", "int", 1)), "");
+    // In the past, the past's values.
+    w.actions.back->trigger();
+    EXPECT_EQ(tipOver(position("loop-body", "sum", 1)), "sum = 0");
+    w.actions.stop->trigger();
+    ASSERT_TRUE(w.waitFor(State::Idle));
+    EXPECT_EQ(tipOver(position("loop-body", "sum", 1)), "");
 }
 
 } // namespace
