@@ -1,11 +1,13 @@
 #include "debug/VariablesPanel.h"
 
+#include "debug/ArrayPicture.h"
 #include "debug/DebugTexts.h"
 #include "debug/PanelTitle.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace {
@@ -55,6 +57,7 @@ void VariablesPanel::showRows(const QList<StepperRow>& rows) {
     m_variables->clear();
     QList<QTreeWidgetItem*> parents; // the last item of each depth
     QList<QTreeWidgetItem*> toOpen;
+    QList<QTreeWidgetItem*> items; // of each row
     for (const StepperRow& row : rows) {
         const int depth = qMin(row.depth, int(parents.size()));
         QTreeWidgetItem* parent = depth == 0 ? nullptr : parents[depth - 1];
@@ -79,10 +82,40 @@ void VariablesPanel::showRows(const QList<StepperRow>& rows) {
         }
         parents.resize(depth);
         parents << item;
+        items << item;
     }
+    drawArrays(rows, items);
     for (QTreeWidgetItem* item : toOpen)
         item->setExpanded(true);
     m_variables->setUpdatesEnabled(true);
+}
+
+void VariablesPanel::drawArrays(const QList<StepperRow>& rows,
+                                const QList<QTreeWidgetItem*>& items) {
+    // The int variables that may index an array: i, j, left, right.
+    static const QRegularExpression integer(QStringLiteral("^-?\\d+$"));
+    QList<StepperRow> indices;
+    for (const StepperRow& row : rows)
+        if (row.depth == 0 && row.section == "local" && integer.match(row.value).hasMatch())
+            indices << row;
+    int inTable = -1; // the last row of a table drawn: its inner arrays are in it already
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i <= inTable || !ArrayPicture::draws(rows[i]))
+            continue;
+        QList<StepperRow> elements;
+        for (int j = i + 1; j < rows.size() && rows[j].depth > rows[i].depth; ++j)
+            elements << rows[j];
+        if (elements.isEmpty())
+            continue;
+        if (rows[i].value.contains(QLatin1String("][")))
+            inTable = i + int(elements.size());
+        // The picture is the array's first child: seen when the pupil opens the array.
+        auto* holder = new QTreeWidgetItem;
+        items[i]->insertChild(0, holder);
+        auto* picture = new ArrayPicture(rows[i], elements, indices);
+        holder->setSizeHint(0, picture->sizeHint());
+        m_variables->setItemWidget(holder, 0, picture);
+    }
 }
 
 QString VariablesPanel::frameMethod(int index) const {

@@ -7,6 +7,7 @@
 
 class QListWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // "Переменные" beside "Стек вызовов" while a step-by-step run lasts: the rows of the shown
 // frame, nested rows under their array, collection or object, a row changed at the last step
@@ -32,6 +33,8 @@ signals:
 
 private:
     QString frameMethod(int index) const;
+    // Under each opened array of numbers, characters or booleans, its picture.
+    void drawArrays(const QList<StepperRow>& rows, const QList<QTreeWidgetItem*>& items);
 
     QTreeWidget* m_variables;
     QListWidget* m_stack;

@@ -5,6 +5,7 @@
 #include "TempIdeFolder.h"
 #include "WaitUntil.h"
 #include "WindowFixture.h"
+#include "debug/ArrayPicture.h"
 #include "debug/DebugCommands.h"
 #include "debug/DebugSession.h"
 #include "debug/DebugTexts.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -180,12 +182,31 @@ TEST(DebugOnDisplayTest, ABubbleSortSteppedWithF8ShowsTheWatchedComparisonAndSte
     ASSERT_TRUE(WaitUntil([&] { return row().contains("«a»"); }, 10000)) << row().toStdString();
     EXPECT_EQ(row(), "a[j] > a[j + 1] — переменная «a» здесь не видна");
 
-    for (int line : {4, 5, 6, 7, 8})
+    ASSERT_TRUE(press("F8", 4));
+    // The array opened as a click on its arrow does: its picture comes with it.
+    QTreeWidget* tree = f.window->debug().session()->variables().variables();
+    const QList<QTreeWidgetItem*> arrays = tree->findItems("a = int[3]", Qt::MatchExactly);
+    ASSERT_EQ(arrays.size(), 1);
+    arrays[0]->setExpanded(true);
+    for (int line : {5, 6, 7, 8})
         ASSERT_TRUE(press("F8", line));
     EXPECT_EQ(row(), "a[j] > a[j + 1] = true");
     ASSERT_TRUE(press("F8", 9)); // a[j] = a[j + 1] ran: {1, 1, 2}
     EXPECT_EQ(row(), "a[j] > a[j + 1] = false");
     EXPECT_TRUE(watches.list()->item(0)->font().bold());
+    // The swapped box stands out, i and j under the box they index.
+    ArrayPicture* picture = tree->findChild<ArrayPicture*>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    QStringList changed, under;
+    for (QLabel* label : picture->findChildren<QLabel*>()) {
+        if (label->objectName() == "debug.array_box_changed")
+            changed << label->accessibleName();
+        if (label->objectName() == "debug.array_index")
+            under << label->text();
+    }
+    EXPECT_EQ(changed, QStringList{"a[0] = 1"});
+    EXPECT_EQ(under, QStringList{"i, j"});
 
     ASSERT_TRUE(press("shift+F7", 8));
     EXPECT_TRUE(f.window->debug().marks().showsPast());
