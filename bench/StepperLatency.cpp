@@ -11,31 +11,33 @@
 // (step_ms, one per step); after STEPS steps in all, the resident memory of the stepper's JVM
 // (stepper_rss_mb) and of the program's (program_rss_mb). Then the same step with five
 // watched expressions (one of them a method call) shown in "Наблюдение" beside the variables
-// (watch_step_ms). Last, in the editor's own session on the same program: the record of 1,000
-// stops, the editor's resident memory before and after them (record_mb), and one "Шаг назад"
-// through them, trigger to the past stop shown (back_ms).
+// and the array of 20 opened, drawn as boxes (watch_step_ms). Last, in the editor's own session on
+// the same program: the record of 1,000 stops, the editor's resident memory before and after them
+// (record_mb), and one "Шаг назад" through them, trigger to the past stop shown (back_ms).
 //
 // Usage: ombrel-stepper-latency STEPPER_JAR CHECKER_JAR SOURCE.java CLASSES LOOP_LINE RUNS STEPS
 // CLASSES holds the program compiled with javac -g; its first statement prints a line.
 
 #include "Resident.h"
+#include "debug/ArrayPicture.h"
 #include "debug/DebugRun.h"
-#include "debug/StepperClient.h"
 #include "debug/DebugSession.h"
 #include "debug/DebugTexts.h"
+#include "debug/StepperClient.h"
 #include "debug/VariablesPanel.h"
 #include "debug/WatchPanel.h"
 #include "editor/JavaEditor.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 #include <functional>
 
@@ -214,7 +216,7 @@ int main(int argc, char** argv) {
         bool array = false;
         for (const StepperRow& row : last.rows)
             array = array || (row.name == "data" && row.value == "int[1000]");
-        if (last.line < loopLine - 1 || last.line > loopLine + 3 || !array) {
+        if (last.line < loopLine - 1 || last.line > loopLine + 4 || !array) {
             std::fprintf(stderr, "step %d stopped at line %d without the array\n", taken,
                          last.line);
             return 1;
@@ -241,6 +243,9 @@ int main(int argc, char** argv) {
     watches.show();
     client.send("watch", {"0 data[i] + a", "0 sum / (i + 1)", "0 a > b && c < d",
                           "0 data.length - i", "0 Math.max(a, f)"});
+    // The small array opened: from now on its picture is drawn at every stop.
+    for (QTreeWidgetItem* item : panel.variables()->findItems("small = int[20]", Qt::MatchExactly))
+        item->setExpanded(true);
     for (int i = 0; i < 20 + runs && failure.isEmpty(); ++i) {
         const int before = stops;
         QElapsedTimer clock;
@@ -250,8 +255,9 @@ int main(int argc, char** argv) {
         panel.showStop(last);
         watches.showValues(last.watches);
         const double ms = clock.nsecsElapsed() / 1e6;
-        if (last.watches.size() != 5 || !last.watches[4].error.isEmpty()) {
-            std::fprintf(stderr, "a step without its five values\n");
+        if (last.watches.size() != 5 || !last.watches[4].error.isEmpty() ||
+            !panel.variables()->findChild<ArrayPicture*>()) {
+            std::fprintf(stderr, "a step without its five values or its array's picture\n");
             return 1;
         }
         if (i >= 20)
@@ -266,12 +272,12 @@ int main(int argc, char** argv) {
     editor.setBytes(text.readAll());
     QPlainTextEdit messages;
     DebugSession::Actions actions{};
-    for (QAction** a : {&actions.start, &actions.into, &actions.over, &actions.out,
-                        &actions.cursor, &actions.resume, &actions.pause, &actions.stop,
-                        &actions.toggle, &actions.back})
+    for (QAction** a :
+         {&actions.start, &actions.into, &actions.over, &actions.out, &actions.cursor,
+          &actions.resume, &actions.pause, &actions.stop, &actions.toggle, &actions.back})
         *a = new QAction(&editor);
-    DebugSession session(editor, messages, actions, [&]() -> std::optional<DebugJob> { return job; },
-                         [] {});
+    DebugSession session(
+        editor, messages, actions, [&]() -> std::optional<DebugJob> { return job; }, [] {});
     session.panels()->resize(900, 300);
     session.panels()->show();
     session.watches().setWatches(watches.watches());

@@ -14,6 +14,8 @@ namespace {
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
+// On the child that holds an array's picture: the array's index among the rows shown.
+constexpr int kPictureRole = Qt::UserRole + 1;
 } // namespace
 
 VariablesPanel::VariablesPanel(QWidget* parent) : QWidget(parent) {
@@ -31,6 +33,7 @@ VariablesPanel::VariablesPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(Titled(DebugTexts::kVariables, m_variables, this), 3);
     layout->addWidget(Titled(DebugTexts::kCallStack, m_stack, this), 2);
     connect(m_variables, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        drawPicture(item);
         m_open.insert(item->data(0, Qt::UserRole).toString());
     });
     connect(m_variables, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
@@ -94,10 +97,11 @@ void VariablesPanel::drawArrays(const QList<StepperRow>& rows,
                                 const QList<QTreeWidgetItem*>& items) {
     // The int variables that may index an array: i, j, left, right.
     static const QRegularExpression integer(QStringLiteral("^-?\\d+$"));
-    QList<StepperRow> indices;
+    m_rows = rows;
+    m_indices.clear();
     for (const StepperRow& row : rows)
         if (row.depth == 0 && row.section == "local" && integer.match(row.value).hasMatch())
-            indices << row;
+            m_indices << row;
     int inTable = -1; // the last row of a table drawn: its inner arrays are in it already
     for (int i = 0; i < rows.size(); ++i) {
         if (i <= inTable || !ArrayPicture::draws(rows[i]))
@@ -109,13 +113,24 @@ void VariablesPanel::drawArrays(const QList<StepperRow>& rows,
             continue;
         if (rows[i].value.contains(QLatin1String("][")))
             inTable = i + int(elements.size());
-        // The picture is the array's first child: seen when the pupil opens the array.
+        // The picture is the array's first child, drawn when the pupil opens the array.
         auto* holder = new QTreeWidgetItem;
+        holder->setData(0, kPictureRole, i);
         items[i]->insertChild(0, holder);
-        auto* picture = new ArrayPicture(rows[i], elements, indices);
-        holder->setSizeHint(0, picture->sizeHint());
-        m_variables->setItemWidget(holder, 0, picture);
     }
+}
+
+void VariablesPanel::drawPicture(QTreeWidgetItem* array) {
+    QTreeWidgetItem* holder = array->childCount() ? array->child(0) : nullptr;
+    if (!holder || !holder->data(0, kPictureRole).isValid() || m_variables->itemWidget(holder, 0))
+        return;
+    const int i = holder->data(0, kPictureRole).toInt();
+    QList<StepperRow> elements;
+    for (int j = i + 1; j < m_rows.size() && m_rows[j].depth > m_rows[i].depth; ++j)
+        elements << m_rows[j];
+    auto* picture = new ArrayPicture(m_rows[i], elements, m_indices);
+    holder->setSizeHint(0, picture->sizeHint());
+    m_variables->setItemWidget(holder, 0, picture);
 }
 
 QString VariablesPanel::frameMethod(int index) const {

@@ -35,9 +35,12 @@ private:
     QString frameMethod(int index) const;
     // Under each opened array of numbers, characters or booleans, its picture.
     void drawArrays(const QList<StepperRow>& rows, const QList<QTreeWidgetItem*>& items);
+    void drawPicture(QTreeWidgetItem* array);
 
     QTreeWidget* m_variables;
     QListWidget* m_stack;
     QList<StepperFrame> m_frames;
-    QSet<QString> m_open; // the paths of the rows the pupil opened
+    QSet<QString> m_open;        // the paths of the rows the pupil opened
+    QList<StepperRow> m_rows;    // shown
+    QList<StepperRow> m_indices; // the int variables among them
 };

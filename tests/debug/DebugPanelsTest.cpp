@@ -221,6 +221,10 @@ TEST(DebugPanelsTest, ArraysOfNumbersAreDrawnAsBoxesWithTheirIndexVariablesUnder
                     row(2, "m[1][0]", "3"),
                     row(2, "m[1][1]", "4", true),
                     row(0, "big", "int[101]")});
+    // Drawn when opened, as the pupil opens an array to look at it.
+    EXPECT_TRUE(pictures(panel).isEmpty());
+    for (int i = 0; i < panel.variables()->topLevelItemCount(); ++i)
+        panel.variables()->topLevelItem(i)->setExpanded(true);
     const QList<Picture> shown = pictures(panel);
     ASSERT_EQ(shown.size(), 3); // a, c and m; not the strings, not 101 elements
     EXPECT_EQ(shown[0].boxes, (QStringList{"a[0] = 5", "a[1] = 1*", "a[2] = 3*"}));
