@@ -355,7 +355,11 @@ void DebugSession::showValueTip(int position, const QPoint& at) {
     m_valueTip.clear();
     m_tipRequest = 0; // an answer still on its way is for another place
     m_tipPoint = at;
-    if (m_state != State::Suspended || position < 0)
+    int margins = 0;
+    for (int m = 0; m < m_editor.margins(); ++m)
+        margins += m_editor.marginWidth(m);
+    // Over the margins the marks have tooltips of their own.
+    if (m_state != State::Suspended || position < 0 || at.x() < margins)
         return;
     const long from = m_editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const long to = m_editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);

@@ -425,7 +425,7 @@ TEST(DebugSessionTest, TheMouseOverANameShowsItsRowAndOverASelectionItsValue) {
         return int(w.editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line)) + column;
     };
     const auto tipOver = [&](int at) {
-        emit w.editor.SCN_DWELLSTART(at, 40, 40);
+        emit w.editor.SCN_DWELLSTART(at, 400, 40);
         QElapsedTimer clock;
         clock.start();
         // A value asked of the stepper comes in some milliseconds; none comes for a keyword.
@@ -438,6 +438,9 @@ TEST(DebugSessionTest, TheMouseOverANameShowsItsRowAndOverASelectionItsValue) {
     };
     EXPECT_EQ(tipOver(position("loop-body", "sum", 1)), "sum = 1");
     EXPECT_EQ(tipOver(position("loop-body", "i;", 0)), "i = 1");
+    // Over the margins the stop marks speak, not the values.
+    emit w.editor.SCN_DWELLSTART(position("loop-body", "sum", 1), 2, 40);
+    EXPECT_EQ(w.session->valueTip(), "");
     // A name not among the rows is asked of the stepper; a keyword says nothing.
     EXPECT_EQ(tipOver(position("library-call", "Math", 2)), "");
     // A selected expression: its value.
