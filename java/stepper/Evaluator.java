@@ -145,6 +145,35 @@ final class Evaluator {
         return r;
     }
 
+    /** The field an expression is and nothing more ("count", "this.count", "Main.total"); else null. */
+    Field fieldNamed(String text) {
+        Expressions.Node n;
+        try {
+            n = Expressions.parse(text);
+        } catch (Expressions.SyntaxError e) {
+            return null;
+        }
+        StackFrame frame = frame();
+        if (frame == null)
+            return null;
+        if (n.kind == Expressions.Node.Kind.NAME) {
+            try {
+                if (frame.visibleVariableByName(n.text) != null)
+                    return null; // a local hides the field
+            } catch (AbsentInformationException e) {
+                return null;
+            }
+            return frame.location().declaringType().fieldByName(n.text);
+        }
+        if (n.kind != Expressions.Node.Kind.FIELD || n.part(0).kind != Expressions.Node.Kind.NAME)
+            return null;
+        if (n.part(0).text.equals("this"))
+            return frame.thisObject() == null ? null : frame.thisObject().referenceType().fieldByName(n.text);
+        ReferenceType t = namesClass(n.part(0)) ? type(n.part(0).text) : null;
+        Field f = t == null ? null : t.fieldByName(n.text);
+        return f != null && f.isStatic() ? f : null;
+    }
+
     // A local, a field of this or of the frame's class, a static of another class of the
     // pupil's: in the order Java resolves a simple name.
     private Value name(String name) throws Failure {

@@ -1,4 +1,5 @@
 import com.sun.jdi.AbsentInformationException;
+import com.sun.jdi.Field;
 import com.sun.jdi.Location;
 import com.sun.jdi.Method;
 import com.sun.jdi.ObjectReference;
@@ -11,6 +12,7 @@ import com.sun.jdi.event.Event;
 import com.sun.jdi.event.EventSet;
 import com.sun.jdi.event.ExceptionEvent;
 import com.sun.jdi.event.LocatableEvent;
+import com.sun.jdi.event.ModificationWatchpointEvent;
 import com.sun.jdi.event.StepEvent;
 import com.sun.jdi.event.VMDeathEvent;
 import com.sun.jdi.event.VMDisconnectEvent;
@@ -20,6 +22,7 @@ import com.sun.jdi.request.ClassPrepareRequest;
 import com.sun.jdi.request.EventRequest;
 import com.sun.jdi.request.EventRequestManager;
 import com.sun.jdi.request.ExceptionRequest;
+import com.sun.jdi.request.ModificationWatchpointRequest;
 import com.sun.jdi.request.StepRequest;
 import java.io.File;
 import java.io.IOException;
@@ -63,6 +66,10 @@ final class RunControl {
     private final Watches watches;
     // >= 0: the run goes on line by line for a watch that stops when it changes; the lines so far.
     private int watchedLines = -1;
+    private StepRequest watchStep; // the line by line run's
+    // A run for watches that are all fields goes at full speed: the JVM says when one is written.
+    private final List<ModificationWatchpointRequest> fieldRequests = new ArrayList<>();
+    private boolean afterWrite; // a watched field was written: compare after its line
 
     RunControl(Answers answers) {
         this.answers = answers;
@@ -160,10 +167,20 @@ final class RunControl {
         }
         if (!verb.equals("into") && !verb.equals("over") && !verb.equals("out") && watches.anyStops()
                 && thread != null) {
-            // At full speed but line by line: after each line the watches are compared.
             watches.baseline();
-            watchedLines = 0;
-            step(thread, StepRequest.STEP_INTO);
+            List<Field> fields = watches.fields(vm, thread, report.top(thread), pupilClasses);
+            if (fields != null) {
+                for (Field f : fields) {
+                    ModificationWatchpointRequest r = vm.eventRequestManager().createModificationWatchpointRequest(f);
+                    r.setSuspendPolicy(EventRequest.SUSPEND_ALL);
+                    r.enable();
+                    fieldRequests.add(r);
+                }
+            } else {
+                // At full speed but line by line: after each line the watches are compared.
+                watchedLines = 0;
+                watchStep = step(thread, StepRequest.STEP_INTO);
+            }
         }
         lastId = id;
         answers.send("done", id);
@@ -183,7 +200,7 @@ final class RunControl {
         cursorRequests.clear();
     }
 
-    private void step(ThreadReference t, int depth) {
+    private StepRequest step(ThreadReference t, int depth) {
         EventRequestManager requests = vm.eventRequestManager();
         requests.deleteEventRequests(requests.stepRequests());
         StepRequest r = requests.createStepRequest(t, StepRequest.STEP_LINE, depth);
@@ -191,6 +208,7 @@ final class RunControl {
             r.addClassExclusionFilter(pattern);
         r.setSuspendPolicy(EventRequest.SUSPEND_ALL);
         r.enable();
+        return r;
     }
 
     private BreakpointRequest breakpoint(Location l) {
@@ -425,6 +443,10 @@ final class RunControl {
                 at = (LocatableEvent) e;
                 reason = e.request() == startRequest ? "start"
                         : cursorRequests.contains(e.request()) && !"break".equals(reason) ? "cursor" : "break";
+            } else if (e instanceof ModificationWatchpointEvent && reason == null) {
+                // About to be written: compared once the line that writes it has run.
+                step(((ModificationWatchpointEvent) e).thread(), StepRequest.STEP_OVER);
+                afterWrite = true;
             } else if (e instanceof StepEvent && reason == null) {
                 at = (LocatableEvent) e;
                 Location l = at.location();
@@ -434,6 +456,16 @@ final class RunControl {
                     step(at.thread(), pupilClasses.contains(l.declaringType().name()) ? StepRequest.STEP_OVER
                             : StepRequest.STEP_OUT);
                     at = null;
+                } else if (afterWrite) {
+                    afterWrite = false;
+                    int changed = watches.changed(vm, at.thread(), report.top(at.thread()), pupilClasses);
+                    if (changed >= 0) {
+                        reason = "watch";
+                        detail = changed;
+                    } else {
+                        vm.eventRequestManager().deleteEventRequests(vm.eventRequestManager().stepRequests());
+                        at = null;
+                    }
                 } else if (watchedLines >= 0) {
                     int changed = watches.changed(vm, at.thread(), report.top(at.thread()), pupilClasses);
                     if (changed >= 0) {
@@ -443,7 +475,10 @@ final class RunControl {
                         reason = "watch-cap";
                         detail = watchedLines;
                     } else {
-                        // The step request stays and fires again at the next line.
+                        // The step request stays and fires again at the next line; after a
+                        // way out of the library it is made anew.
+                        if (e.request() != watchStep)
+                            watchStep = step(at.thread(), StepRequest.STEP_INTO);
                         at = null;
                     }
                 } else {
@@ -496,6 +531,10 @@ final class RunControl {
         suspended = true;
         inputWait.reset();
         watchedLines = -1;
+        watchStep = null;
+        afterWrite = false;
+        vm.eventRequestManager().deleteEventRequests(fieldRequests);
+        fieldRequests.clear();
         thread = t;
         report.stop(lastId, t, reason, exception, detail);
     }

@@ -1,3 +1,4 @@
+import com.sun.jdi.Field;
 import com.sun.jdi.ThreadReference;
 import com.sun.jdi.Value;
 import com.sun.jdi.VirtualMachine;
@@ -67,6 +68,27 @@ final class Watches {
             if (w.stops)
                 return true;
         return false;
+    }
+
+    /**
+     * The fields the checked watches name, when each is a field and nothing else ("count",
+     * "this.count", "Main.total"): the JVM can then say when one is written. Null otherwise.
+     */
+    List<Field> fields(VirtualMachine vm, ThreadReference thread, int depth, Set<String> pupilClasses) {
+        if (!vm.canWatchFieldModification())
+            return null;
+        MethodCalls calls = new MethodCalls(vm, runner);
+        Evaluator evaluator = new Evaluator(vm, thread, depth, pupilClasses, calls);
+        List<Field> found = new ArrayList<>();
+        for (Watch w : watches) {
+            if (!w.stops)
+                continue;
+            Field f = evaluator.fieldNamed(w.text);
+            if (f == null)
+                return null;
+            found.add(f);
+        }
+        return found;
     }
 
     /** The values now are what the stop when changed compares with. */

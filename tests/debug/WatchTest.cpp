@@ -101,9 +101,9 @@ TEST(WatchTest, ExpressionsAreEvaluatedInTheStoppedFrameOrSayWhyNot) {
     EXPECT_EQ(next.watches[0].error, "not-visible");
 }
 
-// Stop when it changes: the run goes on at full speed and stops at the line after which the
-// value differs, for a field, a local, an array element; and after its cap of lines it stops
-// anyway, saying so.
+// Stop when it changes: the run goes on and stops at the line after which the value differs,
+// for a local, an array element (line by line) and a field (by the JVM's watch on it); and
+// line by line after its cap of lines it stops anyway, saying so.
 TEST(WatchTest, ARunStopsAfterTheLineThatChangesAWatchedValue) {
     SteppedRun run("Watched");
     run.start({run.line("sum")});
@@ -137,7 +137,13 @@ TEST(WatchTest, ARunStopsAfterTheLineThatChangesAWatchedValue) {
     EXPECT_EQ(at.reason, "watch-cap");
     EXPECT_EQ(at.stopDetail, 10000);
     EXPECT_TRUE(at.line == run.line("spin") || at.line == run.line("spin") + 1) << at.line;
-    run.client.send("stop");
+    // A field alone is watched by the JVM itself: the loop of 10^8 runs at full speed (line by
+    // line it would stop at the cap) and the program ends without a stop, "calls" unchanged.
+    run.waitFor(Kind::Done, run.client.send("watch", watchFields({"calls"}, true)));
+    const int resumed = run.client.send("continue");
+    EXPECT_EQ(run.waitFor(Kind::Exit, run.startId, 60000).exitCode, 0);
+    for (const StepperMessage& m : run.messages)
+        EXPECT_FALSE(m.kind == Kind::Stop && m.id == resumed) << m.reason.toStdString();
 }
 
 } // namespace
