@@ -9,22 +9,35 @@
 // Then, in one run stopped inside the program's loop, the time of one step: "over" sent until
 // its stop (line, call stack and variables) has arrived and is shown in the panel "Переменные"
 // (step_ms, one per step); after STEPS steps in all, the resident memory of the stepper's JVM
-// (stepper_rss_mb) and of the program's (program_rss_mb).
+// (stepper_rss_mb) and of the program's (program_rss_mb). Then the same step with five
+// watched expressions (one of them a method call) shown in "Наблюдение" beside the variables
+// and the array of 20 opened, drawn as boxes (watch_step_ms). Last, in the editor's own session on
+// the same program: the record of 1,000 stops, the editor's resident memory before and after them
+// (record_mb), and one "Шаг назад" through them, trigger to the past stop shown (back_ms).
 //
 // Usage: ombrel-stepper-latency STEPPER_JAR CHECKER_JAR SOURCE.java CLASSES LOOP_LINE RUNS STEPS
 // CLASSES holds the program compiled with javac -g; its first statement prints a line.
 
 #include "Resident.h"
+#include "debug/ArrayPicture.h"
 #include "debug/DebugRun.h"
+#include "debug/DebugSession.h"
+#include "debug/DebugTexts.h"
 #include "debug/StepperClient.h"
 #include "debug/VariablesPanel.h"
+#include "debug/WatchPanel.h"
+#include "editor/JavaEditor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 #include <functional>
 
@@ -203,7 +216,7 @@ int main(int argc, char** argv) {
         bool array = false;
         for (const StepperRow& row : last.rows)
             array = array || (row.name == "data" && row.value == "int[1000]");
-        if (last.line < loopLine - 1 || last.line > loopLine + 3 || !array) {
+        if (last.line < loopLine - 1 || last.line > loopLine + 4 || !array) {
             std::fprintf(stderr, "step %d stopped at line %d without the array\n", taken,
                          last.line);
             return 1;
@@ -219,6 +232,74 @@ int main(int argc, char** argv) {
     const qint64 stepper = client.processId();
     std::printf("steps=%d\nstepper_rss_mb=%.1f\nprogram_rss_mb=%.1f\n", taken + 2,
                 ResidentMegabytes(stepper), ResidentMegabytes(programOf(stepper)));
+
+    // Five watched expressions, shown beside the variables at every step.
+    WatchPanel watches;
+    watches.setWatches({{"data[i] + a", false},
+                        {"sum / (i + 1)", false},
+                        {"a > b && c < d", false},
+                        {"data.length - i", false},
+                        {"Math.max(a, f)", false}});
+    watches.show();
+    client.send("watch", {"0 data[i] + a", "0 sum / (i + 1)", "0 a > b && c < d",
+                          "0 data.length - i", "0 Math.max(a, f)"});
+    // The small array opened: from now on its picture is drawn at every stop.
+    for (QTreeWidgetItem* item : panel.variables()->findItems("small = int[20]", Qt::MatchExactly))
+        item->setExpanded(true);
+    for (int i = 0; i < 20 + runs && failure.isEmpty(); ++i) {
+        const int before = stops;
+        QElapsedTimer clock;
+        clock.start();
+        client.send("over");
+        waitUntil([&] { return stops > before || !failure.isEmpty(); });
+        panel.showStop(last);
+        watches.showValues(last.watches);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        if (last.watches.size() != 5 || !last.watches[4].error.isEmpty() ||
+            !panel.variables()->findChild<ArrayPicture*>()) {
+            std::fprintf(stderr, "a step without its five values or its array's picture\n");
+            return 1;
+        }
+        if (i >= 20)
+            std::printf("watch_step_ms=%.2f\n", ms);
+    }
     client.stop();
+
+    // The editor's own session: 1,000 stops recorded, then "Шаг назад" through them.
+    JavaEditor editor;
+    QFile text(source);
+    text.open(QIODevice::ReadOnly);
+    editor.setBytes(text.readAll());
+    QPlainTextEdit messages;
+    DebugSession::Actions actions{};
+    for (QAction** a :
+         {&actions.start, &actions.into, &actions.over, &actions.out, &actions.cursor,
+          &actions.resume, &actions.pause, &actions.stop, &actions.toggle, &actions.back})
+        *a = new QAction(&editor);
+    DebugSession session(
+        editor, messages, actions, [&]() -> std::optional<DebugJob> { return job; }, [] {});
+    session.panels()->resize(900, 300);
+    session.panels()->show();
+    session.watches().setWatches(watches.watches());
+    const auto stopped = [&] {
+        waitUntil([&] { return session.state() == DebugSession::State::Suspended; });
+    };
+    actions.start->trigger();
+    stopped();
+    const double before = ResidentMegabytes(QCoreApplication::applicationPid());
+    for (int i = 0; i < DebugTexts::kRecordedStops; ++i) {
+        actions.over->trigger();
+        stopped();
+    }
+    std::printf("record_mb=%.1f\n", ResidentMegabytes(QCoreApplication::applicationPid()) - before);
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        actions.back->trigger();
+        app.processEvents(); // the panels drawn
+        std::printf("back_ms=%.2f\n", clock.nsecsElapsed() / 1e6);
+    }
+    actions.stop->trigger();
+    waitUntil([&] { return session.state() == DebugSession::State::Idle; });
     return 0;
 }

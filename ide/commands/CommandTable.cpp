@@ -78,7 +78,7 @@ const std::vector<CommandSpec>& commands() {
         {"cmd.debug_start", "Запустить по шагам",
          "Запустить программу и остановиться на первой строке main: дальше она выполняется по "
          "одной строке, когда вы скажете",
-         nullptr},
+         "Shift+F9"},
         {"cmd.step_into", "Шаг внутрь",
          "Выполнить одну строку; если в ней вызывается ваш метод, зайти в него и остановиться "
          "на его первой строке",
@@ -86,6 +86,10 @@ const std::vector<CommandSpec>& commands() {
         {"cmd.step_over", "Шаг", "Выполнить одну строку целиком и остановиться на следующей", "F8"},
         {"cmd.step_out", "Шаг наружу",
          "Выполнить метод до конца и остановиться там, откуда его вызвали", "Shift+F8"},
+        {"cmd.step_back", "Шаг назад",
+         "Показать, что было на прошлой остановке: строку, переменные и выражения. Программа "
+         "при этом не выполняется",
+         "Shift+F7"},
         {"cmd.run_to_cursor", "Выполнить до курсора",
          "Выполнять программу, пока она не дойдёт до строки, где стоит курсор", "F4"},
         {"cmd.debug_continue", "Продолжить",
@@ -183,6 +187,7 @@ const std::vector<MenuEntry>& mainMenu() {
         {1, nullptr, "cmd.step_into"},
         {1, nullptr, "cmd.step_over"},
         {1, nullptr, "cmd.step_out"},
+        {1, nullptr, "cmd.step_back"},
         {1, nullptr, "cmd.run_to_cursor"},
         {1, nullptr, "cmd.debug_continue"},
         {1, nullptr, "cmd.debug_pause"},

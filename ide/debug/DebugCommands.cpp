@@ -24,9 +24,9 @@ namespace {
 
 // In the order of DebugSession::Actions.
 constexpr const char* kCommands[] = {
-    "cmd.debug_start", "cmd.step_into",     "cmd.step_over",
-    "cmd.step_out",    "cmd.run_to_cursor", "cmd.debug_continue",
-    "cmd.debug_pause", "cmd.debug_stop",    "cmd.toggle_breakpoint",
+    "cmd.debug_start",       "cmd.step_into",      "cmd.step_over",   "cmd.step_out",
+    "cmd.run_to_cursor",     "cmd.debug_continue", "cmd.debug_pause", "cmd.debug_stop",
+    "cmd.toggle_breakpoint", "cmd.step_back",
 };
 
 // Those that can act before any run: each starts one, or sets a stop mark.
@@ -168,9 +168,9 @@ void DebugCommands::makeSession() {
     for (const char* id : kCommands)
         disconnect(action(id), &QAction::triggered, &m_commands, nullptr);
     const DebugSession::Actions actions{
-        action(kCommands[0]), action(kCommands[1]), action(kCommands[2]),
-        action(kCommands[3]), action(kCommands[4]), action(kCommands[5]),
-        action(kCommands[6]), action(kCommands[7]), action(kCommands[8]),
+        action(kCommands[0]), action(kCommands[1]), action(kCommands[2]), action(kCommands[3]),
+        action(kCommands[4]), action(kCommands[5]), action(kCommands[6]), action(kCommands[7]),
+        action(kCommands[8]), action(kCommands[9]),
     };
     QMainWindow& window = m_context.window;
     auto* errorCheck = window.findChild<ErrorCheck*>();

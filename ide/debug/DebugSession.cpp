@@ -4,13 +4,16 @@
 #include "debug/DebugTexts.h"
 #include "debug/EditorMarks.h"
 #include "debug/VariablesPanel.h"
+#include "debug/WatchPanel.h"
 #include "editor/JavaEditor.h"
 #include "judge/CrashExplanation.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolTip>
 
 namespace {
 QString text(const char* utf8) {
@@ -29,10 +32,12 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
                            std::function<void()> compileFailed, QObject* parent)
     : QObject(parent), m_editor(editor), m_messages(messages), m_actions(actions),
       m_job(std::move(job)), m_compileFailed(std::move(compileFailed)), m_marks(&marks),
-      m_panels(new QWidget), m_variables(new VariablesPanel), m_console(new ConsolePanel) {
+      m_panels(new QWidget), m_variables(new VariablesPanel), m_console(new ConsolePanel),
+      m_watches(new WatchPanel) {
     auto* layout = new QHBoxLayout(m_panels);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_variables, 3);
+    layout->addWidget(m_watches, 2);
     layout->addWidget(m_console, 2);
     m_panels->hide();
 
@@ -56,12 +61,27 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
         return line + 1;
     };
     connect(actions.start, &QAction::triggered, this, [this] { begin({}); });
-    connect(actions.into, &QAction::triggered, this,
-            [this] { m_state == State::Idle ? begin({}) : go("into"); });
-    connect(actions.over, &QAction::triggered, this,
-            [this] { m_state == State::Idle ? begin({}) : go("over"); });
-    connect(actions.out, &QAction::triggered, this, [this] { go("out"); });
+    connect(actions.into, &QAction::triggered, this, [this] {
+        if (!walkForward(false))
+            m_state == State::Idle ? begin({}) : go("into");
+    });
+    connect(actions.over, &QAction::triggered, this, [this] {
+        if (!walkForward(false))
+            m_state == State::Idle ? begin({}) : go("over");
+    });
+    connect(actions.out, &QAction::triggered, this, [this] {
+        if (!walkForward(true))
+            go("out");
+    });
+    connect(actions.back, &QAction::triggered, this, [this] {
+        if (m_state != State::Suspended || m_record.size() < 2 || m_past == 0)
+            return;
+        m_past = m_past < 0 ? int(m_record.size()) - 2 : m_past - 1;
+        showRecorded();
+    });
     connect(actions.cursor, &QAction::triggered, this, [this, caretLine] {
+        if (walkForward(true))
+            return;
         m_cursorLine = caretLine();
         if (m_state == State::Idle)
             begin("cursor");
@@ -69,6 +89,8 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
             go("cursor", {m_source.toUtf8(), QByteArray::number(m_cursorLine)});
     });
     connect(actions.resume, &QAction::triggered, this, [this] {
+        if (walkForward(true))
+            return;
         // Until the next stop nothing moves on the screen: say how to see where it is.
         if (m_state == State::Suspended)
             say(text(DebugTexts::kRunning));
@@ -95,13 +117,21 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
     connect(m_console, &ConsolePanel::lineEntered, this,
             [this](const QByteArray& bytes) { m_run.stepper().send("input", {bytes}); });
     connect(m_console, &ConsolePanel::inputEnded, this, [this] { m_run.stepper().send("eof"); });
+    connect(m_watches, &WatchPanel::watchesChanged, this, [this] {
+        m_watchLists[m_watchFile] = m_watches->watches();
+        if (m_state == State::Running || m_state == State::Suspended)
+            sendWatches();
+    });
     connect(m_variables, &VariablesPanel::frameChosen, this, [this](int index) {
-        if (m_state != State::Suspended || index < 0 || index >= m_frames.size())
+        // The past has only the values of its innermost frame.
+        if (m_state != State::Suspended || m_past >= 0 || index < 0 || index >= m_frames.size())
             return;
         m_frameRequest = m_run.stepper().send("frame", {QByteArray::number(index)});
         const StepperFrame& frame = m_frames[index];
         m_marks->showCurrentLine(frame.source == m_source ? frame.line : 0);
     });
+    connect(&m_editor, &QsciScintillaBase::SCN_DWELLSTART, this,
+            [this](int position, int x, int y) { showValueTip(position, QPoint(x, y)); });
     setState(State::Idle);
 }
 
@@ -119,11 +149,17 @@ void DebugSession::begin(const QByteArray& firstVerb) {
     job->marks = m_marks->stopLines();
     m_shownMarks = job->marks;
     m_source = QFileInfo(job->sourceFile).fileName();
+    m_watchFile = job->sourceFile;
+    m_watches->setWatches(m_watchLists.value(m_watchFile));
     m_afterStart = firstVerb;
     m_wasReadOnly = m_editor.isReadOnly();
     m_editor.setReadOnly(true);
     m_console->reset();
     m_variables->clear();
+    m_record.clear();
+    m_pool.clear();
+    m_stops = 0;
+    m_past = -1;
     m_panels->show();
     say(text(DebugTexts::kReadOnly));
     setState(State::Compiling);
@@ -150,21 +186,48 @@ void DebugSession::onMessage(const StepperMessage& message) {
         }
         return;
     case StepperMessage::Kind::Done:
-        if (message.id == m_frameRequest)
+        if (message.id == m_tipRequest) {
+            const StepperWatch value = message.watches.value(0);
+            // A word that is no expression here ("for", a class) says nothing.
+            if (!message.watches.isEmpty() && (value.error.isEmpty() || !m_tipIsName))
+                showTip(WatchText(m_tipExpression, value));
+        } else if (message.id == m_frameRequest) {
+            m_shownRows = message.rows;
             m_variables->showRows(message.rows);
-        else if (m_state == State::Compiling)
+        } else if (message.id == m_watchRequest) {
+            m_watches->showValues(message.watches);
+        } else if (m_state == State::Compiling) {
             setState(State::Running); // the program started
+            if (!m_watches->watches().isEmpty())
+                sendWatches();
+        }
+        return;
+    case StepperMessage::Kind::Exit:
+        return;
+    case StepperMessage::Kind::Wait:
+        // The pupil types next: the line that reads, and the place to type in.
+        m_marks->showCurrentLine(message.source == m_source ? message.line : 0);
+        say(text(DebugTexts::kWaitingInput));
+        m_console->input()->setFocus(Qt::OtherFocusReason);
+        return;
+    case StepperMessage::Kind::Runs:
+        if (m_state == State::Running)
+            m_marks->showCurrentLine(0);
         return;
     case StepperMessage::Kind::Stop:
         break;
-    case StepperMessage::Kind::Exit:
-        return;
     }
     m_frames = message.frames;
-    m_marks->showCurrentLine(message.source == m_source ? message.line : 0);
-    m_variables->showStop(message);
-    if (message.reason == "exception")
-        say(ExplainException(message.exceptionClass, message.exceptionMessage, message.line).text);
+    m_record << message;
+    pool(m_record.last());
+    if (m_record.size() > DebugTexts::kRecordedStops)
+        m_record.removeFirst();
+    ++m_stops;
+    // Texts only the stops dropped from the record held go too, so a long run stays small.
+    if (m_stops % DebugTexts::kRecordedStops == 0)
+        m_pool.removeIf([](const QString& text) { return text.isDetached(); });
+    m_past = -1;
+    showRecorded();
     setState(State::Suspended);
     emit stopShown();
     if (message.reason == "start" && m_afterStart == "cursor") {
@@ -173,10 +236,42 @@ void DebugSession::onMessage(const StepperMessage& message) {
     }
 }
 
+QString DebugSession::stopText(const StepperMessage& stop) const {
+    QString why;
+    if (stop.reason == "exception")
+        why =
+            text(DebugTexts::kReasonException)
+                .arg(
+                    ExplainException(stop.exceptionClass, stop.exceptionMessage, stop.line).reason);
+    else if (stop.reason == "start")
+        why = text(DebugTexts::kReasonStart);
+    else if (stop.reason == "break")
+        why = text(DebugTexts::kReasonBreak);
+    else if (stop.reason == "cursor")
+        why = text(DebugTexts::kReasonCursor);
+    else if (stop.reason == "pause")
+        why = text(DebugTexts::kReasonPause);
+    else if (stop.reason == "watch")
+        why = text(DebugTexts::kReasonWatch)
+                  .arg(m_watches->watches().value(stop.stopDetail).expression);
+    else if (stop.reason == "watch-cap")
+        why = text(DebugTexts::kReasonWatchCap).arg(stop.stopDetail);
+    else
+        why = text(DebugTexts::kReasonStep);
+    // A pause in the library, before the pupil's first line or after the last, has no line.
+    if (stop.line < 1 || stop.source != m_source)
+        return text(DebugTexts::kStopOutside).arg(why);
+    return text(DebugTexts::kStopAt).arg(stop.line).arg(why);
+}
+
 void DebugSession::onEnded(int exitCode) {
     m_editor.setReadOnly(m_wasReadOnly);
     m_marks->showCurrentLine(0);
     m_variables->clear();
+    m_watches->clearValues();
+    m_record.clear();
+    m_pool.clear();
+    m_past = -1;
     m_frames.clear();
     m_console->closeInput();
     const bool ran = m_state != State::Compiling;
@@ -200,7 +295,106 @@ void DebugSession::setState(State state) {
     m_actions.pause->setEnabled(state == State::Running);
     m_actions.stop->setEnabled(!idle);
     m_actions.toggle->setEnabled(true);
+    m_actions.back->setEnabled(suspended && m_record.size() > 1 && m_past != 0);
     emit stateChanged(state);
+}
+
+void DebugSession::showRecorded() {
+    const bool past = m_past >= 0;
+    const StepperMessage& stop = past ? m_record[m_past] : m_record.last();
+    m_marks->showCurrentLine(stop.source == m_source ? stop.line : 0, past);
+    m_variables->showStop(stop);
+    m_shownRows = stop.rows;
+    m_watches->showValues(stop.watches);
+    if (past)
+        say(text(DebugTexts::kPast)
+                .arg(m_stops - (int(m_record.size()) - 1 - m_past))
+                .arg(m_stops));
+    else
+        say(stopText(stop));
+    m_actions.back->setEnabled(m_state == State::Suspended && m_record.size() > 1 && m_past != 0);
+}
+
+void DebugSession::pool(QString& text) {
+    const auto known = m_pool.constFind(text);
+    if (known != m_pool.constEnd())
+        text = *known; // shares the one copy
+    else
+        m_pool.insert(text);
+}
+
+void DebugSession::pool(StepperMessage& stop) {
+    pool(stop.source);
+    for (StepperFrame& f : stop.frames) {
+        pool(f.call);
+        pool(f.source);
+    }
+    for (StepperRow& r : stop.rows) {
+        pool(r.section);
+        pool(r.name);
+        pool(r.value);
+    }
+    for (StepperWatch& w : stop.watches)
+        pool(w.value);
+}
+
+bool DebugSession::walkForward(bool toPresent) {
+    if (m_past < 0 || m_state != State::Suspended)
+        return false;
+    m_past = toPresent || m_past + 1 >= int(m_record.size()) - 1 ? -1 : m_past + 1;
+    showRecorded();
+    return true;
+}
+
+void DebugSession::showTip(const QString& text) {
+    m_valueTip = text;
+    QToolTip::showText(m_editor.viewport()->mapToGlobal(m_tipPoint), text, m_editor.viewport());
+}
+
+void DebugSession::showValueTip(int position, const QPoint& at) {
+    m_valueTip.clear();
+    m_tipRequest = 0; // an answer still on its way is for another place
+    m_tipPoint = at;
+    int margins = 0;
+    for (int m = 0; m < m_editor.margins(); ++m)
+        margins += m_editor.marginWidth(m);
+    // Over the margins the marks have tooltips of their own.
+    if (m_state != State::Suspended || position < 0 || at.x() < margins)
+        return;
+    const long from = m_editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long to = m_editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    QString expression;
+    const bool selected = to > from && position >= from && position < to;
+    if (selected) {
+        expression = m_editor.text(int(from), int(to)).simplified();
+    } else {
+        const long start =
+            m_editor.SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, position, 1L);
+        const long end =
+            m_editor.SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, position, 1L);
+        expression = m_editor.text(int(start), int(end));
+        if (expression.isEmpty() || !(expression[0].isLetter() || expression[0] == '_'))
+            return;
+    }
+    if (expression.isEmpty())
+        return;
+    for (const StepperRow& row : m_shownRows)
+        if (row.more == 0 && row.name == expression) {
+            showTip(RowText(row));
+            return;
+        }
+    if (m_past >= 0)
+        return; // the past is not asked again: it has only its rows
+    m_tipExpression = expression;
+    m_tipIsName = !selected;
+    m_tipRequest = m_run.stepper().send("eval", {expression.toUtf8()});
+}
+
+void DebugSession::sendWatches() {
+    QList<QByteArray> fields;
+    for (const Watch& w : m_watches->watches())
+        fields << (w.stopWhenChanged ? "1 " : "0 ") + w.expression.toUtf8();
+    m_watchRequest = m_run.stepper().send("watch", fields);
 }
 
 void DebugSession::say(const QString& line) {

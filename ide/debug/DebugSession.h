@@ -2,7 +2,10 @@
 
 #include "debug/DebugRun.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPoint>
+#include <QSet>
 #include <functional>
 #include <optional>
 
@@ -12,6 +15,8 @@ class JavaEditor;
 class QAction;
 class QPlainTextEdit;
 class VariablesPanel;
+class WatchPanel;
+struct Watch;
 class QWidget;
 
 // The step-by-step run in the window: the commands' handlers and when each can act, the
@@ -30,6 +35,7 @@ public:
         QAction* pause;
         QAction* stop;   // Ctrl+F2
         QAction* toggle; // Ctrl+F8
+        QAction* back;   // Shift+F7
     };
     enum class State { Idle, Compiling, Running, Suspended };
 
@@ -50,9 +56,12 @@ public:
     QWidget* panels() const { return m_panels; }
     VariablesPanel& variables() const { return *m_variables; }
     ConsolePanel& console() const { return *m_console; }
+    WatchPanel& watches() const { return *m_watches; }
     EditorMarks& marks() const { return *m_marks; }
     DebugRun& run() { return m_run; }
     State state() const { return m_state; }
+    // The value the mouse last showed over the code ('' since it rested where none is).
+    QString valueTip() const { return m_valueTip; }
 
 signals:
     void stateChanged(State state);
@@ -66,6 +75,16 @@ private:
     void onEnded(int exitCode);
     void setState(State state);
     void say(const QString& line);
+    void sendWatches();
+    // The mouse rests over the code: a name's value from the shown rows, or the stepper asked
+    // for the selected expression's (or a name not among the rows); shown as a tooltip.
+    void showValueTip(int position, const QPoint& at);
+    // The stop of the record at m_past, or the present one when m_past is -1.
+    void showRecorded();
+    // In the past, a command that goes on first walks toward the present: true when it did.
+    bool walkForward(bool toPresent);
+    // "Остановка на строке 12: точка остановки".
+    QString stopText(const StepperMessage& stop) const;
 
     JavaEditor& m_editor;
     QPlainTextEdit& m_messages;
@@ -77,6 +96,26 @@ private:
     QWidget* m_panels;
     VariablesPanel* m_variables;
     ConsolePanel* m_console;
+    WatchPanel* m_watches;
+    // The watched expressions of each file the pupil stepped through, for the editor's life.
+    QHash<QString, QList<Watch>> m_watchLists;
+    QString m_watchFile;
+    int m_watchRequest = 0;
+    QList<StepperRow> m_shownRows; // of the stop and frame shown
+    int m_tipRequest = 0;
+    QString m_tipExpression;
+    bool m_tipIsName = false;
+    QPoint m_tipPoint;
+    QString m_valueTip;
+    void showTip(const QString& text);
+    // The last stops of the run, oldest first, for "Шаг назад"; nothing of it is re-executed.
+    QList<StepperMessage> m_record;
+    int m_stops = 0; // of the run so far, the present one's number
+    int m_past = -1; // the index in m_record shown, -1: the present
+    // One copy of each text the record holds: most rows say the same at stop after stop.
+    QSet<QString> m_pool;
+    void pool(QString& text);
+    void pool(StepperMessage& stop);
     State m_state = State::Idle;
     QString m_source;             // the file name the stops speak of
     QByteArray m_afterStart;      // what the command that started the run does at the first stop

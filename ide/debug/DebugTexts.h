@@ -17,10 +17,35 @@ inline constexpr char kEndOfInput[] = "Конец ввода";
 inline constexpr char kInputName[] = "Ввод для программы";
 inline constexpr char kInputHint[] = "То, что программа читает, печатайте здесь и нажимайте Enter";
 
+// "Наблюдение": the panel, its line where expressions are added, and its check box.
+inline constexpr char kWatches[] = "Наблюдение";
+inline constexpr char kAddWatch[] = "Добавить выражение";
+inline constexpr char kStopWhenChanged[] = "Остановиться, когда изменится";
+// A row: "a[j] > a[j + 1] = true", or the expression and why it has no value.
+inline constexpr char kWatchValue[] = "%1 = %2";
+inline constexpr char kWatchFailed[] = "%1 — %2";
+inline constexpr char kWatchNotYet[] = "%1 — значение будет при остановке";
+inline constexpr char kWatchSyntax[] = "не получается прочитать это выражение";
+inline constexpr char kWatchNotVisible[] = "переменная «%1» здесь не видна";
+inline constexpr char kWatchDivZero[] = "деление на ноль";
+inline constexpr char kWatchNull[] = "«%1» равно null";
+inline constexpr char kWatchIndex[] = "индекс %1 вне массива длины %2";
+inline constexpr char kWatchNoField[] = "нет поля «%1»";
+inline constexpr char kWatchNoMethod[] = "нет подходящего метода «%1»";
+inline constexpr char kWatchType[] = "так вычислить нельзя: не подходят типы";
+inline constexpr char kWatchTimeout[] = "вызов не закончился за 1 секунду, его бросили";
+inline constexpr char kWatchBusy[] = "не вычислено: программа всё ещё выполняет брошенный вызов";
+inline constexpr char kWatchThrew[] = "вызов бросил исключение: %1";
+
 // Rows: "a[0] = 3", "list = ArrayList, элементов: 3", "… ещё 900", "fact(n = 3), строка 5".
 inline constexpr char kMoreElements[] = "… ещё %1";
 inline constexpr char kElements[] = ", элементов: %1";
 inline constexpr char kFrame[] = "%1, строка %2";
+
+// The stop mark's tooltip in the margin.
+inline constexpr char kStopMarkTip[] =
+    "Точка остановки: при запуске по шагам программа остановится перед этой строкой. Щелчок "
+    "здесь убирает её.";
 
 // The message pane.
 inline constexpr char kReadOnly[] =
@@ -28,6 +53,24 @@ inline constexpr char kReadOnly[] =
     "править, нажмите «Остановить» (Ctrl+F2).";
 inline constexpr char kRunning[] = "Программа работает. Чтобы увидеть, какая строка сейчас "
                                    "выполняется, нажмите «Пауза».";
+// At every stop, where and why: "Остановка на строке 12: точка остановки".
+inline constexpr char kStopAt[] = "Остановка на строке %1: %2";
+inline constexpr char kStopOutside[] = "Остановка вне вашего кода: %1";
+inline constexpr char kReasonStart[] = "начало программы";
+inline constexpr char kReasonStep[] = "шаг";
+inline constexpr char kReasonBreak[] = "точка остановки";
+inline constexpr char kReasonCursor[] = "строка с курсором";
+inline constexpr char kReasonPause[] = "пауза";
+inline constexpr char kReasonException[] = "исключение — %1";
+inline constexpr char kReasonWatch[] = "изменилось «%1»";
+inline constexpr char kReasonWatchCap[] =
+    "выражения не изменились за %1 строк, поэтому программа остановлена";
+inline constexpr char kWaitingInput[] =
+    "Программа ждёт ввода: напишите строку в «Консоль» и нажмите Enter";
+// "Шаг назад": a stop of the past shown.
+inline constexpr char kPast[] = "Просмотр прошлого: шаг %1 из %2 — программа стоит на шаге %2";
+// The stops kept for it.
+inline constexpr int kRecordedStops = 1000;
 inline constexpr char kFinished[] = "Программа завершилась, код %1";
 inline constexpr char kStoppedByPupil[] = "Программу остановили.";
 inline constexpr char kNoJava[] =
@@ -54,5 +97,7 @@ inline constexpr char kOutputCut[] =
 
 // The row as the panel shows it and a screen reader reads it: "sum = 15".
 QString RowText(const StepperRow& row);
+// A watched expression's row: "a[j] > a[j + 1] = true", "j — переменная «j» здесь не видна".
+QString WatchText(const QString& expression, const StepperWatch& watch);
 // "main, строка 12", "fact(n = 3), строка 5".
 QString FrameText(const StepperFrame& frame);

@@ -7,7 +7,8 @@ class QsciScintilla;
 
 // The step-by-step run in the text: a margin of its own for stop marks (a click there sets or
 // clears one), and the line about to run shown with an arrow there and a highlighted
-// background, scrolled into view. The marks move with the text as it is edited.
+// background, scrolled into view. A stop mark is a stop sign, unlike the round marks of compile
+// errors, and says what it does in its tooltip. The marks move with the text as it is edited.
 class EditorMarks : public QObject {
     Q_OBJECT
 public:
@@ -19,9 +20,13 @@ public:
     QList<int> stopLines() const;
     void clearStops();
 
-    void showCurrentLine(int line); // 0: none
-    int currentLine() const;        // 0: none
+    // past: a stop of the record is shown, its arrow hollow and blue, unlike the present's.
+    void showCurrentLine(int line, bool past = false); // 0: none
+    bool showsPast() const;
+    int currentLine() const; // 0: none
     int margin() const { return m_margin; }
+    // The tooltip at a point of the editor's viewport: a stop mark's meaning, '' elsewhere.
+    QString tipAt(int x, int y) const;
 
 signals:
     void stopsChanged();

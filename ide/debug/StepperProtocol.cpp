@@ -54,6 +54,17 @@ void StepperReader::takeLine(const QByteArray& line, QList<StepperMessage>& comp
         return;
     }
 
+    if (what == "watch") {
+        StepperWatch w;
+        w.index = number(0);
+        w.changed = f.value(1) == "1";
+        w.value = f.value(2);
+        w.error = f.value(3);
+        w.arguments = f.mid(4);
+        m_block.watches << w;
+        return;
+    }
+
     StepperMessage m;
     m.id = id;
     if (what == "out" || what == "err") {
@@ -69,7 +80,12 @@ void StepperReader::takeLine(const QByteArray& line, QList<StepperMessage>& comp
         complete << m;
         return;
     }
-    if (what != "done" && what != "fail" && what != "stop")
+    if (what == "runs") {
+        m.kind = StepperMessage::Kind::Runs;
+        complete << m;
+        return;
+    }
+    if (what != "done" && what != "fail" && what != "stop" && what != "wait")
         return;
     // The lines gathered so far belong to this closing line.
     m = m_block;
@@ -81,11 +97,16 @@ void StepperReader::takeLine(const QByteArray& line, QList<StepperMessage>& comp
         m.kind = StepperMessage::Kind::Fail;
         m.reason = f.value(0);
         m.detail = f.value(1);
+    } else if (what == "wait") {
+        m.kind = StepperMessage::Kind::Wait;
+        m.line = number(0);
+        m.source = f.value(1);
     } else {
         m.kind = StepperMessage::Kind::Stop;
         m.reason = f.value(0);
         m.line = number(1);
         m.source = f.value(2);
+        m.stopDetail = number(3);
         m.exceptionClass = f.value(4);
         m.exceptionMessage = f.value(5);
     }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The line protocol between the editor and the stepper (java/stepper/), framed like the
 // compile checker's: a request is a header line "verb id length..." followed by the fields'
@@ -33,20 +34,35 @@ struct StepperRow {
     int more = 0;  // > 0: not a value but the count of elements left out
 };
 
+// A watched expression's value at a stop, or why it has none.
+struct StepperWatch {
+    int index = 0; // in the list sent with "watch"
+    bool changed = false;
+    QString value;         // as a row shows it: "7", "\"Вася\""; '' on failure
+    QString error;         // '' or: syntax, not-visible, div-zero, null, index, no-field,
+                           // no-method, type, timeout, busy, threw
+    QStringList arguments; // the failure's: the name, the index and length, the exception
+};
+
 struct StepperMessage {
-    enum class Kind { Done, Fail, Stop, Output, ErrorOutput, Exit };
+    // Wait: the running program waits for a typed line (frames, line and source of the thread
+    // that reads); Runs: it got one and runs on.
+    enum class Kind { Done, Fail, Stop, Output, ErrorOutput, Exit, Wait, Runs };
     Kind kind = Kind::Done;
     int id = 0;
     QString reason; // Fail: why; Stop: start, step, break, cursor, pause or exception
     QString detail; // Fail: more about why (the launch error)
-    int line = 0;   // Stop: the line about to run (0: no line of the pupil's)
+    int line =
+        0; // Stop: the line about to run, Wait: the line that reads (0: no line of the pupil's)
     QString source;
     QString exceptionClass; // Stop at an exception: "java.lang.ArithmeticException"
     QString exceptionMessage;
-    QList<StepperFrame> frames; // Stop
-    QList<StepperRow> rows;     // Stop, and Done of a "frame" request
-    QString text;               // Output, ErrorOutput
-    int exitCode = 0;           // Exit
+    QList<StepperFrame> frames;  // Stop
+    QList<StepperRow> rows;      // Stop, and Done of a "frame" request
+    QList<StepperWatch> watches; // Stop, and Done of a "watch" request
+    int stopDetail = 0;          // Stop: the watch that changed (watch), the lines run (watch-cap)
+    QString text;                // Output, ErrorOutput
+    int exitCode = 0;            // Exit
 };
 
 class StepperReader {

@@ -2,15 +2,19 @@
 
 #include "debug/StepperProtocol.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QListWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // "Переменные" beside "Стек вызовов" while a step-by-step run lasts: the rows of the shown
 // frame, nested rows under their array, collection or object, a row changed at the last step
 // highlighted; one row per method of the pupil's on the call stack. Every row's accessible
-// name is its text, so a screen reader reads "sum = 15".
+// name is its text, so a screen reader reads "sum = 15". A row the pupil opened stays open at
+// the next stops, in this method and after a call into another and back: it is known by its
+// method, its section and the path of names down to it ("a", "a[2]", "a[2].next").
 class VariablesPanel : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +32,15 @@ signals:
     void frameChosen(int index);
 
 private:
+    QString frameMethod(int index) const;
+    // Under each opened array of numbers, characters or booleans, its picture.
+    void drawArrays(const QList<StepperRow>& rows, const QList<QTreeWidgetItem*>& items);
+    void drawPicture(QTreeWidgetItem* array);
+
     QTreeWidget* m_variables;
     QListWidget* m_stack;
+    QList<StepperFrame> m_frames;
+    QSet<QString> m_open;        // the paths of the rows the pupil opened
+    QList<StepperRow> m_rows;    // shown
+    QList<StepperRow> m_indices; // the int variables among them
 };

@@ -195,6 +195,10 @@ CrashExplanation ExplainException(const QString& className, const QString& messa
     result.line = line;
     result.exception = simpleName(className);
     QString why = explain(result.exception, message, frames);
+    // Without words of our own the exception names itself, as Java prints it.
+    result.reason = !why.isEmpty()      ? why
+                    : message.isEmpty() ? result.exception
+                                        : result.exception + ": " + message;
     if (why.isEmpty())
         why = message.isEmpty() ? text(JudgeTexts::kUnknownException)
                                 : text(JudgeTexts::kUnknownExceptionMessage).arg(message);

@@ -8,6 +8,7 @@ struct CrashExplanation {
     int line = 0;      // the line of the pupil's file where it happened; 0 when unknown
     QString exception; // the exception's simple name, '' when none was thrown
     QString text;      // "Строка 12: деление на ноль (ArithmeticException)"
+    QString reason;    // the words alone: "деление на ноль"
 };
 
 // Reads what Java wrote to standard error when the program ended with exitCode: the uncaught

@@ -18,13 +18,18 @@ STEPS = 1000
 STEP_TARGET_MS = 50.0
 START_TARGET = 1.5  # first stop / bare java to its first output
 RSS_TARGET_MB = 120.0
+WATCH_STEP_TARGET_MS = 50.0  # a step with five watched expressions shown
+BACK_TARGET_MS = 20.0
+RECORD_TARGET_MB = 20.0  # the editor's record of 1,000 stops
 
-# Ten locals, one of them an array of 1,000 elements, and a loop that never ends; the first
-# statement prints, so a bare run's first output marks the moment main's first line has run.
+# Eleven locals, one of them an array of 1,000 elements and one of 20 (drawn as boxes when
+# opened), and a loop that never ends; the first statement prints, so a bare run's first output
+# marks the moment main's first line has run.
 PROGRAM = """public class Loop {
     public static void main(String[] args) {
         System.out.println("start");
         int[] data = new int[1000];
+        int[] small = new int[20];
         int a = 1, b = 2, c = 3, d = 4, e = 5, f = 6;
         long sum = 0;
         double mean = 0;
@@ -33,6 +38,7 @@ PROGRAM = """public class Loop {
             sum += data[i] + b + c + d + e + f;
             mean = sum / (i + 1.0);
             a = (a + 1) % 100;
+            small[i % small.length] = a;
         }
     }
 }
@@ -106,6 +112,13 @@ def run(build, runs=RUNS, smoke=False):
         print(f"  {label}{ratio:8.2f}   target <= {START_TARGET}: {verdict(ratio <= START_TARGET)}")
     print(f"  stepper's resident memory (MB)               {rss:8.1f}   target <= "
           f"{RSS_TARGET_MB:.0f}: {verdict(rss <= RSS_TARGET_MB)}")
+    watch_step, back, record = median("watch_step_ms"), median("back_ms"), values["record_mb"][0]
+    print(f"  one step, 5 watches + array boxes (ms)       {watch_step:8.1f} {spread('watch_step_ms')}"
+          f"   target <= {WATCH_STEP_TARGET_MS:.0f}: {verdict(watch_step <= WATCH_STEP_TARGET_MS)}")
+    print(f"  one step back, shown (ms)                    {back:8.1f} {spread('back_ms')}"
+          f"   target <= {BACK_TARGET_MS:.0f}: {verdict(back <= BACK_TARGET_MS)}")
+    print(f"  the record of 1,000 stops in the editor (MB) {record:8.1f}   target <= "
+          f"{RECORD_TARGET_MB:.0f}: {verdict(record <= RECORD_TARGET_MB)}")
     driver_runs.keep_runs(build, "stepper", values)
     return int(missed)
 

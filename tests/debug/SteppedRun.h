@@ -11,6 +11,16 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+// The line of a program's text (from 1) that carries the comment "// @marker".
+inline int MarkedLine(const QByteArray& text, const char* marker) {
+    const QList<QByteArray> lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].endsWith(QByteArray("// @") + marker))
+            return i + 1;
+    ADD_FAILURE() << "no marker " << marker;
+    return -1;
+}
+
 // A program to step through: its main class, its source text, and the Java that compiles and
 // runs it (the JDK of the PATH unless said otherwise).
 struct SteppedProgram {
@@ -51,14 +61,7 @@ public:
     }
 
     // The line of the fixture that carries the comment "// @marker".
-    int line(const char* marker) const {
-        const QList<QByteArray> lines = m_text.split('\n');
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].endsWith(QByteArray("// @") + marker))
-                return i + 1;
-        ADD_FAILURE() << "no marker " << marker;
-        return -1;
-    }
+    int line(const char* marker) const { return MarkedLine(m_text, marker); }
 
     // The first line that holds this text, for a program without markers.
     int lineHolding(const char* text) const {

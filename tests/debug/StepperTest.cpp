@@ -191,6 +191,41 @@ TEST(StepperTest, ProgramReadsWhatIsTypedRunsInItsFolderAndEndsWithItsExitCode) 
     EXPECT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
 }
 
+TEST(StepperTest, AReadThatWaitsForThePupilIsSaidWithTheLineThatReadsAndItsEndToo) {
+    SteppedRun run("ReadTwice");
+    run.start();
+    const int resumed = run.client.send("continue");
+    // Waiting inside the pupil's method: its frames, innermost first, and its line.
+    const StepperMessage first = run.waitFor(Kind::Wait, resumed);
+    EXPECT_EQ(first.line, run.line("ask"));
+    EXPECT_EQ(first.source, run.file());
+    ASSERT_EQ(first.frames.size(), 2);
+    EXPECT_EQ(FrameText(first.frames[0]), run.at("ask(in = Scanner)", "ask"));
+    EXPECT_EQ(FrameText(first.frames[1]), run.at("main", "first"));
+    run.client.send("input", {"Да"}); // not a line yet: still waiting, said once
+    QTest::qWait(400);
+    run.client.send("input", {"\n"});
+    run.waitFor(Kind::Runs, resumed);
+    int waits = 0;
+    for (const StepperMessage& m : run.messages)
+        waits += m.kind == Kind::Wait;
+    EXPECT_EQ(waits, 1);
+    // The second read, once the program has computed, is a wait of its own.
+    QElapsedTimer clock;
+    clock.start();
+    StepperMessage second;
+    while (second.line == 0 && clock.elapsed() < 30000) {
+        for (const StepperMessage& m : run.messages)
+            if (m.kind == Kind::Wait && m.line == run.line("second"))
+                second = m;
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(second.line, run.line("second"));
+    run.client.send("input", {"нет\n"});
+    EXPECT_EQ(run.waitFor(Kind::Exit, run.startId).exitCode, 0);
+    EXPECT_EQ(run.outputHolding("Данет"), "Данет\n");
+}
+
 TEST(StepperTest, EndlessLoopIsPausedAtItsLineAndStoppedWithNothingLeft) {
     SteppedRun run("Forever");
     run.start();

@@ -33,9 +33,10 @@ QString text(const char* utf8) {
 }
 
 // The menu "Отладка" in its order; enabled() answers in this order.
-const char* const kCommands[] = {"cmd.debug_start", "cmd.step_into",     "cmd.step_over",
-                                 "cmd.step_out",    "cmd.run_to_cursor", "cmd.debug_continue",
-                                 "cmd.debug_pause", "cmd.debug_stop",    "cmd.toggle_breakpoint"};
+const char* const kCommands[] = {"cmd.debug_start",      "cmd.step_into",   "cmd.step_over",
+                                 "cmd.step_out",         "cmd.step_back",   "cmd.run_to_cursor",
+                                 "cmd.debug_continue",   "cmd.debug_pause", "cmd.debug_stop",
+                                 "cmd.toggle_breakpoint"};
 
 // The real window with the real checker and stepper beside it, on a program of
 // tests/fixtures/stepper in a pupil's folder of its own.
@@ -108,11 +109,13 @@ TEST(DebugWindowTest, EveryCommandIsEnabledExactlyWhenItCanActAndNothingIsBuiltB
     EXPECT_EQ(w.session(), nullptr);
     EXPECT_EQ(w.window->findChild<VariablesPanel*>(), nullptr);
 
-    //                 start  into   over   out    cursor resume pause  stop   toggle
-    const QList<bool> idle{true, true, true, false, true, false, false, false, true};
-    const QList<bool> compiling{false, false, false, false, false, false, false, true, true};
-    const QList<bool> suspended{false, true, true, true, true, true, false, true, true};
-    const QList<bool> running{false, false, false, false, false, false, true, true, true};
+    //                 start  into   over   out    back   cursor resume pause  stop   toggle
+    const QList<bool> idle{true, true, true, false, false, true, false, false, false, true};
+    const QList<bool> compiling{false, false, false, false, false, false, false, false, true, true};
+    // At the first stop there is nothing to step back to; after a second there is.
+    const QList<bool> suspended{false, true, true, true, false, true, true, false, true, true};
+    const QList<bool> suspendedAgain{false, true, true, true, true, true, true, false, true, true};
+    const QList<bool> running{false, false, false, false, false, false, false, true, true, true};
     EXPECT_EQ(w.enabled(), idle);
 
     // The menu's items are the commands themselves, so they follow.
@@ -144,7 +147,7 @@ TEST(DebugWindowTest, EveryCommandIsEnabledExactlyWhenItCanActAndNothingIsBuiltB
              return w.step("cmd.debug_pause") &&
                     (w.marks().currentLine() == 5 || w.marks().currentLine() == 6);
          },
-         suspended},
+         suspendedAgain},
         {"stopped", [&] { return w.trigger("cmd.debug_stop"), w.waitFor(State::Idle); }, idle},
     };
     // The commands that change the text in place are off while the run holds it read-only;

@@ -151,6 +151,7 @@ Cкрипт
   Шаг внутрь = cmd.step_into
   Шаг = cmd.step_over
   Шаг наружу = cmd.step_out
+  Шаг назад = cmd.step_back
   Выполнить до курсора = cmd.run_to_cursor
   Продолжить = cmd.debug_continue
   Пауза = cmd.debug_pause
@@ -261,7 +262,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 70 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 71 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;
@@ -274,10 +275,11 @@ TEST_F(MainWindowTest, StepByStepKeysAreThePascalOnesAndCollideWithNoOtherKey) {
         const char* id;
         const char* key; // "" when the command has none
     } keys[] = {
-        {"cmd.debug_start", ""},
+        {"cmd.debug_start", "Shift+F9"},
         {"cmd.step_into", "F7"},
         {"cmd.step_over", "F8"},
         {"cmd.step_out", "Shift+F8"},
+        {"cmd.step_back", "Shift+F7"},
         {"cmd.run_to_cursor", "F4"},
         {"cmd.debug_continue", "F9"},
         {"cmd.debug_pause", ""},

@@ -1,0 +1,189 @@
+import com.sun.jdi.ClassNotLoadedException;
+import com.sun.jdi.ClassType;
+import com.sun.jdi.Field;
+import com.sun.jdi.InvalidTypeException;
+import com.sun.jdi.InvocationException;
+import com.sun.jdi.Method;
+import com.sun.jdi.ObjectReference;
+import com.sun.jdi.PrimitiveType;
+import com.sun.jdi.PrimitiveValue;
+import com.sun.jdi.ReferenceType;
+import com.sun.jdi.StringReference;
+import com.sun.jdi.ThreadReference;
+import com.sun.jdi.Type;
+import com.sun.jdi.Value;
+import com.sun.jdi.VirtualMachine;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.TimeoutException;
+
+/**
+ * Method calls of one stop: on the stopped thread alone, with every debugging request off
+ * meanwhile (a stop mark or the exception stop inside the call would suspend the program
+ * within our own request), and abandoned after Evaluator.CALL_LIMIT_MS.
+ */
+final class MethodCalls {
+    private final VirtualMachine vm;
+    private final ExecutorService runner;
+    private final List<ObjectReference> kept = new ArrayList<>();
+    private ObjectReference abandon; // thrown into a call that does not return
+    private boolean broken;          // a call never returned even so: no more calls
+    int made;                        // calls so far: the thread's frames are new after each
+
+    /** A call never returned: the thread runs it still and shows nothing more. */
+    boolean broken() {
+        return broken;
+    }
+
+    MethodCalls(VirtualMachine vm, ExecutorService runner) {
+        this.vm = vm;
+        this.runner = runner;
+    }
+
+    /** Ends a runner of its own (one made for a single evaluation). */
+    void shutdown() {
+        runner.shutdown();
+    }
+
+    static ExecutorService runner() {
+        return Executors.newSingleThreadExecutor(r -> {
+            Thread t = new Thread(r, "watch-call");
+            t.setDaemon(true);
+            return t;
+        });
+    }
+
+    // Strings we made stay until the stop is over, or the program could collect them
+    // between two requests of ours.
+    void keep(ObjectReference r) {
+        try {
+            r.disableCollection();
+            kept.add(r);
+        } catch (com.sun.jdi.ObjectCollectedException e) {
+            // gone already; the next use says so
+        }
+    }
+
+    void release() {
+        for (ObjectReference r : kept)
+            try {
+                r.enableCollection();
+            } catch (com.sun.jdi.ObjectCollectedException | com.sun.jdi.VMDisconnectedException e) {
+                // nothing left to release
+            }
+        kept.clear();
+    }
+
+    Value invoke(ThreadReference thread, ClassType type, ObjectReference object, Method m, List<Value> arguments)
+            throws Evaluator.Failure {
+        if (broken || thread == null)
+            throw new Evaluator.Failure("timeout");
+        List<Value> passed = new ArrayList<>();
+        try {
+            List<Type> wanted = m.argumentTypes();
+            for (int i = 0; i < arguments.size(); ++i)
+                passed.add(convert(arguments.get(i), wanted.get(i)));
+        } catch (ClassNotLoadedException e) {
+            passed = arguments;
+        }
+        List<Value> args = passed;
+        if (abandon == null)
+            abandon = made(thread);
+        List<com.sun.jdi.request.EventRequest> off = quiet();
+        ++made;
+        Future<Value> done = runner.submit(() -> object != null
+                ? object.invokeMethod(thread, m, args, ObjectReference.INVOKE_SINGLE_THREADED)
+                : type.invokeMethod(thread, m, args, ObjectReference.INVOKE_SINGLE_THREADED));
+        try {
+            Value v = wait(done, thread);
+            if (v instanceof ObjectReference)
+                keep((ObjectReference) v);
+            return v;
+        } finally {
+            for (com.sun.jdi.request.EventRequest r : off)
+                r.enable();
+        }
+    }
+
+    private Value wait(Future<Value> done, ThreadReference thread) throws Evaluator.Failure {
+        try {
+            try {
+                return done.get(Evaluator.CALL_LIMIT_MS, TimeUnit.MILLISECONDS);
+            } catch (TimeoutException e) {
+                // The call runs on: an error thrown into it ends it where the JVM lets it
+                // (a call that sleeps or waits); a busy loop inside the debugger's call is
+                // not interrupted by the JVM, and the thread stays in it.
+                try {
+                    thread.interrupt();
+                    if (abandon != null)
+                        thread.stop(abandon);
+                    done.get(Evaluator.CALL_LIMIT_MS, TimeUnit.MILLISECONDS);
+                } catch (TimeoutException | InvalidTypeException | ExecutionException late) {
+                    broken = late instanceof TimeoutException;
+                }
+                throw new Evaluator.Failure("timeout");
+            }
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            throw new Evaluator.Failure("timeout");
+        } catch (ExecutionException e) {
+            if (e.getCause() instanceof InvocationException) {
+                ObjectReference thrown = ((InvocationException) e.getCause()).exception();
+                Field f = null;
+                for (ReferenceType t = thrown.referenceType(); t != null && f == null;
+                        t = t instanceof ClassType ? ((ClassType) t).superclass() : null)
+                    f = t.fieldByName("detailMessage");
+                Value message = f == null ? null : thrown.getValue(f);
+                throw new Evaluator.Failure("threw", thrown.referenceType().name(),
+                        message instanceof StringReference ? ((StringReference) message).value() : "");
+            }
+            throw new Evaluator.Failure("type");
+        }
+    }
+
+    // An Error made once per stop that calls, ready to end a call that does not return.
+    private ObjectReference made(ThreadReference thread) {
+        for (ReferenceType t : vm.classesByName("java.lang.Error")) {
+            ClassType error = (ClassType) t;
+            Method make = error.concreteMethodByName("<init>", "()V");
+            try {
+                ObjectReference e = error.newInstance(thread, make, List.of(), ObjectReference.INVOKE_SINGLE_THREADED);
+                keep(e);
+                return e;
+            } catch (Exception e) {
+                return null;
+            }
+        }
+        return null;
+    }
+
+    // Every enabled request off for the call; the list to turn back on.
+    private List<com.sun.jdi.request.EventRequest> quiet() {
+        List<com.sun.jdi.request.EventRequest> off = new ArrayList<>();
+        com.sun.jdi.request.EventRequestManager m = vm.eventRequestManager();
+        List<com.sun.jdi.request.EventRequest> all = new ArrayList<>();
+        all.addAll(m.breakpointRequests());
+        all.addAll(m.exceptionRequests());
+        all.addAll(m.classPrepareRequests());
+        all.addAll(m.stepRequests());
+        all.addAll(m.modificationWatchpointRequests());
+        for (com.sun.jdi.request.EventRequest r : all)
+            if (r.isEnabled()) {
+                r.disable();
+                off.add(r);
+            }
+        return off;
+    }
+
+    // A primitive argument widened to the parameter's type (fact(3) for a long n).
+    private Value convert(Value v, Type wanted) {
+        if (!(v instanceof PrimitiveValue) || !(wanted instanceof PrimitiveType) || v.type().equals(wanted))
+            return v;
+        return Evaluator.converted(vm, wanted.name(), (PrimitiveValue) v);
+    }
+}

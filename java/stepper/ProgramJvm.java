@@ -1,0 +1,175 @@
+import com.sun.jdi.Bootstrap;
+import com.sun.jdi.Field;
+import com.sun.jdi.IncompatibleThreadStateException;
+import com.sun.jdi.ReferenceType;
+import com.sun.jdi.StackFrame;
+import com.sun.jdi.ThreadReference;
+import com.sun.jdi.Value;
+import com.sun.jdi.VirtualMachine;
+import com.sun.jdi.connect.Connector;
+import com.sun.jdi.connect.IllegalConnectorArgumentsException;
+import com.sun.jdi.connect.ListeningConnector;
+import java.io.File;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.nio.ByteBuffer;
+import java.nio.CharBuffer;
+import java.nio.charset.CharsetDecoder;
+import java.nio.charset.CodingErrorAction;
+import java.nio.charset.StandardCharsets;
+import java.util.ArrayList;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Map;
+import java.util.Set;
+import java.util.concurrent.BlockingQueue;
+
+/**
+ * The pupil's program's own JVM: started under the debugging interface, connected to us, its
+ * standard streams carried to and from the protocol.
+ */
+final class ProgramJvm {
+    static final byte[] END_OF_INPUT = new byte[0];
+
+    final String classPath;
+    final String main;
+    final String workDir;
+    final VirtualMachine vm;
+    final Process process;
+
+    private ProgramJvm(String classPath, String main, String workDir, VirtualMachine vm, Process process) {
+        this.classPath = classPath;
+        this.main = main;
+        this.workDir = workDir;
+        this.vm = vm;
+        this.process = process;
+    }
+
+    boolean fits(String classPath, String main, String workDir) {
+        return this.classPath.equals(classPath) && this.main.equals(main) && this.workDir.equals(workDir)
+                && process.isAlive();
+    }
+
+    // The program's JVM connects to us, held at its start (suspend=y) before its class path is
+    // read for the first class, so the classes may still be on their way.
+    static ProgramJvm connect(String javaHome, String classPath, String main, String workDir)
+            throws IOException, IllegalConnectorArgumentsException {
+        ListeningConnector connector = null;
+        for (ListeningConnector c : Bootstrap.virtualMachineManager().listeningConnectors())
+            if (c.name().equals("com.sun.jdi.SocketListen"))
+                connector = c;
+        if (connector == null)
+            throw new IOException("no-connector");
+        Map<String, Connector.Argument> arguments = connector.defaultArguments();
+        // Only this machine may connect, and the program connects to us, never the other way:
+        // the pupil's program opens no port of its own.
+        arguments.get("localAddress").setValue("127.0.0.1");
+        arguments.get("port").setValue("0");
+        arguments.get("timeout").setValue("30000");
+        String address = connector.startListening(arguments);
+        try {
+            String port = address.substring(address.lastIndexOf(':') + 1);
+            List<String> command = new ArrayList<>();
+            // The program dies with us, even when we are killed outright.
+            if (new File("/usr/bin/setpriv").canExecute())
+                command.addAll(List.of("/usr/bin/setpriv", "--pdeathsig", "KILL", "--"));
+            command.addAll(List.of(javaHome + "/bin/java", "-Dfile.encoding=UTF-8", "-Dstdout.encoding=UTF-8",
+                    "-Dstderr.encoding=UTF-8", "-Dsun.stdout.encoding=UTF-8", "-Dsun.stderr.encoding=UTF-8",
+                    "-agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:" + port, "-cp",
+                    classPath, main));
+            Process started = new ProcessBuilder(command).directory(new File(workDir)).start();
+            try {
+                return new ProgramJvm(classPath, main, workDir, connector.accept(arguments), started);
+            } catch (IOException | RuntimeException e) {
+                started.destroyForcibly();
+                throw e;
+            }
+        } finally {
+            connector.stopListening(arguments);
+        }
+    }
+
+    // What the first stop does, done once on the JVM's own classes while the program waits for
+    // its start: the stepper's code and the debugging interface's are then loaded and compiled
+    // when the pupil's first stop needs them. Nothing of the program runs.
+    void warmUp() {
+        try {
+            for (ThreadReference t : vm.allThreads())
+                for (StackFrame f : t.frames())
+                    StopReport.call(f, null);
+            ValueRows rows = new ValueRows(Set.of());
+            for (ReferenceType type : vm.classesByName("java.lang.Integer")) {
+                List<Field> fields = new ArrayList<>();
+                for (Field f : type.fields())
+                    if (f.isStatic())
+                        fields.add(f);
+                Map<Field, Value> values = type.getValues(fields);
+                for (Field f : fields)
+                    rows.add(0, f.name(), values.get(f));
+            }
+            rows.add(0, "s", vm.mirrorOf("Вася"));
+        } catch (RuntimeException | IncompatibleThreadStateException e) {
+            // only a head start: the stop does the same work anyway
+        }
+    }
+
+    /** The binary names of the classes compiled into a folder: the pupil's own code. */
+    static Set<String> classesIn(File folder) {
+        Set<String> names = new HashSet<>();
+        collect(folder, "", names);
+        return names;
+    }
+
+    private static void collect(File folder, String prefix, Set<String> names) {
+        File[] files = folder.listFiles();
+        if (files == null)
+            return;
+        for (File f : files) {
+            if (f.isDirectory())
+                collect(f, prefix + f.getName() + ".", names);
+            else if (f.getName().endsWith(".class"))
+                names.add(prefix + f.getName().substring(0, f.getName().length() - 6));
+        }
+    }
+
+    /** Writes what the pupil types to the program until END_OF_INPUT or the program's end. */
+    void feed(BlockingQueue<byte[]> input) {
+        try (OutputStream sink = process.getOutputStream()) {
+            for (;;) {
+                byte[] bytes = input.take();
+                if (bytes == END_OF_INPUT)
+                    return;
+                sink.write(bytes);
+                sink.flush();
+            }
+        } catch (InterruptedException | IOException e) {
+            // the program ended or closed its input
+        }
+    }
+
+    /** A thread that answers the program's output as "out"/"err" lines of the run id. */
+    static Thread pump(InputStream stream, String kind, int id, Answers answers) {
+        Thread t = new Thread(() -> {
+            CharsetDecoder decoder = StandardCharsets.UTF_8.newDecoder().onMalformedInput(CodingErrorAction.REPLACE)
+                    .onUnmappableCharacter(CodingErrorAction.REPLACE);
+            byte[] buffer = new byte[8192];
+            ByteBuffer bytes = ByteBuffer.allocate(8192 + 8);
+            CharBuffer chars = CharBuffer.allocate(8192 + 8);
+            try {
+                for (int n; (n = stream.read(buffer)) > 0;) {
+                    bytes.put(buffer, 0, n).flip();
+                    decoder.decode(bytes, chars, false);
+                    bytes.compact();
+                    chars.flip();
+                    answers.send(kind, id, chars.toString());
+                    chars.clear();
+                }
+            } catch (IOException e) {
+                // the program is gone
+            }
+        }, kind);
+        t.start();
+        return t;
+    }
+}
