@@ -2,6 +2,7 @@
 
 #include "app/ClassNames.h"
 #include "app/Environment.h"
+#include "app/FolderBounds.h"
 #include "app/JdkTool.h"
 #include "app/TextFiles.h"
 #include "check/CheckInput.h"
@@ -80,7 +81,11 @@ void makeAnswers(CommandMap& commands, CommandContext& c, TestsWindow& window) {
             const QList<TestResult>& results = shown->results();
             for (int i = 0; i < missing.size() && i < results.size(); ++i) {
                 const QString path = TestDiscovery::answerPathFor(missing[i]);
-                if (results[i].verdict != Verdict::NoAnswer || QFileInfo::exists(path))
+                const QFileInfo at(path);
+                // Anything at the name, a link to nothing included, is left alone; so is a
+                // tests folder that leads out of the program's folder.
+                if (results[i].verdict != Verdict::NoAnswer || at.exists() || at.isSymLink() ||
+                    !FolderBounds::StaysInside(programFolder(c), path))
                     continue;
                 TextFiles::writeBytes(path, results[i].received);
                 ++written;

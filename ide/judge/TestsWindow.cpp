@@ -34,11 +34,13 @@ QString seconds(qint64 ms) {
 }
 
 QByteArray readShown(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return AnswerCheck::NormaliseLineEnds(
-        AnswerCheck::WithoutByteOrderMark(file.read(kShownBytes)));
+    QByteArray start;
+    try {
+        start = TextFiles::readStart(path, kShownBytes);
+    } catch (const CommandError&) {
+        return {}; // a test whose file is gone or no regular file shows an empty pane
+    }
+    return AnswerCheck::NormaliseLineEnds(AnswerCheck::WithoutByteOrderMark(start));
 }
 
 QPlainTextEdit* pane(const char* name) {

@@ -2,7 +2,6 @@
 
 // Texts of the build and run commands that a pupil may see.
 namespace BuildTexts {
-inline constexpr char kCannotMakeExecutable[] = "Не удалось сделать исполняемым файл \"%1\"";
 
 // The lines that keep a finished program's window open until Enter is pressed.
 inline constexpr char kStopImport[] = "import java.util.Scanner;";
