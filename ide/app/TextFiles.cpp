@@ -245,7 +245,12 @@ bool isRegularFile(const QString& path) {
            S_ISREG(st.st_mode);
 }
 
-QByteArray readBytes(const QString& path, qint64 maxBytes) {
+namespace {
+
+// Reads the start of a regular file: the whole of it when whole, else at most maxBytes; a file
+// larger than maxBytes is refused when whole. A file that grows while it is read is read up to
+// the size it had.
+QByteArray readRegular(const QString& path, qint64 maxBytes, bool whole, qint64* fileSize) {
     if (path.isEmpty())
         failRead(path, text(AppTexts::kNoName));
     struct stat st {};
@@ -253,29 +258,24 @@ QByteArray readBytes(const QString& path, qint64 maxBytes) {
     Fd fd(openRegular(path, O_RDONLY, &st, &error));
     if (fd.fd < 0)
         failRead(path, cause(error));
-    if (maxBytes >= 0 && st.st_size > maxBytes)
+    if (whole && maxBytes >= 0 && st.st_size > maxBytes)
         failRead(path, text(AppTexts::kTooLarge).arg(maxBytes / 1024));
+    if (fileSize)
+        *fileSize = st.st_size;
     QByteArray bytes;
-    // A file that grows while it is read is read up to the size it had.
-    if (readAt(fd.fd, bytes, qint64(st.st_size)) < 0)
+    if (readAt(fd.fd, bytes, whole ? qint64(st.st_size) : qMin<qint64>(st.st_size, maxBytes)) < 0)
         failRead(path, cause(errno));
     return bytes;
 }
 
+} // namespace
+
+QByteArray readBytes(const QString& path, qint64 maxBytes) {
+    return readRegular(path, maxBytes, true, nullptr);
+}
+
 QByteArray readStart(const QString& path, qint64 maxBytes, qint64* fileSize) {
-    if (path.isEmpty())
-        failRead(path, text(AppTexts::kNoName));
-    struct stat st {};
-    int error = 0;
-    Fd fd(openRegular(path, O_RDONLY, &st, &error));
-    if (fd.fd < 0)
-        failRead(path, cause(error));
-    if (fileSize)
-        *fileSize = st.st_size;
-    QByteArray bytes;
-    if (readAt(fd.fd, bytes, qMin<qint64>(st.st_size, maxBytes)) < 0)
-        failRead(path, cause(errno));
-    return bytes;
+    return readRegular(path, maxBytes, false, fileSize);
 }
 
 QStringList readLines(const QString& path, qint64 maxBytes) {
