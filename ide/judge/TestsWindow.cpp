@@ -284,9 +284,12 @@ void TestsWindow::start(JudgeJob job) {
         job.limits.memoryMb = m_memoryLimit->value();
         job.exact = m_exact->isChecked();
     }
-    QFile source(job.sourceFile);
     m_checkedFile = job.sourceFile;
-    m_checkedSource = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    try {
+        m_checkedSource = TextFiles::readBytes(job.sourceFile);
+    } catch (const CommandError&) {
+        m_checkedSource.clear();
+    }
     m_checkEnded = false;
     showTests(job.tests);
     if (job.tests.isEmpty()) {

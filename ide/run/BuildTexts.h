@@ -3,6 +3,13 @@
 // Texts of the build and run commands that a pupil may see.
 namespace BuildTexts {
 
+inline constexpr char kProgramNotFound[] = "Не найдена программа \"%1\"";
+inline constexpr char kCannotStart[] = "Не удалось запустить \"%1\"";
+inline constexpr char kNoTerminal[] =
+    "Не найдена программа терминала: укажите её в окне «Параметры».";
+// The io panel's compile button while the compile runs.
+inline constexpr char kStopCompile[] = "Остановить";
+
 // The lines that keep a finished program's window open until Enter is pressed.
 inline constexpr char kStopImport[] = "import java.util.Scanner;";
 inline constexpr char kStopComment[] = "    //остановка закрытия окна";

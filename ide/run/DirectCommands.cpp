@@ -7,11 +7,18 @@
 #include "commands/CommandMap.h"
 #include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
+#include "run/BuildTexts.h"
 #include "run/Processes.h"
 #include "run/SourceFolder.h"
 
+#include <QAction>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+
+#include <csignal>
 
 namespace DirectCommands {
 
@@ -26,7 +33,44 @@ void showCommand(CommandContext& c, const QString& program, const QStringList& a
 
 } // namespace
 
+namespace {
+
+// The compile that runs, and the command that shows it can be stopped.
+struct RunningCompile {
+    QPointer<QProcess> process;
+    QPointer<QAction> command;
+};
+
+RunningCompile& runningCompile() {
+    static RunningCompile running;
+    return running;
+}
+
+void showRunning(bool running) {
+    if (QAction* command = runningCompile().command)
+        command->setText(running ? QString::fromUtf8(BuildTexts::kStopCompile) : QString());
+}
+
+// The terminal's group is asked to end first (a terminal then hangs up on the compiler it
+// runs), then killed.
+void stopCompile(QProcess& process) {
+    const pid_t group = pid_t(process.processId());
+    if (group > 0)
+        ::kill(-group, SIGTERM);
+    QTimer::singleShot(2000, &process, [group] { ::kill(-group, SIGKILL); });
+}
+
+} // namespace
+
+bool Compiling() {
+    return !runningCompile().process.isNull();
+}
+
 void Compile(CommandContext& c) {
+    if (QProcess* running = runningCompile().process) {
+        stopCompile(*running);
+        return;
+    }
     const QByteArray text = c.editor.bytes();
     if (text.isEmpty())
         return;
@@ -46,7 +90,10 @@ void Compile(CommandContext& c) {
     arguments += {"-encoding", "utf8", editing.ActiveFile};
     showCommand(c, compiler, arguments);
     c.processes.compiler.setProgram(compiler, arguments);
-    c.processes.compiler.startAndWait();
+    // The window goes on while the terminal shows the compile; the same command stops it.
+    runningCompile().process =
+        c.processes.compiler.startAttached(&c.window, [](int) { showRunning(false); });
+    showRunning(true);
 }
 
 void Run(CommandContext& c) {
@@ -68,6 +115,7 @@ void Run(CommandContext& c) {
 
 void bind(CommandMap& commands, CommandContext& context) {
     CommandContext* c = &context;
+    runningCompile().command = commands.action("cmd.compile");
     commands.bind("cmd.compile", [c] { Compile(*c); });
 }
 

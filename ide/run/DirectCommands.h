@@ -8,8 +8,11 @@ struct CommandContext;
 namespace DirectCommands {
 void bind(CommandMap& commands, CommandContext& context);
 
-// Saves the source and compiles it, waiting until the terminal window has closed.
+// Saves the source and compiles it in a terminal window, without waiting for it; while that
+// compile runs, the command stops it instead (its text then says "Остановить").
 void Compile(CommandContext& context);
+// True while a compile that Compile started runs.
+bool Compiling();
 // Starts the main class from the last compilation in its own terminal; does not wait.
 void Run(CommandContext& context);
 } // namespace DirectCommands
