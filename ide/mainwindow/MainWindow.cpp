@@ -132,6 +132,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     SettingsCommands::bind(*m_commands, *m_context);
     SnippetCommands::bind(*m_commands, *m_context);
     TemplateCommands::bind(*m_commands, *m_context);
+    m_commands->setMayEnd([this] { return FileCommands::mayDiscardText(*m_context); });
     m_tasks = new TaskCommands(*m_commands, *m_context, *m_statement,
                                [this] { return FileCommands::mayDiscardText(*m_context); });
     JudgeCommands::bind(*m_commands, *m_context, m_tasks->link());

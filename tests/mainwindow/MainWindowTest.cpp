@@ -221,64 +221,20 @@ TEST_F(MainWindowTest, ToolbarButtonsInOrderWithHintsAndVersionAtTheEnd) {
 }
 
 TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
-    const QStringList built = {"cmd.undo",
-                               "cmd.redo",
-                               "cmd.cut",
-                               "cmd.copy",
-                               "cmd.paste",
-                               "cmd.delete",
-                               "cmd.select_all",
-                               "cmd.font_larger",
-                               "cmd.font_smaller",
-                               "cmd.toggle_messages",
-                               "cmd.close",
-                               "cmd.about",
-                               "cmd.author",
-                               "cmd.starter",
-                               "cmd.open",
-                               "cmd.save",
-                               "cmd.save_as",
-                               "cmd.export_html",
-                               "cmd.convert_cp1251",
-                               "cmd.cheat_sheet",
-                               "cmd.script_compile_run",
-                               "cmd.script_run",
-                               "cmd.compile",
-                               "cmd.toggle_io",
-                               "cmd.io_run",
-                               "cmd.io_save",
-                               "cmd.io_reload",
-                               "cmd.run_jar",
-                               "cmd.run_applet",
-                               "cmd.jshell",
-                               "cmd.jdeps",
-                               "cmd.insert_stop",
-                               "cmd.jar_extra_files",
-                               "cmd.create_manifest",
-                               "cmd.build_jar",
-                               "cmd.write_launcher_settings",
-                               "cmd.copy_launcher",
-                               "cmd.desktop_entry",
-                               "cmd.settings",
-                               "cmd.keywords",
-                               "cmd.insert_snippet",
-                               "cmd.new_sum",
-                               "cmd.new_console",
-                               "cmd.new_window",
-                               "cmd.new_fx",
-                               "cmd.new_io",
-                               "cmd.run_tests",
-                               "cmd.new_applet",
-                               "cmd.templates",
-                               "cmd.check_errors",
-                               "cmd.open_task",
-                               "cmd.new_task",
-                               // The step-by-step run's commands that can act with no run.
-                               "cmd.debug_start",
-                               "cmd.step_into",
-                               "cmd.step_over",
-                               "cmd.run_to_cursor",
-                               "cmd.toggle_breakpoint"};
+    const QStringList built = {
+        "cmd.undo", "cmd.redo", "cmd.cut", "cmd.copy", "cmd.paste", "cmd.delete", "cmd.select_all",
+        "cmd.font_larger", "cmd.font_smaller", "cmd.toggle_messages", "cmd.close", "cmd.about",
+        "cmd.author", "cmd.starter", "cmd.open", "cmd.save", "cmd.save_as", "cmd.export_html",
+        "cmd.convert_cp1251", "cmd.cheat_sheet", "cmd.script_compile_run", "cmd.script_run",
+        "cmd.compile", "cmd.toggle_io", "cmd.io_run", "cmd.io_save", "cmd.io_reload", "cmd.run_jar",
+        "cmd.run_applet", "cmd.jshell", "cmd.jdeps", "cmd.insert_stop", "cmd.jar_extra_files",
+        "cmd.create_manifest", "cmd.build_jar", "cmd.write_launcher_settings", "cmd.copy_launcher",
+        "cmd.desktop_entry", "cmd.settings", "cmd.keywords", "cmd.insert_snippet", "cmd.new_sum",
+        "cmd.new_console", "cmd.new_window", "cmd.new_fx", "cmd.new_io", "cmd.run_tests",
+        "cmd.new_applet", "cmd.templates", "cmd.check_errors", "cmd.open_task", "cmd.new_task",
+        // The step-by-step run's commands that can act with no run.
+        "cmd.debug_start", "cmd.step_into", "cmd.step_over", "cmd.run_to_cursor",
+        "cmd.toggle_breakpoint"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {
@@ -428,6 +384,30 @@ TEST_F(MainWindowTest, ErrorWrapperOffersToGoOnOrToEnd) {
     QTimer::singleShot(5000, [] { QApplication::exit(99); }); // a hang fails, not blocks
     EXPECT_EQ(QApplication::exec(), 1);
     EXPECT_EQ(f.dialogs.errors.last(), "boom");
+}
+
+// Ending from the error dialog asks about unsaved text first: "Отмена" goes back to the
+// text, "Сохранить" saves it and then ends.
+TEST_F(MainWindowTest, EndingFromTheErrorDialogAsksAboutUnsavedTextFirst) {
+    const QString file = f.ide.write("A.java", "class A {}\n");
+    f.start({file});
+    const QByteArray typed = "// typed\n";
+    f.window->editor()->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, typed.size(),
+                                      typed.constData());
+    ASSERT_TRUE(f.window->editor()->isTextModified());
+    f.dialogs.goOnAfterError = false;
+    f.dialogs.unsavedAnswer = UnsavedAnswer::Cancel;
+    f.window->commands().run([] { throw CommandError("Не удалось записать файл"); });
+    EXPECT_EQ(f.dialogs.saveChangesQuestions.size(), 1);
+    QTimer::singleShot(300, [] { QApplication::exit(7); }); // nothing else ends the loop
+    EXPECT_EQ(QApplication::exec(), 7) << "the program ended although the pupil cancelled";
+
+    f.dialogs.unsavedAnswer = UnsavedAnswer::Save;
+    f.window->commands().run([] { throw CommandError("Не удалось записать файл"); });
+    EXPECT_EQ(f.dialogs.saveChangesQuestions.size(), 2);
+    QTimer::singleShot(5000, [] { QApplication::exit(99); }); // a hang fails, not blocks
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(f.ide.read("A.java"), "// typed\nclass A {}\n");
 }
 
 TEST_F(MainWindowTest, AboutAndAuthorWindowsOpenModally) {
