@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -276,6 +279,38 @@ QByteArray readBytes(const QString& path, qint64 maxBytes) {
 
 QByteArray readStart(const QString& path, qint64 maxBytes, qint64* fileSize) {
     return readRegular(path, maxBytes, false, fileSize);
+}
+
+BoundedLines readBoundedLines(const QString& path, const Bounds& bounds) {
+    qint64 size = 0;
+    const QByteArray bytes = readStart(path, bounds.maxBytes, &size);
+    BoundedLines result;
+    result.passedOver = size > bytes.size();
+    QByteArray content = bytes;
+    if (result.passedOver) // the last line may be cut by the limit: it goes too
+        content.truncate(qMax(content.lastIndexOf('\n'), content.lastIndexOf('\r')) + 1);
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content.remove(0, 3); // Windows editors put a byte-order mark in front
+    forEachLine(content, [&](qsizetype start, qsizetype length) {
+        if (result.lines.size() >= bounds.maxLines) {
+            result.passedOver = true;
+            return;
+        }
+        const QByteArray raw = content.mid(start, length);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString line = decoder.decode(raw);
+        const bool control = std::any_of(line.begin(), line.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control && c != QLatin1Char('\t');
+        });
+        if (decoder.hasError() || control || line.size() > bounds.maxLineLength) {
+            result.passedOver = true;
+            if (bounds.keepPlaces)
+                result.lines << QString();
+            return;
+        }
+        result.lines << line;
+    });
+    return result;
 }
 
 QStringList readLines(const QString& path, qint64 maxBytes) {

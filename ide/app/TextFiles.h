@@ -33,6 +33,22 @@ QStringList readLines(const QString& path, qint64 maxBytes = -1);
 // fileSize, when given, gets the whole file's size.
 QByteArray readStart(const QString& path, qint64 maxBytes, qint64* fileSize = nullptr);
 
+// A settings or word list file read with bounds: at most maxBytes, maxLines lines of at most
+// maxLineLength characters, each valid UTF-8 without control characters (a tab aside).
+// Whatever breaks a bound is passed over, and passedOver says that something was; with
+// keepPlaces a line passed over stays as an empty one, so the lines after it keep their place.
+struct Bounds {
+    qint64 maxBytes;
+    int maxLines;
+    int maxLineLength;
+    bool keepPlaces = false;
+};
+struct BoundedLines {
+    QStringList lines;
+    bool passedOver = false;
+};
+BoundedLines readBoundedLines(const QString& path, const Bounds& bounds);
+
 // How a write sets the file's mode: an existing regular file keeps its own (a new one gets
 // the usual rw-r--r-- less the umask), or rwxr-xr-x for a script the terminal runs.
 enum class Mode { Keep, Executable };

@@ -201,14 +201,19 @@ void MainWindow::startUp(const QString& exePath, const QStringList& arguments) {
         m_recovery->takeOver(*left);
     } else {
         const StartupFile file = StartUp(m_session, exePath, arguments);
+        if (!file.notice.isEmpty())
+            m_messages->appendPlainText(file.notice);
         m_editor->setBytes(file.text.value_or(QByteArray()));
         if (!file.caption.isEmpty())
             setWindowTitle(file.caption);
         SourceSaving::Remember(m_session.editing, m_session.editing.ActiveFile);
     }
     m_commands->run([this] {
-        if (const auto words = ReadKeywordFile(m_session.env))
-            m_editor->setCompletionWords(*words);
+        if (const auto file = ReadKeywordFile(m_session.env)) {
+            m_editor->setCompletionWords(file->words);
+            if (!file->notice.isEmpty())
+                m_messages->appendPlainText(file->notice);
+        }
     });
     m_processes->terminal.setTerminalProgram(m_session.env.TerminalProgram);
     m_version->setText(m_session.env.VersionText);

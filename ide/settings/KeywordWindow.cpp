@@ -1,5 +1,6 @@
 #include "settings/KeywordWindow.h"
 
+#include "app/Startup.h"
 #include "app/TextFiles.h"
 #include "commands/CommandMap.h"
 #include "editor/JavaEditor.h"
@@ -137,7 +138,8 @@ void KeywordWindow::activated() {
 
 void KeywordWindow::reload() {
     // Read first: a missing file keeps the entries shown.
-    const QStringList lines = TextFiles::readLines(KeywordFilePath(m_env));
+    const QStringList lines =
+        TextFiles::readBoundedLines(KeywordFilePath(m_env), kKeywordBounds).lines;
     m_entries.setEntries(lines);
     showEntries();
 }
@@ -185,6 +187,7 @@ void KeywordWindow::save() {
 }
 
 void KeywordWindow::exit() {
-    m_editor.setCompletionWords(TextFiles::readLines(KeywordFilePath(m_env)));
+    m_editor.setCompletionWords(
+        TextFiles::readBoundedLines(KeywordFilePath(m_env), kKeywordBounds).lines);
     accept();
 }

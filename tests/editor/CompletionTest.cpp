@@ -1,6 +1,8 @@
+#include "app/Startup.h"
 #include "editor/CompletionRules.h"
 #include "editor/JavaEditor.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -183,6 +185,26 @@ TEST(CompletionTest, TypingABlankOrBracketClosesThePopup) {
     f.type("(");
     EXPECT_EQ(f.editor.completionPopup(), nullptr);
     EXPECT_EQ(f.editor.bytes(), "pu(");
+}
+
+// The largest list key_java.ini may give, every entry as long as allowed: the popup opens and
+// follows typing without a wait the pupil would notice.
+TEST(CompletionTest, TheLargestListAllowedStaysQuick) {
+    QStringList words;
+    for (int i = 0; i < kKeywordBounds.maxLines; ++i)
+        words << QString("w%1")
+                     .arg(i, 5, 10, QChar('0'))
+                     .leftJustified(kKeywordBounds.maxLineLength, 'x');
+    CompletionFixture f(words, "    w");
+    QElapsedTimer clock;
+    clock.start();
+    f.ctrlSpace();
+    EXPECT_LT(clock.elapsed(), 500);
+    ASSERT_NE(f.editor.completionPopup(), nullptr);
+    clock.restart();
+    f.type("0499");
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(f.selectedRow(), 4990);
 }
 
 TEST(CompletionRulesTest, WordAndNameBoundaries) {
