@@ -1,7 +1,9 @@
 #include "judge/TestRunner.h"
 
+#include "app/CommandError.h"
 #include "app/JvmLaunch.h"
 #include "app/TempFolders.h"
+#include "app/TextFiles.h"
 #include "check/Diagnostic.h"
 #include "judge/CrashExplanation.h"
 #include "judge/JudgeTexts.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 QString text(const char* utf8) {
@@ -92,6 +95,9 @@ TestRunner::TestRunner(QObject* parent) : QObject(parent) {
 TestRunner::~TestRunner() {
     m_compiler.stop();
     m_run.stop();
+    // A verdict being made goes with the runner; its thread must have ended first.
+    for (QThread* judge : findChildren<QThread*>(Qt::FindDirectChildrenOnly))
+        judge->wait();
 }
 
 void TestRunner::start(const JudgeJob& job) {
@@ -139,21 +145,44 @@ void TestRunner::runTest(int index) {
 }
 
 void TestRunner::onRunDone(const RunOutcome& outcome) {
-    const TestCase& test = m_job.tests[m_current];
-    QByteArray expected;
-    if (!test.answerPath.isEmpty()) {
-        QFile answer(test.answerPath);
-        if (answer.open(QIODevice::ReadOnly))
-            expected = answer.readAll();
-    }
-    emit testFinished(m_current, JudgeRun(outcome, m_job, test, expected));
-    if (m_running) // a receiver may have stopped the run
-        runTest(m_current + 1);
+    // The answer may be as large as the input: it is read and compared beside the window's
+    // thread, and the verdict comes back here.
+    auto verdict = std::make_shared<TestResult>();
+    const int index = m_current;
+    const JudgeJob job = m_job;
+    const TestCase test = m_job.tests[index];
+    QThread* judge = QThread::create([verdict, outcome, job, test] {
+        QByteArray expected;
+        if (!test.answerPath.isEmpty()) {
+            try {
+                expected = TextFiles::readBytes(test.answerPath);
+            } catch (const CommandError&) {
+                // a missing or unreadable answer compares as an empty one, as before
+            }
+        }
+        *verdict = JudgeRun(outcome, job, test, expected);
+    });
+    judge->setParent(this);
+    m_judging = judge;
+    connect(judge, &QThread::finished, this, [this, judge, verdict, index] {
+        judge->deleteLater();
+        if (m_judging != judge || !m_running || m_current != index)
+            return; // stopped meanwhile
+        m_judging = nullptr;
+        emit testFinished(index, *verdict);
+        if (m_running) // a receiver may have stopped the run
+            runTest(index + 1);
+    });
+    judge->start();
 }
 
 void TestRunner::stop() {
     if (!m_running)
         return;
+    if (QThread* judge = m_judging) {
+        m_judging = nullptr;
+        judge->wait(); // a comparison is not cut short; its verdict is dropped
+    }
     m_compiler.stop();
     m_run.stop();
     if (m_current >= 0 && m_current < m_job.tests.size()) {

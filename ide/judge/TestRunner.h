@@ -9,6 +9,7 @@
 #include <memory>
 
 class QTemporaryDir;
+class QThread;
 
 // What to check and how.
 struct JudgeJob {
@@ -67,5 +68,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_classes;
     JudgeJob m_job;
     int m_current = -1;
+    QThread* m_judging = nullptr; // the verdict of the current test being made
     bool m_running = false;
 };
