@@ -16,7 +16,7 @@ struct StartupFile {
 
 // The largest word list the completion shows at once without a wait, and the bounds of jdk.ini
 // (two paths).
-inline constexpr TextFiles::Bounds kKeywordBounds{1024 * 1024, 5000, 200};
+inline constexpr TextFiles::Bounds kKeywordBounds{512 * 1024, 2000, 200};
 inline constexpr TextFiles::Bounds kJdkSettingsBounds{64 * 1024, 16, 4096, true};
 
 // A line for the pupil that a file was read within bounds only; '' when nothing was passed over.

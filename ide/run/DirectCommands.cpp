@@ -18,6 +18,9 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 #include <csignal>
 
 namespace DirectCommands {
@@ -39,6 +42,7 @@ namespace {
 struct RunningCompile {
     QPointer<QProcess> process;
     QPointer<QAction> command;
+    std::function<void()> then; // what waits for the compile's end; dropped by a stop
 };
 
 RunningCompile& runningCompile() {
@@ -54,6 +58,7 @@ void showRunning(bool running) {
 // The terminal's group is asked to end first (a terminal then hangs up on the compiler it
 // runs), then killed.
 void stopCompile(QProcess& process) {
+    runningCompile().then = nullptr;
     const pid_t group = pid_t(process.processId());
     if (group > 0)
         ::kill(-group, SIGTERM);
@@ -64,6 +69,13 @@ void stopCompile(QProcess& process) {
 
 bool Compiling() {
     return !runningCompile().process.isNull();
+}
+
+void WhenCompiled(std::function<void()> next) {
+    if (Compiling())
+        runningCompile().then = std::move(next);
+    else
+        next();
 }
 
 void Compile(CommandContext& c) {
@@ -91,8 +103,12 @@ void Compile(CommandContext& c) {
     showCommand(c, compiler, arguments);
     c.processes.compiler.setProgram(compiler, arguments);
     // The window goes on while the terminal shows the compile; the same command stops it.
-    runningCompile().process =
-        c.processes.compiler.startAttached(&c.window, [](int) { showRunning(false); });
+    runningCompile().then = nullptr; // a wait left by a window that went
+    runningCompile().process = c.processes.compiler.startAttached(&c.window, [](int) {
+        showRunning(false);
+        if (auto next = std::exchange(runningCompile().then, nullptr))
+            next();
+    });
     showRunning(true);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class CommandMap;
 struct CommandContext;
 
@@ -13,6 +15,9 @@ void bind(CommandMap& commands, CommandContext& context);
 void Compile(CommandContext& context);
 // True while a compile that Compile started runs.
 bool Compiling();
+// Runs next once the compile that runs has ended (at once when none runs); a stop of that
+// compile drops it. A later call replaces an earlier one still waiting.
+void WhenCompiled(std::function<void()> next);
 // Starts the main class from the last compilation in its own terminal; does not wait.
 void Run(CommandContext& context);
 } // namespace DirectCommands

@@ -5,6 +5,7 @@
 #include "run/TerminalLaunch.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -95,8 +96,13 @@ QProcess* ProcessObject::startAttached(QObject* owner, std::function<void(int)> 
         delete process;
         throw startFailure(name);
     }
+    // An owner going kills the child in the process's destructor, which still says it
+    // finished: nothing of the owner's may then be called.
+    const QPointer<QObject> alive(owner);
     QObject::connect(process, &QProcess::finished, process,
-                     [process, finished](int code, QProcess::ExitStatus status) {
+                     [process, finished, alive](int code, QProcess::ExitStatus status) {
+                         if (!alive)
+                             return;
                          process->deleteLater();
                          if (finished)
                              finished(status == QProcess::NormalExit ? code : -1);

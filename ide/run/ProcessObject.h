@@ -47,7 +47,7 @@ public:
     int startAndWait();
     // Starts the child as a QProcess of owner's, leading a process group of its own, and
     // returns at once; finished gets its exit code (-1 after a crash or a stop) when it ends,
-    // and the process deletes itself then.
+    // and the process deletes itself then; not when it ends because owner goes.
     // Throws CommandError when it cannot be started.
     QProcess* startAttached(QObject* owner, std::function<void(int)> finished);
 

@@ -199,7 +199,7 @@ TEST(KeywordFileTest, ReadWithinBoundsAndWhatIsPassedOverIsSaidOnce) {
     EXPECT_EQ(read->words.size(), kKeywordBounds.maxLines);
     EXPECT_EQ(read->notice, "В файле «key_java.ini» пропущено то, что не подходит: строки "
                             "длиннее 200 знаков, не в кодировке UTF-8 или с управляющими знаками, "
-                            "и всё сверх 5000 строк или 1024 КБ.");
+                            "и всё сверх 2000 строк или 512 КБ.");
 }
 
 // 30 MB of random bytes: read in bounds, quickly and without holding all of it.
