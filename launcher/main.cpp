@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -59,10 +58,10 @@ int main() {
     const int error = posix_spawnp(&child, program.data(), nullptr, nullptr, argv, environ);
     if (error != 0) {
         if (error == ENOENT || error == ENOTDIR)
-            std::fprintf(stderr, "Executable not found: \"%s\"\n", program.data());
-        else
-            std::fprintf(stderr, "Failed to execute \"%s\": %s\n", program.data(),
-                         std::strerror(error));
+            std::fprintf(stderr, "Не найдена программа \"%s\"\n", program.data());
+        else // strerror would speak English
+            std::fprintf(stderr, "Не удалось запустить \"%s\" (ошибка системы, код %d)\n",
+                         program.data(), error);
         return 127;
     }
 

@@ -1,5 +1,8 @@
 #include "app/FileStamp.h"
 
+#include "app/CommandError.h"
+#include "app/TextFiles.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -28,9 +31,11 @@ FileStamp StampOf(const QString& path, qint64 hashLimit) {
     FileStamp stamp = metadataOf(path);
     if (!stamp.exists || stamp.size > hashLimit)
         return stamp;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        stamp.hash = hashOf(file.readAll());
+    // Only a regular file is read: a pipe at the name would hold the window.
+    try {
+        stamp.hash = hashOf(TextFiles::readBytes(path, hashLimit));
+    } catch (const CommandError&) {
+    }
     return stamp;
 }
 

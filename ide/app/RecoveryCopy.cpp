@@ -1,5 +1,6 @@
 #include "app/RecoveryCopy.h"
 
+#include "app/CommandError.h"
 #include "app/Paths.h"
 #include "app/RecoveryTexts.h"
 #include "app/TextFiles.h"
@@ -168,11 +169,13 @@ std::optional<QDateTime> FileNewerThan(const Copy& copy) {
 bool SameAsFile(const Copy& copy) {
     if (copy.activeFile.isEmpty())
         return false;
-    QFile file(copy.activeFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    QByteArray bytes;
+    try {
+        bytes = TextFiles::readBytes(copy.activeFile, copy.text.size() * 2 + 1);
+    } catch (const CommandError&) {
+        return false; // gone, unreadable, no regular file, or far longer than the copy
+    }
     // A save ends every line with LF; a copy of the text just saved still has its own ends.
-    const QByteArray bytes = file.readAll();
     return bytes == copy.text || bytes == TextFiles::withLineFeeds(copy.text);
 }
 

@@ -12,13 +12,17 @@ namespace {
 
 // jdk.ini beside the executable wins even with an empty first line; without it a JDK
 // shipped in a "jdk" folder beside the executable is used, else the system's tools.
-void readJdkSettings(Environment& env) {
+void readJdkSettings(Environment& env, QString* notice) {
     const QString folder = Paths::folderOf(env.IdeExePath) + env.DirSep;
     const QString iniPath = UserFiles::SettingToRead(env, QStringLiteral("jdk.ini"));
     if (QFileInfo(iniPath).isFile()) {
-        const QStringList lines = TextFiles::readLines(iniPath);
-        env.JdkDir = lines.value(0);
-        env.TerminalProgram = lines.value(1);
+        // A line that is no path (NUL bytes, not UTF-8) is passed over: the system's tools
+        // then stand in for it, and the pupil is told once.
+        const TextFiles::BoundedLines read =
+            TextFiles::readBoundedLines(iniPath, kJdkSettingsBounds);
+        *notice = PassedOverNotice(iniPath, read, kJdkSettingsBounds);
+        env.JdkDir = read.lines.value(0);
+        env.TerminalProgram = read.lines.value(1);
     } else if (QFileInfo(folder + "jdk").isDir()) {
         env.JdkDir = env.IdeDir + "jdk";
     } else {
@@ -50,7 +54,7 @@ StartupFile StartUp(Session& session, const QString& exePath, const QStringList&
 
     StartupFile result;
     try {
-        readJdkSettings(env);
+        readJdkSettings(env, &result.notice);
     } catch (const std::exception&) {
         // An unreadable jdk.ini leaves the defaults; the pupil's file still opens.
     }
@@ -65,9 +69,21 @@ StartupFile StartUp(Session& session, const QString& exePath, const QStringList&
     return result;
 }
 
-std::optional<QStringList> ReadKeywordFile(const Environment& env) {
+QString PassedOverNotice(const QString& path, const TextFiles::BoundedLines& read,
+                         const TextFiles::Bounds& bounds) {
+    if (!read.passedOver)
+        return {};
+    return QString::fromUtf8(AppTexts::kPassedOver)
+        .arg(Paths::fileNameOf(path))
+        .arg(bounds.maxLineLength)
+        .arg(bounds.maxLines)
+        .arg(bounds.maxBytes / 1024);
+}
+
+std::optional<KeywordFile> ReadKeywordFile(const Environment& env) {
     const QString path = UserFiles::SettingToRead(env, QStringLiteral("key_java.ini"));
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    return TextFiles::readLines(path);
+    const TextFiles::BoundedLines read = TextFiles::readBoundedLines(path, kKeywordBounds);
+    return KeywordFile{read.lines, PassedOverNotice(path, read, kKeywordBounds)};
 }

@@ -9,13 +9,20 @@
 
 namespace {
 constexpr int kIdleLimitMs = 10 * 60 * 1000;
+// javac takes well under a second for a pupil's program once warm; five seconds more than
+// that is no check any more, and the list would stay dead while the pupil goes on typing.
+constexpr int kTimeLimitBaseMs = 5000;
+constexpr int kFreshCheckerMs = 10000;
+constexpr int kBytesPerSecond = 20000;
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 } // namespace
 
-CheckerClient::CheckerClient(QObject* parent) : QObject(parent) {
+CheckerClient::CheckerClient(QObject* parent) : QObject(parent), m_limitBaseMs(kTimeLimitBaseMs) {
+    m_limit.setSingleShot(true);
+    connect(&m_limit, &QTimer::timeout, this, &CheckerClient::onTooSlow);
     m_idle.setSingleShot(true);
     m_idle.setInterval(kIdleLimitMs);
     connect(&m_idle, &QTimer::timeout, this, &CheckerClient::stop);
@@ -61,6 +68,11 @@ void CheckerClient::updateShareArchive() {
             : CheckerShare::ArchivePath(m_shareFolder, m_program, m_arguments[jarAt + 1]);
 }
 
+int CheckerClient::TimeLimitMs(const CheckRequest& request, bool freshChecker, int baseMs) {
+    return baseMs + int(request.text.size() / kBytesPerSecond) * 1000 +
+           (freshChecker ? kFreshCheckerMs : 0);
+}
+
 int CheckerClient::send(const CheckRequest& request, int slot) {
     const int id = ++m_lastId;
     m_idle.start();
@@ -95,6 +107,10 @@ void CheckerClient::cancel(int id) {
         }
     if (id == 0 || m_inFlight != id)
         return;
+    restartForWaiting();
+}
+
+void CheckerClient::restartForWaiting() {
     auto others = std::move(m_waiting);
     stop();
     m_waiting = std::move(others);
@@ -102,6 +118,18 @@ void CheckerClient::cancel(int id) {
         m_idle.start();
         writeNextWaiting();
     }
+}
+
+void CheckerClient::onTooSlow() {
+    const int id = m_inFlight;
+    if (!id)
+        return;
+    const int limitMs = m_limit.interval();
+    // Said only when nothing newer of its sender's waits: that one is checked instead.
+    const bool outdated = m_waiting.count(m_inFlightSlot) > 0;
+    restartForWaiting();
+    if (!outdated)
+        emit unavailable(text(DiagnosticTexts::kTooSlow).arg((limitMs + 999) / 1000), id);
 }
 
 void CheckerClient::startChecker() {
@@ -121,11 +149,13 @@ void CheckerClient::write(int id, int slot, const CheckRequest& request) {
     m_inFlight = id;
     m_inFlightSlot = slot;
     m_inFlightRequest = request;
+    m_limit.start(TimeLimitMs(request, !m_answered, m_limitBaseMs));
     m_process.write(EncodeCheckRequest(id, request));
 }
 
 void CheckerClient::stop() {
     m_idle.stop();
+    m_limit.stop();
     m_waiting.clear();
     m_inFlight = 0;
     if (!running())
@@ -149,6 +179,7 @@ void CheckerClient::onOutput() {
         }
         if (answer.id != m_inFlight)
             continue;
+        m_limit.stop();
         m_inFlight = 0;
         // Something newer of the same slot waiting makes this answer out of date.
         const bool outdated = m_waiting.count(m_inFlightSlot) > 0;
@@ -189,6 +220,7 @@ void CheckerClient::onError(QProcess::ProcessError error) {
 }
 
 void CheckerClient::fail(const QString& reason) {
+    m_limit.stop();
     m_inFlight = 0;
     m_waiting.clear();
     if (running() && !m_stopping)

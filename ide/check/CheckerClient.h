@@ -20,6 +20,9 @@
 // CheckerShare): made in the background after the first answer of a checker without one, and
 // dropped without a word when a checker that mapped it dies before its first answer, the
 // request then going to a checker started without it.
+// A request has a time limit (TimeLimitMs): a checker past it is killed with what it holds
+// and its answer is never given; unavailable says so for that request, and what waits goes
+// to a fresh checker.
 class CheckerClient : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +33,11 @@ public:
     // this one.
     void setCommand(const QString& program, const QStringList& arguments);
     void setIdleLimit(int milliseconds) { m_idle.setInterval(milliseconds); }
+    // The time a request may take: base plus a second per 20,000 bytes of its text, and
+    // fresh more when the checker was started for it (the JVM's start and javac's first,
+    // slowest run). Tests lower the base.
+    static int TimeLimitMs(const CheckRequest& request, bool freshChecker, int baseMs);
+    void setTimeLimitBase(int milliseconds) { m_limitBaseMs = milliseconds; }
     // Where class-data archives are kept; '' (the default): the checker starts without one.
     void setShareFolder(const QString& folder);
     // The archive for the present command; '' without a share folder or a java.
@@ -62,10 +70,15 @@ private:
     void onFinished();
     void onError(QProcess::ProcessError error);
     void fail(const QString& reason);
+    void onTooSlow();
+    // Kills the checker with the request in it; what waits goes to a fresh one.
+    void restartForWaiting();
     void updateShareArchive();
 
     QProcess m_process;
     QTimer m_idle;
+    QTimer m_limit;
+    int m_limitBaseMs;
     CheckAnswerReader m_reader;
     QString m_program;
     QStringList m_arguments;

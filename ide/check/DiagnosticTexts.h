@@ -32,6 +32,8 @@ inline constexpr char kNoCompiler[] =
     "в этой Java нет компилятора javac — нужен JDK, а не только JRE";
 inline constexpr char kCheckerDied[] =
     "программа проверки остановилась (%1); при следующей проверке она будет запущена снова";
+inline constexpr char kTooSlow[] = "этот текст проверяется слишком долго (дольше %1 с), "
+                                  "проверка прервана; следующая правка будет проверена снова";
 inline constexpr char kCheckerFailed[] = "программа проверки не смогла проверить текст (%1)";
 
 } // namespace DiagnosticTexts

@@ -71,9 +71,18 @@ void CommandMap::run(const std::function<void()>& body) {
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     }
-    // Queued, so that ending also works before the event loop has started and from inside a
-    // modal window: every loop then quits and the application is destroyed normally.
-    if (!m_dialogs.continueAfterError(error))
-        QMetaObject::invokeMethod(
-            qApp, [] { QApplication::exit(1); }, Qt::QueuedConnection);
+    while (!m_dialogs.continueAfterError(error)) {
+        try {
+            if (m_mayEnd && !m_mayEnd())
+                return; // the pupil went back to the text
+            // Queued, so that ending also works before the event loop has started and from
+            // inside a modal window: every loop then quits and the application is destroyed
+            // normally.
+            QMetaObject::invokeMethod(
+                qApp, [] { QApplication::exit(1); }, Qt::QueuedConnection);
+            return;
+        } catch (const CommandError& e) {
+            error = e.text(); // the save before ending failed: said, and asked again
+        }
+    }
 }

@@ -26,11 +26,16 @@ public:
     void bindAction(QAction* action, std::function<void()> handler);
 
     // Runs a command body; a failure it does not handle shows the general error dialog,
-    // where the pupil goes on with the state reached so far or ends the program at once.
+    // where the pupil goes on with the state reached so far or ends the program: after the
+    // question about unsaved text (setMayEnd), whose "cancel" goes on too.
     void run(const std::function<void()>& body);
+    // Asked before the error dialog ends the program: false to go on. It may throw (a save
+    // that fails): its error is shown in the same dialog again.
+    void setMayEnd(std::function<bool()> mayEnd) { m_mayEnd = std::move(mayEnd); }
 
 private:
     Dialogs& m_dialogs;
+    std::function<bool()> m_mayEnd;
     QHash<QString, QAction*> m_actions;
     QList<QAction*> m_snippets;
 };

@@ -3,7 +3,6 @@
 #include "app/TextFiles.h"
 #include "io/IoTexts.h"
 
-#include <QFile>
 #include <cmath>
 
 namespace DataFiles {
@@ -28,12 +27,9 @@ qsizetype cutPosition(const QByteArray& bytes) {
 } // namespace
 
 Page Read(const QString& path, qint64 limit) {
-    QFile file(path);
-    TextFiles::openToRead(file);
     Page page;
-    page.fileSize = file.size();
-    QByteArray bytes = file.read(limit);
-    page.cut = !file.atEnd();
+    QByteArray bytes = TextFiles::readStart(path, limit, &page.fileSize);
+    page.cut = page.fileSize > bytes.size();
     if (page.cut)
         bytes.truncate(cutPosition(bytes));
     QStringList lines = TextFiles::splitLines(QString::fromUtf8(bytes));

@@ -178,10 +178,16 @@ void bind(CommandMap& commands, CommandContext& context) {
         c->ioPanel.setVisible(toggle->isChecked());
         Reload(*c);
     });
-    // The run is not waited for: this reload shows the files as they were before it.
-    commands.bind("cmd.io_run", [c] {
-        DirectCommands::Run(*c);
-        Reload(*c);
+    // A run pressed while the compile goes on starts once it has ended, so it runs the class
+    // just compiled. The run is not waited for: this reload shows the files as they were
+    // before it.
+    commands.bind("cmd.io_run", [c, &commands] {
+        DirectCommands::WhenCompiled([c, &commands] {
+            commands.run([c] {
+                DirectCommands::Run(*c);
+                Reload(*c);
+            });
+        });
     });
     commands.bind("cmd.io_save", [c] { save(*c); });
     commands.bind("cmd.io_reload", [c] { Reload(*c); });

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -75,14 +76,21 @@ void IoPanel::build() {
         // Plain buttons rather than default actions: these show an icon and no hint.
         auto* button = new QToolButton;
         button->setObjectName(QString::fromLatin1(id));
-        button->setIcon(Icons::panel(id));
-        button->setAccessibleName(QString::fromUtf8(accessibleNameOf(id)));
         button->setIconSize(QSize(40, 30));
         button->setAutoRaise(true);
-        button->setEnabled(command->isEnabled());
+        // A command whose work runs and can be stopped gets a text ("Остановить"); the
+        // button then shows a stop sign and says that text.
+        auto show = [button, command, id] {
+            button->setEnabled(command->isEnabled());
+            const bool stops = !command->text().isEmpty();
+            button->setIcon(stops ? button->style()->standardIcon(QStyle::SP_MediaStop)
+                                  : Icons::panel(id));
+            button->setAccessibleName(stops ? command->text()
+                                            : QString::fromUtf8(accessibleNameOf(id)));
+        };
+        show();
         connect(button, &QToolButton::clicked, command, &QAction::trigger);
-        connect(command, &QAction::changed, button,
-                [button, command] { button->setEnabled(command->isEnabled()); });
+        connect(command, &QAction::changed, button, show);
         grid->addWidget(button, cell / 2, cell % 2);
         ++cell;
     }

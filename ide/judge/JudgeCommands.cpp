@@ -2,6 +2,7 @@
 
 #include "app/ClassNames.h"
 #include "app/Environment.h"
+#include "app/FolderBounds.h"
 #include "app/JdkTool.h"
 #include "app/TextFiles.h"
 #include "check/CheckInput.h"
@@ -148,7 +149,13 @@ void answerTests(CommandMap& commands, CommandContext& c, const TaskLink& link,
             const QList<TestResult>& results = shown->results();
             for (int i = 0; i < tests.size() && i < results.size(); ++i) {
                 const QString path = TestDiscovery::answerPathFor(tests[i]);
-                if (results[i].verdict != Verdict::NoAnswer || QFileInfo::exists(path))
+                const QFileInfo at(path);
+                // Anything at the name, a link to nothing included, is left alone; so is a
+                // tests folder that leads out of the folder it stands in (the program's, or
+                // the task's that "Новая задача…" is making).
+                const QString testsFolder = at.absolutePath();
+                if (results[i].verdict != Verdict::NoAnswer || at.exists() || at.isSymLink() ||
+                    !FolderBounds::StaysInside(QFileInfo(testsFolder).absolutePath(), path))
                     continue;
                 TextFiles::writeBytes(path, results[i].received);
                 ++written;

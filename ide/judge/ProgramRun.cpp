@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -71,21 +73,84 @@ void ProgramRun::start(const QString& program, const QStringList& arguments,
         QByteArray::number(editor.pid) + '-' + editor.startTime + '-' + QByteArray::number(++runs);
     m_folder = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("test")));
     m_process = std::make_unique<QProcess>();
-    QProcess& process = *m_process;
-    QFile input(inputFile);
-    QFile copy(m_folder->isValid() ? m_folder->filePath("input.txt") : QString());
-    if (!m_folder->isValid() || !input.open(QIODevice::ReadOnly) ||
-        !copy.open(QIODevice::WriteOnly) ||
-        copy.write(AnswerCheck::WithoutByteOrderMark(input.readAll())) < 0 || !copy.flush()) {
+    if (!m_folder->isValid()) {
         QMetaObject::invokeMethod(this, &ProgramRun::finish, Qt::QueuedConnection);
         return;
     }
-    copy.close();
+    // A test's input may be hundreds of megabytes: it is copied beside the window's thread,
+    // and the program starts once it is all there.
+    auto copying = std::make_shared<InputCopy>();
+    m_copying = copying;
+    const QString copy = m_folder->filePath("input.txt");
+    QThread* copier = QThread::create(
+        [copying, inputFile, copy] { copying->ok = CopyInput(inputFile, copy, copying->cancel); });
+    copier->setParent(this);
+    connect(copier, &QThread::finished, this,
+            [this, copier, copying, program, arguments, copy, prepare] {
+                copier->deleteLater();
+                if (copying != m_copying || copying->cancel)
+                    return;
+                m_copying.reset();
+                if (copying->ok)
+                    launch(program, arguments, copy, prepare);
+                else
+                    finish();
+            });
+    copier->start();
+}
+
+bool ProgramRun::CopyInput(const QString& from, const QString& to,
+                           const std::atomic<bool>& cancel) {
+    // Only a regular file: a pipe would never end, and opening it must not wait either.
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0)
+        return false;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+    const int out =
+        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool ok = out >= 0;
+    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+    bool first = true;
+    while (ok && !cancel) {
+        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        qsizetype start = 0;
+        // The byte-order mark a Windows editor puts in front is no part of the input.
+        if (first && n >= 3 && QByteArray::fromRawData(buffer.constData(), 3) == "\xEF\xBB\xBF")
+            start = 3;
+        first = false;
+        for (qsizetype done = start; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer.constData() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += w;
+        }
+    }
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0)
+        ok = false;
+    return ok && !cancel;
+}
+
+void ProgramRun::launch(const QString& program, const QStringList& arguments, const QString& copy,
+                        const QElapsedTimer& prepare) {
+    QProcess& process = *m_process;
     process.setWorkingDirectory(m_folder->path());
-    process.setStandardInputFile(copy.fileName());
+    process.setStandardInputFile(copy);
     // The file size limit stops output.txt from filling the disk before another limit is
     // reached.
-    const rlim_t fileLimit = rlim_t(limits.outputBytes) + 1;
+    const rlim_t fileLimit = rlim_t(m_limits.outputBytes) + 1;
     QProcessEnvironment mark;
     mark.insert(QString::fromLatin1(kRunMark), QString::fromLatin1(m_mark));
     JvmLaunch::Prepare(process, mark, [fileLimit] {
@@ -209,6 +274,13 @@ void ProgramRun::finish() {
 
 void ProgramRun::stop() {
     m_timer.stop();
+    if (m_copying) {
+        // The copy looks at the flag after every megabyte: this wait is short.
+        m_copying->cancel = true;
+        m_copying.reset();
+        for (QThread* copier : findChildren<QThread*>(Qt::FindDirectChildrenOnly))
+            copier->wait();
+    }
     if (!m_process) {
         m_folder.reset();
         return;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 
 #include "judge/ProcessTree.h"
@@ -74,6 +75,15 @@ signals:
     void done(const RunOutcome& outcome);
 
 private:
+    struct InputCopy {
+        std::atomic<bool> cancel{false};
+        bool ok = false;
+    };
+    // Copies a test's input as the program reads it: without a leading byte-order mark, from
+    // a regular file only; false on a failure or when cancelled.
+    static bool CopyInput(const QString& from, const QString& to, const std::atomic<bool>& cancel);
+    void launch(const QString& program, const QStringList& arguments, const QString& copy,
+                const QElapsedTimer& prepare);
     void readOutput();
     void finish();
     void killGroup();
@@ -82,6 +92,7 @@ private:
     void killEverything();
 
     std::unique_ptr<QProcess> m_process;
+    std::shared_ptr<InputCopy> m_copying; // while the input is copied
     std::unique_ptr<QTemporaryDir> m_folder;
     QTimer m_timer;
     QElapsedTimer m_clock;

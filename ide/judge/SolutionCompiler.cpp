@@ -1,5 +1,7 @@
 #include "judge/SolutionCompiler.h"
 
+#include "app/CommandError.h"
+#include "app/TextFiles.h"
 #include "check/CheckInput.h"
 
 #include <QFile>
@@ -44,13 +46,15 @@ void SolutionCompiler::compile(const QString& java, const QString& checkerJar,
         failLater(NoCheckerText(checkerJar));
         return;
     }
-    QFile source(sourceFile);
-    if (!source.open(QIODevice::ReadOnly)) {
-        failLater(source.errorString());
+    QByteArray source;
+    try {
+        source = TextFiles::readBytes(sourceFile);
+    } catch (const CommandError& e) {
+        failLater(e.text());
         return;
     }
     m_checker->setCommand(java, CheckerArguments(checkerJar));
-    CheckRequest request = CheckRequestFor(sourceFile, source.readAll());
+    CheckRequest request = CheckRequestFor(sourceFile, source);
     // An empty class path of our own: class files the pupil's folder may hold (from an older
     // text) are not taken for the sources beside them, so every class the program uses is
     // compiled anew into the folder the tests run from.

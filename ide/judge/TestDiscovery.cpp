@@ -1,5 +1,8 @@
 #include "judge/TestDiscovery.h"
 
+#include "app/FolderBounds.h"
+#include "app/TextFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -14,8 +17,10 @@ struct Found {
     bool inOutLayout = false;
 };
 
-bool isFile(const QString& path) {
-    return QFileInfo(path).isFile();
+// A test's file counts only when it is a regular file that stays inside the program's folder:
+// a link out of it would show, and compare against, a file from anywhere.
+bool isFile(const QString& programFolder, const QString& path) {
+    return TextFiles::isRegularFile(path) && FolderBounds::StaysInside(programFolder, path);
 }
 
 } // namespace
@@ -29,9 +34,10 @@ QList<TestCase> discover(const QString& folder) {
     // Keyed by number first, then by spelling, so 2 runs before 10 and "01" and "1" stay apart.
     QMap<qulonglong, QMap<QString, Found>> found;
     const QDir dir(folder);
+    const QString programFolder = QFileInfo(folder).absolutePath();
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Readable, QDir::Name)) {
         const QRegularExpressionMatch m = name.match(entry);
-        if (!m.hasMatch())
+        if (!m.hasMatch() || !isFile(programFolder, dir.filePath(entry)))
             continue;
         const QString number = m.captured(1);
         const bool inOut = m.hasCaptured(2);
@@ -42,7 +48,7 @@ QList<TestCase> discover(const QString& folder) {
         test.input = dir.filePath(entry);
         test.inOutLayout = inOut;
         const QString answer = dir.filePath(number + (inOut ? ".out" : ".a"));
-        test.answer = isFile(answer) ? answer : QString();
+        test.answer = isFile(programFolder, answer) ? answer : QString();
     }
     QList<TestCase> tests;
     for (auto byNumber = found.cbegin(); byNumber != found.cend(); ++byNumber)

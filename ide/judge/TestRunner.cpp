@@ -1,7 +1,9 @@
 #include "judge/TestRunner.h"
 
+#include "app/CommandError.h"
 #include "app/JvmLaunch.h"
 #include "app/TempFolders.h"
+#include "app/TextFiles.h"
 #include "check/Diagnostic.h"
 #include "judge/CrashExplanation.h"
 #include "judge/JudgeTexts.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 QString text(const char* utf8) {
@@ -107,6 +110,9 @@ TestRunner::~TestRunner() {
     m_compiler.stop();
     m_run.stop();
     m_checkerRun.stop();
+    // A verdict being made goes with the runner; its thread must have ended first.
+    for (QThread* judge : findChildren<QThread*>(Qt::FindDirectChildrenOnly))
+        judge->wait();
 }
 
 void TestRunner::start(const JudgeJob& job) {
@@ -192,27 +198,49 @@ void TestRunner::runTest(int index) {
 }
 
 void TestRunner::onRunDone(const RunOutcome& outcome) {
-    const TestCase& test = m_job.tests[m_current];
-    QByteArray expected;
-    if (!test.answerPath.isEmpty()) {
-        QFile answer(test.answerPath);
-        if (answer.open(QIODevice::ReadOnly))
-            expected = answer.readAll();
-    }
-    TestResult result = JudgeRun(outcome, m_job, test, expected);
+    // The answer may be as large as the input: it is read and compared beside the window's
+    // thread, and the verdict comes back here.
+    auto verdict = std::make_shared<TestResult>();
+    const int index = m_current;
+    const JudgeJob job = m_job;
+    const TestCase test = m_job.tests[index];
+    QThread* judge = QThread::create([verdict, outcome, job, test] {
+        QByteArray expected;
+        if (!test.answerPath.isEmpty()) {
+            try {
+                expected = TextFiles::readBytes(test.answerPath);
+            } catch (const CommandError&) {
+                // a missing or unreadable answer compares as an empty one, as before
+            }
+        }
+        *verdict = JudgeRun(outcome, job, test, expected);
+    });
+    judge->setParent(this);
+    m_judging = judge;
+    connect(judge, &QThread::finished, this, [this, judge, verdict, index] {
+        judge->deleteLater();
+        if (m_judging != judge || !m_running || m_current != index)
+            return; // stopped meanwhile
+        m_judging = nullptr;
+        judged(*verdict);
+    });
+    judge->start();
+}
+
+void TestRunner::judged(const TestResult& result) {
     if (result.verdict == Verdict::Running) {
-        // The checker reads the pupil's answer from a file of ours, beside its class files.
+        // The task's checker decides: it reads the pupil's answer from a file of ours, beside
+        // its class files.
+        const TestCase& test = m_job.tests[m_current];
         const QString output = m_checkerClasses->filePath(QStringLiteral("output.txt"));
         QFile file(output);
+        m_judged = result;
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             file.write(result.received) != result.received.size() || !file.flush()) {
-            RunOutcome notStarted;
-            m_judged = result;
-            onCheckerDone(notStarted);
+            onCheckerDone(RunOutcome());
             return;
         }
         file.close();
-        m_judged = result;
         m_checkerRun.start(m_job.java,
                            TaskChecker::Arguments(m_checkerClasses->path(),
                                                   TaskChecker::MainClass(m_job.checkerSource),
@@ -236,6 +264,10 @@ void TestRunner::onCheckerDone(const RunOutcome& outcome) {
 void TestRunner::stop() {
     if (!m_running)
         return;
+    if (QThread* judge = m_judging) {
+        m_judging = nullptr;
+        judge->wait(); // a comparison is not cut short; its verdict is dropped
+    }
     m_compiler.stop();
     m_run.stop();
     m_checkerRun.stop();

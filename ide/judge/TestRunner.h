@@ -10,6 +10,7 @@
 #include <memory>
 
 class QTemporaryDir;
+class QThread;
 
 // What to check and how.
 struct JudgeJob {
@@ -71,6 +72,8 @@ private:
     void onRunDone(const RunOutcome& outcome);
     void onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure);
     void onCheckerDone(const RunOutcome& outcome);
+    // The verdict of the current test is made: the task's checker has its say, or the next test.
+    void judged(const TestResult& result);
     void failAll(const TestResult& result);
     void end();
 
@@ -84,5 +87,6 @@ private:
     bool m_compilingChecker = false;
     JudgeJob m_job;
     int m_current = -1;
+    QThread* m_judging = nullptr; // the verdict of the current test being made
     bool m_running = false;
 };

@@ -39,11 +39,13 @@ QString seconds(qint64 ms) {
 }
 
 QByteArray readShown(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return AnswerCheck::NormaliseLineEnds(
-        AnswerCheck::WithoutByteOrderMark(file.read(kShownBytes)));
+    QByteArray start;
+    try {
+        start = TextFiles::readStart(path, kShownBytes);
+    } catch (const CommandError&) {
+        return {}; // a test whose file is gone or no regular file shows an empty pane
+    }
+    return AnswerCheck::NormaliseLineEnds(AnswerCheck::WithoutByteOrderMark(start));
 }
 
 QPlainTextEdit* pane(const char* name) {
@@ -385,9 +387,12 @@ void TestsWindow::start(JudgeJob job) {
         job.limits.memoryMb = m_memoryLimit->value();
         job.exact = m_exact->isChecked();
     }
-    QFile source(job.sourceFile);
     m_checkedFile = job.sourceFile;
-    m_checkedSource = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    try {
+        m_checkedSource = TextFiles::readBytes(job.sourceFile);
+    } catch (const CommandError&) {
+        m_checkedSource.clear();
+    }
     m_checkedTestsHash = std::async(std::launch::async, [tests = job.tests] {
                              return TestSetHash::Of(tests);
                          }).share();

@@ -149,6 +149,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     SettingsCommands::bind(*m_commands, *m_context);
     SnippetCommands::bind(*m_commands, *m_context);
     TemplateCommands::bind(*m_commands, *m_context);
+    m_commands->setMayEnd([this] { return FileCommands::mayDiscardText(*m_context); });
     m_tasks = new TaskCommands(*m_commands, *m_context, *m_statement,
                                [this] { return FileCommands::mayDiscardText(*m_context); });
     JudgeCommands::TaskLink link = m_tasks->link();
@@ -245,14 +246,19 @@ void MainWindow::startUp(const QString& exePath, const QStringList& arguments) {
         m_recovery->takeOver(*left);
     } else {
         const StartupFile file = StartUp(m_session, exePath, arguments);
+        if (!file.notice.isEmpty())
+            m_messages->appendPlainText(file.notice);
         m_editor->setBytes(file.text.value_or(QByteArray()));
         if (!file.caption.isEmpty())
             setWindowTitle(file.caption);
         SourceSaving::Remember(m_session.editing, m_session.editing.ActiveFile);
     }
     m_commands->run([this] {
-        if (const auto words = ReadKeywordFile(m_session.env))
-            m_editor->setCompletionWords(*words);
+        if (const auto file = ReadKeywordFile(m_session.env)) {
+            m_editor->setCompletionWords(file->words);
+            if (!file->notice.isEmpty())
+                m_messages->appendPlainText(file->notice);
+        }
     });
     m_processes->terminal.setTerminalProgram(m_session.env.TerminalProgram);
     m_version->setText(m_session.env.VersionText);

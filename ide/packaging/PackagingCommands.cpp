@@ -108,17 +108,15 @@ void copyLauncher(CommandContext& c) {
         return;
     const QString target = folder + "/" + text(LauncherDeployment::kDeployedLauncher);
     try {
+        // rwxr-xr-x rather than world-writable: nobody else may change what the pupil starts.
         TextFiles::writeBytes(
-            target, TextFiles::readBytes(c.session.env.IdeDir + LauncherDeployment::kLauncherFile));
+            target, TextFiles::readBytes(c.session.env.IdeDir + LauncherDeployment::kLauncherFile),
+            TextFiles::Mode::Executable);
     } catch (const CommandError&) {
-        // Like the permission change below, a copy that fails is not the pupil's concern here:
-        // the launcher then simply is not there to start.
+        // A copy that fails is not the pupil's concern here: the launcher then simply is not
+        // there to start.
     }
     Paths::enterFolder(folder);
-    // rwxr-xr-x rather than world-writable: nobody else may change what the pupil starts.
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::ExeOther);
 }
 
 void writeDesktopEntry(CommandContext& c) {

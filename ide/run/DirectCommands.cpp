@@ -12,10 +12,19 @@
 #include "run/Processes.h"
 #include "run/SourceFolder.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+#include <csignal>
 
 namespace DirectCommands {
 
@@ -30,7 +39,53 @@ void showCommand(CommandContext& c, const QString& program, const QStringList& a
 
 } // namespace
 
+namespace {
+
+// The compile that runs, and the command that shows it can be stopped.
+struct RunningCompile {
+    QPointer<QProcess> process;
+    QPointer<QAction> command;
+    std::function<void()> then; // what waits for the compile's end; dropped by a stop
+};
+
+RunningCompile& runningCompile() {
+    static RunningCompile running;
+    return running;
+}
+
+void showRunning(bool running) {
+    if (QAction* command = runningCompile().command)
+        command->setText(running ? QString::fromUtf8(BuildTexts::kStopCompile) : QString());
+}
+
+// The terminal's group is asked to end first (a terminal then hangs up on the compiler it
+// runs), then killed.
+void stopCompile(QProcess& process) {
+    runningCompile().then = nullptr;
+    const pid_t group = pid_t(process.processId());
+    if (group > 0)
+        ::kill(-group, SIGTERM);
+    QTimer::singleShot(2000, &process, [group] { ::kill(-group, SIGKILL); });
+}
+
+} // namespace
+
+bool Compiling() {
+    return !runningCompile().process.isNull();
+}
+
+void WhenCompiled(std::function<void()> next) {
+    if (Compiling())
+        runningCompile().then = std::move(next);
+    else
+        next();
+}
+
 void Compile(CommandContext& c) {
+    if (QProcess* running = runningCompile().process) {
+        stopCompile(*running);
+        return;
+    }
     const QByteArray text = c.editor.bytes();
     if (text.isEmpty())
         return;
@@ -56,7 +111,14 @@ void Compile(CommandContext& c) {
         DeriveProgramNames(editing.ActiveFile, source).MainClassName,
         ProgramClassFiles::TopLevelTypes(source));
     c.processes.compiler.setProgram(compiler, arguments);
-    c.processes.compiler.startAndWait();
+    // The window goes on while the terminal shows the compile; the same command stops it.
+    runningCompile().then = nullptr; // a wait left by a window that went
+    runningCompile().process = c.processes.compiler.startAttached(&c.window, [](int) {
+        showRunning(false);
+        if (auto next = std::exchange(runningCompile().then, nullptr))
+            next();
+    });
+    showRunning(true);
 }
 
 QString RunRefusal(const QString& classFolder, const ProgramNames& names) {
@@ -94,6 +156,7 @@ void Run(CommandContext& c) {
 
 void bind(CommandMap& commands, CommandContext& context) {
     CommandContext* c = &context;
+    runningCompile().command = commands.action("cmd.compile");
     commands.bind("cmd.compile", [c] { Compile(*c); });
 }
 

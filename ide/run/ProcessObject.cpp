@@ -1,11 +1,15 @@
 #include "run/ProcessObject.h"
 #include "app/CommandError.h"
+#include "run/BuildTexts.h"
 #include "run/CommandWords.h"
 #include "run/TerminalLaunch.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 
@@ -16,12 +20,12 @@ QString executablePath(const QString& name) {
         return QFileInfo(name).absoluteFilePath();
     const QString found = QStandardPaths::findExecutable(name);
     if (found.isEmpty())
-        throw CommandError(QString("Executable not found: \"%1\"").arg(name));
+        throw CommandError(QString::fromUtf8(BuildTexts::kProgramNotFound).arg(name));
     return found;
 }
 
 CommandError startFailure(const QString& program) {
-    return CommandError(QString("Could not start \"%1\"").arg(program));
+    return CommandError(QString::fromUtf8(BuildTexts::kCannotStart).arg(program));
 }
 
 } // namespace
@@ -79,4 +83,29 @@ int ProcessObject::startAndWait() {
         throw startFailure(name);
     process.waitForFinished(-1);
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QProcess* ProcessObject::startAttached(QObject* owner, std::function<void(int)> finished) {
+    auto* process = new QProcess(owner);
+    const QString name = configure(*process);
+    // A group of its own, so a stop reaches what the child started beside it too.
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    process->start();
+    // Starting is a fork and an exec: bounded, and the failure is said at once.
+    if (!process->waitForStarted(10000)) {
+        delete process;
+        throw startFailure(name);
+    }
+    // An owner going kills the child in the process's destructor, which still says it
+    // finished: nothing of the owner's may then be called.
+    const QPointer<QObject> alive(owner);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, finished, alive](int code, QProcess::ExitStatus status) {
+                         if (!alive)
+                             return;
+                         process->deleteLater();
+                         if (finished)
+                             finished(status == QProcess::NormalExit ? code : -1);
+                     });
+    return process;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QFlags>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QProcess;
 class TerminalDetector;
@@ -43,6 +45,11 @@ public:
     // Blocks the calling thread, without processing events, until the child ends; returns
     // its exit code (-1 after a crash). Throws CommandError when it cannot be started.
     int startAndWait();
+    // Starts the child as a QProcess of owner's, leading a process group of its own, and
+    // returns at once; finished gets its exit code (-1 after a crash or a stop) when it ends,
+    // and the process deletes itself then; not when it ends because owner goes.
+    // Throws CommandError when it cannot be started.
+    QProcess* startAttached(QObject* owner, std::function<void(int)> finished);
 
     ProcessOptions options() const { return m_options; }
 

@@ -5,6 +5,7 @@
 #include "app/Environment.h"
 #include "app/Paths.h"
 #include "app/ProgramClassFiles.h"
+#include "app/TextFiles.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/SourceSaving.h"
@@ -62,10 +63,8 @@ void runThroughScript(CommandContext& c, Script script) {
 
 void RunScriptInTerminal(CommandContext& c, const QString& scriptName) {
     // rwxr-xr-x rather than world-writable: nobody else may change what the terminal runs.
-    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    if (!QFile::setPermissions(scriptName, mode))
-        throw CommandError(QString::fromUtf8(BuildTexts::kCannotMakeExecutable).arg(scriptName));
+    // Set on the file itself: a link at the script's name is refused, never followed.
+    TextFiles::makeExecutable(scriptName);
     const QString command = TerminalScripts::TerminalCommandText(QDir::currentPath(), scriptName);
     c.messages.setPlainText(command);
     // The shown text is for the pupil; the terminal gets plain words. Many emulators run what

@@ -1,5 +1,6 @@
 #include "run/TerminalLaunch.h"
 #include "app/CommandError.h"
+#include "run/BuildTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -120,5 +121,5 @@ QString TerminalDetector::terminal() {
             return m_found;
         }
     }
-    throw CommandError("Could not detect X-Terminal program");
+    throw CommandError(QString::fromUtf8(BuildTexts::kNoTerminal));
 }

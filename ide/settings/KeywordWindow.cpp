@@ -1,6 +1,7 @@
 #include "settings/KeywordWindow.h"
 
 #include "app/CommandError.h"
+#include "app/Startup.h"
 #include "app/TextFiles.h"
 #include "commands/CommandMap.h"
 #include "editor/JavaEditor.h"
@@ -141,7 +142,8 @@ void KeywordWindow::activated() {
 
 void KeywordWindow::reload() {
     // Read first: a missing file keeps the entries shown.
-    const QStringList lines = TextFiles::readLines(KeywordFileToRead(m_env));
+    const QStringList lines =
+        TextFiles::readBoundedLines(KeywordFileToRead(m_env), kKeywordBounds).lines;
     m_entries.setEntries(lines);
     showEntries();
 }
@@ -198,7 +200,8 @@ void KeywordWindow::save() {
 }
 
 void KeywordWindow::exit() {
-    m_editor.setCompletionWords(m_saveFailed ? m_entries.entries()
-                                             : TextFiles::readLines(KeywordFileToRead(m_env)));
+    m_editor.setCompletionWords(
+        m_saveFailed ? m_entries.entries()
+                     : TextFiles::readBoundedLines(KeywordFileToRead(m_env), kKeywordBounds).lines);
     accept();
 }

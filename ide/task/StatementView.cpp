@@ -2,8 +2,11 @@
 
 #include "task/TaskFolder.h"
 
-#include <QFile>
+#include "app/CommandError.h"
+#include "app/TextFiles.h"
+
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
@@ -47,12 +50,15 @@ void StatementView::showStatement(const QString& folder, const QString& path, bo
     m_folder = folder;
     document()->clear();
     document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + '/'));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    try {
+        if (!TaskFolders::StaysInside(folder, path))
+            throw CommandError(path);
+        bytes = TextFiles::readStart(path, kMaxStatementBytes);
+    } catch (const CommandError&) {
         showNothing(path);
         return;
     }
-    const QByteArray bytes = file.read(kMaxStatementBytes);
     if (html)
         setHtml(Defused(decodedHtml(bytes)));
     else
@@ -66,9 +72,14 @@ void StatementView::showNothing(const QString& message) {
 }
 
 QVariant StatementView::loadResource(int type, const QUrl& name) {
-    // A refusal is an empty value, not a null one: on a null one the document would read a
-    // local file itself, or decode a data address.
-    const QVariant refused = QVariant(QByteArray());
+    // A refusal is never a null value: on one the document would read a local file itself,
+    // or decode a data address. A picture is refused with a picture: on undecodable bytes the
+    // text layout would load the address itself, relative to the working folder, from a
+    // pipe or a device too, and wait there for ever.
+    QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+    nothing.fill(Qt::transparent);
+    const QVariant refused =
+        type == QTextDocument::ImageResource ? QVariant(nothing) : QVariant(QByteArray());
     if (m_folder.isEmpty())
         return refused;
     const QUrl url = name.isRelative() ? document()->baseUrl().resolved(name) : name;
@@ -77,11 +88,17 @@ QVariant StatementView::loadResource(int type, const QUrl& name) {
     const QString path = url.toLocalFile();
     if (!TaskFolders::StaysInside(m_folder, path))
         return refused;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return refused;
-    const QByteArray bytes = file.read(kMaxResourceBytes);
+    QByteArray bytes;
+    try {
+        bytes = TextFiles::readBytes(path, kMaxResourceBytes);
+    } catch (const CommandError&) {
+        return refused; // a folder, a pipe, a device, a socket or a file too large
+    }
     if (type == QTextDocument::StyleSheetResource)
         return QString::fromUtf8(bytes);
+    if (type == QTextDocument::ImageResource) {
+        const QImage image = QImage::fromData(bytes);
+        return image.isNull() ? refused : QVariant(image);
+    }
     return bytes;
 }

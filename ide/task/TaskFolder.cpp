@@ -1,6 +1,8 @@
 #include "task/TaskFolder.h"
 
 #include "app/CommandError.h"
+#include "app/FolderBounds.h"
+#include "app/TextFiles.h"
 #include "task/TaskTexts.h"
 
 #include <QDir>
@@ -195,12 +197,18 @@ TaskFolder Read(const QString& folder) {
     TaskFolder task;
     task.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString ini = task.folder + QLatin1Char('/') + text(TaskTexts::kSettingsFile);
-    if (QFileInfo::exists(ini)) {
-        QFile file(ini);
-        if (!StaysInside(task.folder, ini) || !file.open(QIODevice::ReadOnly))
+    if (QFileInfo::exists(ini) || QFileInfo(ini).isSymLink()) {
+        QByteArray bytes;
+        try {
+            // A settings file is a few lines; a huge one is not read whole.
+            if (StaysInside(task.folder, ini))
+                bytes = TextFiles::readStart(ini, 64 * 1024);
+            else
+                throw CommandError(QString());
+        } catch (const CommandError&) {
             throw CommandError(text(TaskTexts::kCannotReadIni).arg(ini));
-        // A settings file is a few lines; a huge one is not read whole.
-        task.settings = ParseSettings(file.read(64 * 1024), ini, &task.messages);
+        }
+        task.settings = ParseSettings(bytes, ini, &task.messages);
     }
     const QString checker = task.checkerPath();
     if (!checker.isEmpty() &&
@@ -222,18 +230,7 @@ QString TaskFolderOf(const QString& file) {
 }
 
 bool StaysInside(const QString& folder, const QString& path) {
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QFileInfo info(path);
-    // A link to nothing would be written through to wherever it points.
-    if (info.isSymLink() && !info.exists())
-        return false;
-    // A file not made yet is judged by its folder, which must exist.
-    const QString real = info.exists() ? info.canonicalFilePath()
-                                       : QFileInfo(info.absolutePath()).canonicalFilePath() +
-                                             QLatin1Char('/') + info.fileName();
-    if (root.isEmpty() || real.isEmpty() || info.fileName() == QLatin1String(".."))
-        return false;
-    return real.startsWith(root + QLatin1Char('/'));
+    return FolderBounds::StaysInside(folder, path);
 }
 
 QString SecondsText(int ms) {

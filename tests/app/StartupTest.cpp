@@ -4,7 +4,9 @@
 #include "app/TextFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,12 +154,86 @@ TEST(KeywordFileTest, MissingPresentAndUnreadable) {
     EXPECT_FALSE(ReadKeywordFile(s.session.env).has_value());
 
     ide.write("key_java.ini", "public\nstatic void\nSystem.out.println();\n");
-    EXPECT_EQ(ReadKeywordFile(s.session.env),
-              QStringList({"public", "static void", "System.out.println();"}));
+    const auto read = ReadKeywordFile(s.session.env);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->words, QStringList({"public", "static void", "System.out.println();"}));
+    EXPECT_EQ(read->notice, "");
 
     QFile::remove(ide.file("key_java.ini"));
     ide.makeDir("key_java.ini"); // exists, but cannot be read as a file
     EXPECT_THROW(ReadKeywordFile(s.session.env), CommandError);
+}
+
+// Lines too long, not UTF-8, with control characters, past the last entry or the size allowed
+// are passed over and said once; the rest is the list.
+TEST(KeywordFileTest, ReadWithinBoundsAndWhatIsPassedOverIsSaidOnce) {
+    TempIdeFolder ide;
+    Started s = start(ide);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList words;
+        bool passedOver;
+    } cases[] = {
+        {"Plain", "\xEF\xBB\xBFpublic\r\n\tstatic\n", {"public", "\tstatic"}, false},
+        {"NotUtf8", "a\n\xFF\xFE\nb\n", {"a", "b"}, true},
+        {"Nul", QByteArray("a\nb\0c\nd\n", 8), {"a", "d"}, true},
+        {"Long",
+         "a\n" + QByteArray(201, 'x') + "\n" + QByteArray(200, 'y') + "\n",
+         {"a", QString(200, 'y')},
+         true},
+        {"Cyrillic", "Привет\n", {"Привет"}, false},
+    };
+    for (const auto& c : cases) {
+        ide.write("key_java.ini", c.bytes);
+        const auto read = ReadKeywordFile(s.session.env);
+        ASSERT_TRUE(read.has_value()) << c.name;
+        EXPECT_EQ(read->words, c.words) << c.name;
+        EXPECT_EQ(!read->notice.isEmpty(), c.passedOver) << c.name;
+    }
+    QByteArray many;
+    for (int i = 0; i < kKeywordBounds.maxLines + 10; ++i)
+        many += "w" + QByteArray::number(i) + "\n";
+    ide.write("key_java.ini", many);
+    const auto read = ReadKeywordFile(s.session.env);
+    EXPECT_EQ(read->words.size(), kKeywordBounds.maxLines);
+    EXPECT_EQ(read->notice, "В файле «key_java.ini» пропущено то, что не подходит: строки "
+                            "длиннее 200 знаков, не в кодировке UTF-8 или с управляющими знаками, "
+                            "и всё сверх 2000 строк или 512 КБ.");
+}
+
+// 30 MB of random bytes: read in bounds, quickly and without holding all of it.
+TEST(KeywordFileTest, ThirtyMegabytesOfRandomBytesAreReadWithinBounds) {
+    TempIdeFolder ide;
+    Started s = start(ide);
+    QByteArray random(30 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(34);
+    generator.fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+    ide.write("key_java.ini", random);
+    random.clear();
+    QElapsedTimer clock;
+    clock.start();
+    const auto read = ReadKeywordFile(s.session.env);
+    EXPECT_LT(clock.elapsed(), 2000);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_LE(read->words.size(), kKeywordBounds.maxLines);
+    qint64 characters = 0;
+    for (const QString& word : read->words)
+        characters += word.size();
+    EXPECT_LE(characters, kKeywordBounds.maxBytes);
+    EXPECT_FALSE(read->notice.isEmpty());
+}
+
+// A jdk.ini whose first line holds NUL bytes: the line is passed over (the system's tools
+// stand in), the terminal line keeps its place, and the pupil is told in Russian.
+TEST(StartupTest, AJdkIniWithNulBytesIsPassedOverAndSaid) {
+    TempIdeFolder ide;
+    ide.write("jdk.ini", QByteArray("/opt/j\0dk\nxterm\n", 15));
+    const Started s = start(ide);
+    EXPECT_EQ(s.session.env.JdkDir, "");
+    EXPECT_EQ(s.session.env.TerminalProgram, "xterm");
+    EXPECT_TRUE(s.file.notice.startsWith("В файле «jdk.ini» пропущено"))
+        << s.file.notice.toStdString();
 }
 
 } // namespace

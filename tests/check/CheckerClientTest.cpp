@@ -121,6 +121,61 @@ TEST(CheckerClientTest, CheckerThatDiesMidRequestIsReportedAndStartedAgain) {
     EXPECT_EQ(s.client.starts(), 2);
 }
 
+TEST(CheckerClientTest, TheTimeLimitGrowsWithTheTextAndForAFreshChecker) {
+    CheckRequest small, large;
+    small.text = "class A {}\n";
+    large.text = QByteArray(100000, 'x');
+    EXPECT_EQ(CheckerClient::TimeLimitMs(small, false, 5000), 5000);
+    EXPECT_EQ(CheckerClient::TimeLimitMs(large, false, 5000), 10000);
+    EXPECT_EQ(CheckerClient::TimeLimitMs(small, true, 5000), 15000);
+}
+
+// A checker that never finishes a text: past the limit it is replaced, its answer never
+// comes, the error list hears once that the text takes too long, and the one-line error sent
+// behind it is answered by the fresh checker within the limit and a second.
+TEST(CheckerClientTest, ACheckerStuckPastTheLimitIsReplacedAndTheNextTextIsChecked) {
+    StandIn s("stuck-on-slow");
+    s.client.setTimeLimitBase(1000);
+    QList<int> answered;
+    QList<std::pair<QString, int>> unavailable;
+    QObject::connect(&s.client, &CheckerClient::answered,
+                     [&](const CheckAnswer& a) { answered << a.id; });
+    QObject::connect(&s.client, &CheckerClient::unavailable, [&](const QString& reason, int id) {
+        unavailable.append({reason, id});
+    });
+    // A warm checker first, so the limit is the base alone.
+    const int warm = s.client.send(requestFor("/p/Hello.java", kBroken));
+    ASSERT_TRUE(waitUntil([&] { return answered.contains(warm); }, 20000));
+    const int limit = CheckerClient::TimeLimitMs(requestFor("/p/Hello.java", "SLOW"), false, 1000);
+
+    const int slow = s.client.send(requestFor("/p/Hello.java", "class SLOW {}\n"));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(s.scratch.file("stuck.pid")); }));
+    const qint64 stuck = s.client.processId();
+    ASSERT_TRUE(waitUntil([&] { return !unavailable.isEmpty(); }, limit + 5000));
+    EXPECT_EQ(unavailable, (QList<std::pair<QString, int>>{
+                               {QString::fromUtf8(DiagnosticTexts::kTooSlow).arg(1), slow}}));
+    EXPECT_TRUE(waitUntil([&] { return !alive(stuck); })) << "the stuck checker was left";
+    EXPECT_FALSE(answered.contains(slow));
+
+    // The next edit is checked as ever, by the fresh checker.
+    const int again = s.client.send(requestFor("/p/Hello.java", kBroken));
+    ASSERT_TRUE(waitUntil([&] { return answered.contains(again); }, 20000));
+
+    // Stuck again, with the next edit's one-line error waiting behind it.
+    QFile::remove(s.scratch.file("stuck.pid"));
+    unavailable.clear();
+    s.client.send(requestFor("/p/Hello.java", "class SLOW {}\n"));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(s.scratch.file("stuck.pid")); }));
+    QElapsedTimer clock;
+    clock.start();
+    const int next = s.client.send(requestFor("/p/Hello.java", "class Hello { int x = 5 }\n"));
+    ASSERT_TRUE(waitUntil([&] { return answered.contains(next); }, limit + 10000));
+    EXPECT_LE(clock.elapsed(), limit + 1000);
+    // The stuck one was out of date by then: nothing is said about it.
+    EXPECT_TRUE(unavailable.isEmpty());
+    EXPECT_EQ(s.client.starts(), 3);
+}
+
 TEST(CheckerClientTest, MissingJavaOrCompilerIsReportedNotThrown) {
     CheckerClient noJava;
     noJava.setCommand("/nonexistent/jdk/bin/java", {"-jar", "x.jar"});

@@ -2,6 +2,7 @@
 // real window manager, the keys pressed through the X server, the variables read the way a
 // screen reader reads them. Runs in e2e_judge_tests, whose main() starts that X server.
 
+#include "EnvironmentGuard.h"
 #include "TempIdeFolder.h"
 #include "WaitUntil.h"
 #include "WindowFixture.h"
@@ -16,6 +17,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -50,14 +52,28 @@ QStringList heardRows(QTreeWidget* tree) {
     return rows;
 }
 
-// Java processes with a word of their command line ending in what: the stepper's jar or the
-// pupil's class.
+// The mark every process this test's editor starts inherits, whatever becomes of its parent:
+// another editor on the machine (a developer's own, a second test run) carries another.
+QByteArray ownMark() {
+    static const QByteArray mark =
+        "OMBREL_TEST_EDITOR=" + QByteArray::number(QCoreApplication::applicationPid()) + "-" +
+        QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+    return mark;
+}
+
+bool carriesOwnMark(const QString& pid) {
+    QFile environ("/proc/" + pid + "/environ");
+    return environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(ownMark());
+}
+
+// Java processes of this test's editor with a word of their command line ending in what: the
+// stepper's jar or the pupil's class.
 QList<qint64> javaNaming(const QByteArray& what) {
     QList<qint64> found;
     for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
-        if (!number)
+        if (!number || !carriesOwnMark(entry))
             continue;
         QFile file("/proc/" + entry + "/cmdline");
         if (!file.open(QIODevice::ReadOnly))
@@ -97,6 +113,10 @@ TEST(DebugOnDisplayTest, F7ThenF8ThreeTimesShowsTheLoopVariableWithTheCodeInFron
     if (QGuiApplication::platformName() != "xcb")
         GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed: no run on a real X server";
     TempIdeFolder pupil;
+    // Processes of this run carry the mark; another editor's on the same machine do not.
+    VariableGuard markKept("OMBREL_TEST_EDITOR");
+    const QByteArray mark = ownMark();
+    qputenv("OMBREL_TEST_EDITOR", mark.mid(mark.indexOf('=') + 1));
     WindowFixture f;
     ASSERT_TRUE(openInFront(f, pupil.write("Count.java", kCount)));
     using State = DebugSession::State;
@@ -124,6 +144,14 @@ TEST(DebugOnDisplayTest, F7ThenF8ThreeTimesShowsTheLoopVariableWithTheCodeInFron
     if (qEnvironmentVariableIsSet("OMBREL_SHOT"))
         QProcess::execute("import", {"-window", "root", qEnvironmentVariable("OMBREL_SHOT")});
 
+    // Another editor's stepper on the same machine, without this test's mark: it runs on
+    // after this run's stop and must not count.
+    QProcess other;
+    QProcessEnvironment otherEnvironment = QProcessEnvironment::systemEnvironment();
+    otherEnvironment.remove("OMBREL_TEST_EDITOR");
+    other.setProcessEnvironment(otherEnvironment);
+    other.start("bash", {"-c", "exec -a java perl -e 'sleep 120' ombrel-stepper.jar"});
+    ASSERT_TRUE(other.waitForStarted(5000));
     const QList<qint64> run = javaNaming("Count") + javaNaming("ombrel-stepper.jar");
     ASSERT_GE(run.size(), 2) << "the stepper and the program run";
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "ctrl+F2"}), 0);
@@ -133,6 +161,9 @@ TEST(DebugOnDisplayTest, F7ThenF8ThreeTimesShowsTheLoopVariableWithTheCodeInFron
         [&] { return javaNaming("Count").isEmpty() && javaNaming("ombrel-stepper.jar").isEmpty(); },
         5000))
         << "a java of the run runs on after «Остановить»";
+    EXPECT_EQ(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished(5000);
     EXPECT_FALSE(f.window->editor()->isReadOnly());
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 }

@@ -1,6 +1,8 @@
+#include "WaitUntil.h"
 #include "WindowFixture.h"
 #include "XtermTest.h"
 #include "editor/JavaEditor.h"
+#include "run/DirectCommands.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -117,9 +119,9 @@ protected:
     QProcess firstWindow;
 };
 
-// The compile waits for javac, so the run that follows at once runs the class just compiled,
-// not the one before; then the compile-and-run script runs from the same folder, whose name
-// has blanks and quotes in it.
+// The compile goes on beside the window; a run pressed at once waits for it, so it runs the
+// class just compiled, not the one before; then the compile-and-run script runs from the
+// same folder, whose name has blanks and quotes in it.
 TEST_P(TerminalEmulatorTest, TheNewProgramRuns) {
     WindowFixture f;
     f.ide.write("jdk.ini", ("\n" + name + "\n").toUtf8());
@@ -129,13 +131,15 @@ TEST_P(TerminalEmulatorTest, TheNewProgramRuns) {
     f.trigger("cmd.toggle_io");
     f.trigger("cmd.compile");
     ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
-    ASSERT_TRUE(QFile::exists(folder + "/Main.class"))
-        << "the compile returned before javac ended, or javac never ran";
+    ASSERT_TRUE(WaitUntil([] { return !DirectCommands::Compiling(); }, 60000));
+    ASSERT_TRUE(QFile::exists(folder + "/Main.class")) << "javac never ran";
 
     f.window->editor()->setBytes(program("вторая"));
     f.trigger("cmd.compile");
     f.trigger("cmd.io_run");
     ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    // The run waits for the compile's end, which the window's events bring.
+    ASSERT_TRUE(WaitUntil([] { return !DirectCommands::Compiling(); }, 60000));
     const QString result = folder + "/result.txt";
     EXPECT_EQ(QString::fromUtf8(WaitForFileBytes(result, "вторая", 60000)), "вторая")
         << "the direct compile and run in " << name.toStdString();

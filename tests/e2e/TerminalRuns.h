@@ -2,7 +2,9 @@
 
 #include "EnvironmentGuard.h"
 #include "WindowFixture.h"
+#include "WaitUntil.h"
 #include "io/IoPanel.h"
+#include "run/DirectCommands.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -60,6 +62,8 @@ inline void ExpectPanelCompilesAndRuns(const QString& folderName) {
     f.trigger("cmd.io_save");
     f.trigger("cmd.compile");
     ASSERT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    // The compile goes on beside the window until its terminal closes.
+    EXPECT_TRUE(WaitUntil([] { return !DirectCommands::Compiling(); }, 60000));
     EXPECT_TRUE(QFile::exists(f.ide.file(folderName + "/Main.class")));
 
     f.trigger("cmd.io_run");

@@ -1,8 +1,11 @@
+#include "app/Startup.h"
 #include "editor/CompletionRules.h"
 #include "editor/JavaEditor.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +186,30 @@ TEST(CompletionTest, TypingABlankOrBracketClosesThePopup) {
     f.type("(");
     EXPECT_EQ(f.editor.completionPopup(), nullptr);
     EXPECT_EQ(f.editor.bytes(), "pu(");
+}
+
+// The largest list key_java.ini may give, every entry as long as allowed: the popup opens and
+// follows typing without a wait the pupil would notice.
+TEST(CompletionTest, TheLargestListAllowedStaysQuick) {
+    QStringList words;
+    for (int i = 0; i < kKeywordBounds.maxLines; ++i)
+        words << QString("w%1")
+                     .arg(i, 5, 10, QChar('0'))
+                     .leftJustified(kKeywordBounds.maxLineLength, 'x');
+    CompletionFixture f(words, "    w");
+    QElapsedTimer clock;
+    clock.start();
+    f.ctrlSpace();
+    const qint64 shown = clock.elapsed();
+    ASSERT_NE(f.editor.completionPopup(), nullptr);
+    clock.restart();
+    f.type("0150");
+    const qint64 followed = clock.elapsed();
+    std::printf("completion of %d entries: shown in %lld ms, four letters followed in %lld ms\n",
+                int(words.size()), shown, followed);
+    EXPECT_LT(shown, 500);
+    EXPECT_LT(followed, 500);
+    EXPECT_EQ(f.selectedRow(), 1500);
 }
 
 TEST(CompletionRulesTest, WordAndNameBoundaries) {

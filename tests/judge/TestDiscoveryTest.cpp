@@ -1,7 +1,10 @@
 #include "judge/TestDiscovery.h"
 #include "TempIdeFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +45,38 @@ TEST(TestDiscoveryTest, PlainLayoutWinsWhenANumberHasBoth) {
     for (const char* name : {"01", "01.a", "01.in", "01.out"})
         f.write(name, "");
     expectTests(f, TestDiscovery::discover(f.path()), {{"01", "01", "01.a"}});
+}
+
+// Links that lead out of the program's folder, to a file or to nothing, and a named pipe are no
+// test files: an input is no test, an answer is none; a link that stays inside counts.
+TEST(TestDiscoveryTest, LinksOutOfTheProgramFolderAndPipesAreNoTestFiles) {
+    TempIdeFolder outside, program;
+    const QString tests = program.makeDir("tests");
+    const QString secret = outside.write("secret", "1 2\n");
+    program.write("tests/01", "1\n");
+    program.write("inside", "3\n");
+    program.write("tests/05", "5\n");
+    const struct {
+        const char* name;
+        QString to;
+    } links[] = {{"01.a", secret},
+                 {"02", secret},
+                 {"02.a", secret},
+                 {"03", outside.file("none")},
+                 {"04", program.file("inside")},
+                 {"05.a", outside.file("none")}};
+    for (const auto& l : links)
+        ASSERT_EQ(::symlink(QFile::encodeName(l.to).constData(),
+                            QFile::encodeName(tests + "/" + l.name).constData()),
+                  0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tests + "/06").constData(), 0644), 0);
+    const QList<TestCase> found = TestDiscovery::discover(tests);
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found[0].name, "01");
+    EXPECT_EQ(found[0].answerPath, "");
+    EXPECT_EQ(found[1].name, "04");
+    EXPECT_EQ(found[2].name, "05");
+    EXPECT_EQ(found[2].answerPath, "");
 }
 
 TEST(TestDiscoveryTest, MissingFolderHasNoTests) {

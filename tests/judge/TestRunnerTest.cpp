@@ -314,6 +314,32 @@ TEST(TestRunnerTest, RunsTestsInOrderEachInAFreshFolder) {
     EXPECT_GT(results[2].timeMs, 0);
 }
 
+// A test with 500 MB of input (two numbers, then a sparse run of zero bytes the program never
+// reads): it is copied beside the window's thread, whose events never wait 100 ms.
+TEST(TestRunnerTest, AHugeInputKeepsTheWindowAnswering) {
+    PupilFolder pupil("sum/Main.java");
+    pupil.addTest("01", "20 22\n", "42");
+    {
+        QFile input(pupil.folder.file("tests/01"));
+        ASSERT_TRUE(input.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(input.resize(500LL * 1024 * 1024));
+    }
+    TestRunner runner;
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    tick.start(10);
+    const QList<TestResult> results = RunToEnd(runner, JobFor(pupil, "Main"));
+    tick.stop();
+    QFile::remove(pupil.folder.file("tests/01"));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].verdict, Verdict::Ok) << results[0].detail.toStdString();
+    EXPECT_LE(longestGap, 100) << "the window's thread went that long without events";
+}
+
 // What a program started goes with it, whether it ended by itself or was stopped, and also
 // when it left the program's process group and session.
 TEST(TestRunnerTest, NoProcessOutlivesTheRunOrItsStop) {

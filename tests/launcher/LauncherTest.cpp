@@ -179,8 +179,8 @@ TEST_F(LauncherTest, MissingJavaIsReportedWithFailure) {
         QString expected;
     };
     const Case cases[] = {
-        {"/nowhere/jdk\nMain\n", "Executable not found: \"/nowhere/jdk/bin/java\""},
-        {"\nMain\n", "Executable not found: \"java\""},
+        {"/nowhere/jdk\nMain\n", "Не найдена программа \"/nowhere/jdk/bin/java\""},
+        {"\nMain\n", "Не найдена программа \"java\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);

@@ -370,7 +370,7 @@ TEST_F(FileCommandsTest, CheatSheetOpensInTheBrowserBesideTheEditor) {
 
     qputenv("PATH", "/nonexistent");
     f.trigger("cmd.cheat_sheet");
-    EXPECT_EQ(f.dialogs.errors.value(0), "Executable not found: \"chromium-browser\"");
+    EXPECT_EQ(f.dialogs.errors.value(0), "Не найдена программа \"chromium-browser\"");
 }
 
 } // namespace

@@ -405,6 +405,30 @@ TEST_F(MainWindowTest, ErrorWrapperOffersToGoOnOrToEnd) {
     EXPECT_EQ(f.dialogs.errors.last(), "boom");
 }
 
+// Ending from the error dialog asks about unsaved text first: "Отмена" goes back to the
+// text, "Сохранить" saves it and then ends.
+TEST_F(MainWindowTest, EndingFromTheErrorDialogAsksAboutUnsavedTextFirst) {
+    const QString file = f.ide.write("A.java", "class A {}\n");
+    f.start({file});
+    const QByteArray typed = "// typed\n";
+    f.window->editor()->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, typed.size(),
+                                      typed.constData());
+    ASSERT_TRUE(f.window->editor()->isTextModified());
+    f.dialogs.goOnAfterError = false;
+    f.dialogs.unsavedAnswer = UnsavedAnswer::Cancel;
+    f.window->commands().run([] { throw CommandError("Не удалось записать файл"); });
+    EXPECT_EQ(f.dialogs.saveChangesQuestions.size(), 1);
+    QTimer::singleShot(300, [] { QApplication::exit(7); }); // nothing else ends the loop
+    EXPECT_EQ(QApplication::exec(), 7) << "the program ended although the pupil cancelled";
+
+    f.dialogs.unsavedAnswer = UnsavedAnswer::Save;
+    f.window->commands().run([] { throw CommandError("Не удалось записать файл"); });
+    EXPECT_EQ(f.dialogs.saveChangesQuestions.size(), 2);
+    QTimer::singleShot(5000, [] { QApplication::exit(99); }); // a hang fails, not blocks
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(f.ide.read("A.java"), "// typed\nclass A {}\n");
+}
+
 TEST_F(MainWindowTest, AboutAndAuthorWindowsOpenModally) {
     const struct {
         const char* id;

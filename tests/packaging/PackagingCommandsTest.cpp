@@ -327,7 +327,8 @@ TEST_F(PackagingCommandsTest, JarBuildFailuresGoToTheErrorDialog) {
     open(kPlain);
     qputenv("PATH", "");
     f.trigger("cmd.build_jar");
-    EXPECT_EQ(f.dialogs.errors.last(), "Could not detect X-Terminal program");
+    EXPECT_EQ(f.dialogs.errors.last(),
+              "Не найдена программа терминала: укажите её в окне «Параметры».");
     EXPECT_EQ(f.ide.read("prog/MYMANIFEST.MF"), "main-class: Main\n\n");
     EXPECT_TRUE(pane().endsWith("*.class ")) << pane().toStdString();
 }

@@ -1,13 +1,19 @@
+#include "run/DirectCommands.h"
 #include "EnvironmentGuard.h"
 #include "RecordingTerminal.h"
+#include "WaitUntil.h"
 #include "WindowFixture.h"
 #include "editor/JavaEditor.h"
 #include "io/IoPanel.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +50,11 @@ protected:
         f.start({source});
     }
     QString pane() const { return f.window->messagePane()->toPlainText(); }
+    // The compile goes on beside the window; this waits until its terminal has closed.
+    void compile() {
+        f.trigger("cmd.compile");
+        EXPECT_TRUE(WaitUntil([] { return !DirectCommands::Compiling(); }, 60000));
+    }
     QString errors() const { return f.dialogs.errors.join('\n'); }
 
     EnvironmentGuard guard;
@@ -74,7 +85,7 @@ TEST_P(CompileTest, SavesAndCompilesInTheDetectedTerminal) {
     f.window->editor()->setBytes(text);
     f.window->setWindowTitle("demo.Main"); // as a direct run of a packaged class leaves it
 
-    f.trigger("cmd.compile");
+    compile();
     ASSERT_TRUE(errors().isEmpty()) << errors().toStdString();
 
     const QString compiler = c.fakeJdk ? jdk + "/bin/javac" : QString("/bin/javac");
@@ -90,7 +101,6 @@ TEST_P(CompileTest, SavesAndCompilesInTheDetectedTerminal) {
     EXPECT_EQ(f.window->windowTitle(), source);
     EXPECT_EQ(QDir::currentPath(), folder);
     EXPECT_EQ(f.session.editing.PackageName, c.withOutputFolder ? "demo" : "");
-    // The command waits for the terminal, so its work is done when the command returns.
     EXPECT_TRUE(terminal.finished());
     if (c.classFile)
         EXPECT_TRUE(QFile::exists(folder + "/" + c.classFile)) << terminal.output().toStdString();
@@ -128,7 +138,7 @@ TEST_P(RelativeNameTest, EveryLaterCommandReachesTheSameFile) {
 
     for (const QByteArray text : {"class Hello { int a; }\n", "class Hello { int b; }\n"}) {
         f.window->editor()->setBytes(text);
-        f.trigger("cmd.compile");
+        compile();
         ASSERT_TRUE(errors().isEmpty()) << errors().toStdString();
         EXPECT_EQ(f.ide.read("my work/sub/Hello.java"), text);
         EXPECT_EQ(QDir::currentPath(), folder + "/sub");
@@ -149,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Typed, RelativeNameTest, ::testing::Values("Hello.java"
 TEST_F(DirectCommandsTest, RunStartsTheLastCompiledClassWithoutSaving) {
     open(kSumProgram);
     f.ide.write("my work/input.txt", "20 22\n");
-    f.trigger("cmd.compile");
+    compile();
     terminal.forget();
     f.window->editor()->insertAt("// not saved\n", 0, 0);
 
@@ -172,7 +182,7 @@ TEST_F(DirectCommandsTest, RunStartsTheLastCompiledClassWithoutSaving) {
 TEST_F(DirectCommandsTest, PackagedClassRunsByItsFullName) {
     open("package demo;\n" + kSumProgram);
     f.ide.write("my work/input.txt", "1 2\n");
-    f.trigger("cmd.compile");
+    compile();
     terminal.forget();
 
     f.trigger("cmd.io_run");
@@ -182,7 +192,7 @@ TEST_F(DirectCommandsTest, PackagedClassRunsByItsFullName) {
     EXPECT_EQ(terminal.arguments(), QStringList({"-e", "/bin/java", "-cp", folder, "demo.Main"}));
     EXPECT_EQ(f.ide.read("my work/output.txt"), "Сумма 3\n");
 
-    f.trigger("cmd.compile"); // the caption names the file again
+    compile(); // the caption names the file again
     EXPECT_EQ(f.window->windowTitle(), source);
 }
 
@@ -199,12 +209,14 @@ TEST_F(DirectCommandsTest, AfterAFailedCompileTheRunStartsNothingAndSaysWhy) {
         f.ide.write("my work/input.txt", "20 22\n");
         QFile::remove(folder + "/output.txt");
         f.trigger("cmd.compile");
+        ASSERT_TRUE(WaitUntil([] { return !DirectCommands::Compiling(); }, 60000));
         ASSERT_TRUE(QFile::exists(folder + "/" + c.classFile)) << terminal.output().toStdString();
         terminal.forget();
 
         f.window->editor()->setBytes(c.package +
                                      QByteArray(kSumProgram).replace("pw.close();", "pw.close()"));
         f.trigger("cmd.compile");
+        ASSERT_TRUE(WaitUntil([] { return !DirectCommands::Compiling(); }, 60000));
         EXPECT_TRUE(terminal.output().contains("error: ';' expected"))
             << terminal.output().toStdString();
         EXPECT_FALSE(QFile::exists(folder + "/" + c.classFile));
@@ -220,6 +232,40 @@ TEST_F(DirectCommandsTest, AfterAFailedCompileTheRunStartsNothingAndSaysWhy) {
         EXPECT_FALSE(terminal.started());
         EXPECT_FALSE(QFile::exists(folder + "/output.txt"));
     }
+}
+
+// A compiler that never ends: the window goes on answering, the panel's button turns into
+// "Остановить", and pressing it ends the terminal and the compiler in it.
+TEST_F(DirectCommandsTest, ASlowCompileLeavesTheWindowAnsweringAndStops) {
+    const QString jdk = f.ide.makeDir("jdk");
+    f.ide.makeDir("jdk/bin");
+    WriteScript(f.ide, "jdk/bin/javac", "echo $$ > \"$0.pid\"\nexec sleep 600\n");
+    open(kSumProgram, jdk);
+    f.window->ioPanel()->setVisible(true);
+    auto* button = f.window->ioPanel()->findChild<QToolButton*>("cmd.compile");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->accessibleName(), "Компилировать");
+    QElapsedTimer clock;
+    clock.start();
+    f.trigger("cmd.compile");
+    EXPECT_LT(clock.elapsed(), 2000) << "the command waited for the compiler";
+    ASSERT_TRUE(WaitForFile(f.ide.file("jdk/bin/javac.pid"), 20000));
+    const pid_t compiler = f.ide.read("jdk/bin/javac.pid").trimmed().toInt();
+    // The window's own events go on while the compiler runs.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(20);
+    QTest::qWait(500);
+    EXPECT_GE(ticks, 10);
+    EXPECT_TRUE(DirectCommands::Compiling());
+    EXPECT_EQ(button->accessibleName(), "Остановить");
+    button->click();
+    EXPECT_TRUE(WaitUntil([] { return !DirectCommands::Compiling(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ::kill(compiler, 0) != 0; }, 5000))
+        << "the compiler outlived the stop";
+    EXPECT_EQ(button->accessibleName(), "Компилировать");
+    EXPECT_TRUE(errors().isEmpty()) << errors().toStdString();
 }
 
 TEST_F(DirectCommandsTest, EmptyEditorDoesNothing) {
@@ -245,7 +291,8 @@ TEST_F(DirectCommandsTest, FailuresGoToTheErrorDialog) {
     open(kSumProgram);
     qputenv("PATH", bin.file("nothing-here").toLocal8Bit());
     f.trigger("cmd.compile");
-    EXPECT_EQ(f.dialogs.errors.last(), "Could not detect X-Terminal program");
+    EXPECT_EQ(f.dialogs.errors.last(),
+              "Не найдена программа терминала: укажите её в окне «Параметры».");
     EXPECT_EQ(pane(), "/bin/javac -encoding utf8 " + source);
 }
 

@@ -149,19 +149,19 @@ TEST_P(StartErrorTest, BothStartsReportTheError) {
     EXPECT_EQ(errorOf([&] { process.startAndWait(); }), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartErrorTest,
-                         ::testing::Values(ErrorCase{"UnknownProgram", kDirect, "",
-                                                     "no-such-tool-xyz -v", false,
-                                                     "Executable not found: \"no-such-tool-xyz\""},
-                                           ErrorCase{"UnknownTerminal", kConsole, "that-name", "sh",
-                                                     false, "Executable not found: \"that-name\""},
-                                           ErrorCase{"NoTerminalDetected", kConsole, "", "sh", true,
-                                                     "Could not detect X-Terminal program"},
-                                           ErrorCase{"NotExecutable", kQuiet, "", "notexec", false,
-                                                     "Could not start \"notexec\""},
-                                           ErrorCase{"EmptyCommand", kDirect, "", "", false,
-                                                     "Executable not found: \"\""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartErrorTest,
+    ::testing::Values(ErrorCase{"UnknownProgram", kDirect, "", "no-such-tool-xyz -v", false,
+                                "Не найдена программа \"no-such-tool-xyz\""},
+                      ErrorCase{"UnknownTerminal", kConsole, "that-name", "sh", false,
+                                "Не найдена программа \"that-name\""},
+                      ErrorCase{"NoTerminalDetected", kConsole, "", "sh", true,
+                                "Не найдена программа терминала: укажите её в окне «Параметры»."},
+                      ErrorCase{"NotExecutable", kQuiet, "", "notexec", false,
+                                "Не удалось запустить \"notexec\""},
+                      ErrorCase{"EmptyCommand", kDirect, "", "", false,
+                                "Не найдена программа \"\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class ProcessRunTest : public ProcessObjectTest {
 protected:

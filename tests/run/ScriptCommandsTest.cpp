@@ -213,7 +213,7 @@ TEST_F(ScriptCommandsTest, FailuresGoToTheErrorDialog) {
     open(kProgram);
     f.window->processes().terminal.setTerminalProgram("no-such-terminal-xyz");
     f.trigger("cmd.script_compile_run");
-    EXPECT_EQ(f.dialogs.errors.last(), "Executable not found: \"no-such-terminal-xyz\"");
+    EXPECT_EQ(f.dialogs.errors.last(), "Не найдена программа \"no-such-terminal-xyz\"");
     EXPECT_TRUE(QFileInfo(folder + "/0_compile_run.sh").isExecutable());
 }
 

@@ -226,7 +226,7 @@ TEST(TerminalDetectorRunTest, NoTerminalOnPathIsAnError) {
         detector.terminal();
         FAIL() << "no error";
     } catch (const CommandError& e) {
-        EXPECT_EQ(e.text(), "Could not detect X-Terminal program");
+        EXPECT_EQ(e.text(), "Не найдена программа терминала: укажите её в окне «Параметры».");
     }
 }
 

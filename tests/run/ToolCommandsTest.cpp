@@ -92,7 +92,7 @@ TEST_F(ToolCommandsTest, SystemToolsWhenNoJdkFolderIsSet) {
 
     // Newer JDKs have no applet viewer: the start fails before the pane is touched.
     f.trigger("cmd.run_applet");
-    EXPECT_EQ(f.dialogs.errors.value(0), "Executable not found: \"/bin/appletviewer\"");
+    EXPECT_EQ(f.dialogs.errors.value(0), "Не найдена программа \"/bin/appletviewer\"");
     EXPECT_EQ(pane(), "/bin/java -jar " + folder + "/Hello.jar");
 }
 

@@ -4,6 +4,7 @@
 #include "task/TaskFolder.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -14,7 +15,57 @@
 #include <QTextImageFormat>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
+
+// While it lives, the test's standard input is a pipe nobody writes, and every named pipe
+// given is watched: whatever still waits on one after a second is let go (the pipe opened
+// for writing and closed, so the reader gets its end), and said.
+class PipeWatch {
+public:
+    explicit PipeWatch(QStringList fifos) : m_fifos(std::move(fifos)) {
+        int ends[2];
+        if (::pipe(ends) == 0) {
+            m_savedStdin = ::dup(0);
+            ::dup2(ends[0], 0);
+            ::close(ends[0]);
+            m_stdinWriter = ends[1];
+        }
+        m_thread = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            for (const QString& fifo : m_fifos) {
+                // Opening for writing without waiting succeeds only when a reader waits.
+                const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    m_stuck = true;
+                    ::close(fd);
+                }
+            }
+            if (m_stdinWriter >= 0)
+                ::close(m_stdinWriter);
+        });
+    }
+    ~PipeWatch() {
+        m_thread.join();
+        if (m_savedStdin >= 0) {
+            ::dup2(m_savedStdin, 0);
+            ::close(m_savedStdin);
+        }
+    }
+    bool stuck() const { return m_stuck; }
+
+private:
+    QStringList m_fifos;
+    int m_savedStdin = -1;
+    int m_stdinWriter = -1;
+    std::atomic<bool> m_stuck{false};
+    std::thread m_thread;
+};
 
 // The pictures the document holds, by name, with whether each one loaded.
 QMap<QString, bool> pictures(StatementView& view) {
@@ -35,7 +86,8 @@ QMap<QString, bool> pictures(StatementView& view) {
                 image = resource.value<QPixmap>().toImage();
             else
                 image.loadFromData(resource.toByteArray());
-            found[name] = !image.isNull();
+            // A refused picture stands as a single clear pixel; the fixtures' are larger.
+            found[name] = !image.isNull() && image.size() != QSize(1, 1);
         }
     return found;
 }
@@ -135,6 +187,46 @@ TEST(StatementViewTest, ScriptsAndResourcesFromOutsideTheFolderAreNeitherShownNo
         EXPECT_EQ(shown.value(dataUrl, true), false) << name;
         EXPECT_FALSE(server.waitForNewConnection(200))
             << name << ": the remote picture was fetched";
+    }
+}
+
+// Pictures named by an absolute path, through a link, as a device, a named pipe or a file of
+// the system: none of them is loaded, and nothing waits on a pipe or on standard input.
+TEST(StatementViewTest, PicturesOutsideTheFolderOrNotRegularFilesAreNeverLoaded) {
+    TaskCopy copy("sum");
+    const QByteArray png = copy.read("рисунок.png");
+    const QString outside = copy.parent.write("чужой.png", png);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(),
+                        QFile::encodeName(copy.file("ссылка.png")).constData()),
+              0);
+    const QString fifo = copy.file("канал.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QStringList sources = {
+        outside,     "ссылка.png",         "канал.png",         fifo,         "/dev/stdin",
+        "/dev/zero", "/proc/self/environ", "file://" + outside, "рисунок.png"};
+    for (const char* name : {"условие.html", "условие.md"}) {
+        const bool md = QByteArray(name).endsWith(".md");
+        QString statement = "Текст условия.\n\n";
+        for (const QString& src : sources)
+            statement +=
+                md ? QString("![x](<%1>)\n\n").arg(src) : QString("<img src=\"%1\">").arg(src);
+        QFile::remove(copy.file("условие.md"));
+        QFile::remove(copy.file("условие.html"));
+        copy.parent.write(QString("sum/") + name, statement.toUtf8());
+        PipeWatch watch({fifo});
+        QElapsedTimer clock;
+        clock.start();
+        StatementPanel panel;
+        panel.showTask(TaskFolders::Read(copy.folder));
+        panel.resize(400, 500);
+        panel.show();
+        QTest::qWait(50);
+        const QMap<QString, bool> shown = pictures(*panel.view());
+        EXPECT_LT(clock.elapsed(), 1000) << name;
+        EXPECT_FALSE(watch.stuck()) << name << ": a picture waited on a pipe";
+        for (const QString& src : sources)
+            EXPECT_EQ(shown.value(src, true), src == "рисунок.png")
+                << name << ": " << src.toStdString();
     }
 }
 

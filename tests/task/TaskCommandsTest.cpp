@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -518,6 +521,44 @@ TEST_F(TaskCommandsTest, ReferenceAnswersAreWrittenOnlyWhereMissing) {
     EXPECT_EQ(f.dialogs.messages,
               (QStringList{"У всех тестов уже есть ответы: записывать нечего."}));
     EXPECT_EQ(f.dialogs.questions.size(), 2u);
+}
+
+// A test's answer that is a link to nothing outside the task: the reference program's answer
+// is not written through it, and the outside stays as it was.
+TEST_F(TaskCommandsTest, AnAnswerLinkedOutOfTheFolderIsNeverWritten) {
+    TaskCopy task("package");
+    task.parent.write("package/Main.java", kDoubling);
+    task.parent.write("package/tests/03", "5\n");
+    const QString outside = task.parent.file("чужой.a");
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(),
+                        QFile::encodeName(task.file("tests/03.a")).constData()),
+              0);
+    f.start();
+    openTask(task.folder);
+    ASSERT_TRUE(checkAndWait());
+    f.dialogs.messages.clear();
+    f.dialogs.answerYes = true;
+    tests()->answersButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !f.dialogs.messages.isEmpty(); }, 120000));
+    EXPECT_TRUE(f.dialogs.messages[0].startsWith("Записано ответов: 0 из 1."))
+        << f.dialogs.messages[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_TRUE(QFileInfo(task.file("tests/03.a")).isSymLink());
+}
+
+// A named pipe as the solution would hold the window in the read: it is refused at once.
+TEST_F(TaskCommandsTest, ASolutionThatIsAPipeIsRefused) {
+    TaskCopy task("sum");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(task.file("Sum.java")).constData(), 0644), 0);
+    f.start();
+    QElapsedTimer clock;
+    clock.start();
+    openTask(task.folder);
+    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_TRUE(f.dialogs.errors[0].contains("это не обычный файл"))
+        << f.dialogs.errors[0].toStdString();
+    EXPECT_TRUE(f.session.editing.ActiveFile.isEmpty());
 }
 
 TEST_F(TaskCommandsTest, ANewTaskIsMadeFromTheCurrentProgram) {
