@@ -4,15 +4,27 @@
 #include "editor/TypingRules.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <vector>
-
-// Artistic Style's C entry point (libastyle); its header declares only the classes.
-extern "C" char* AStyleMain(const char* source, const char* options,
-                            void (*onError)(int, const char*), char* (*allocate)(unsigned long));
 
 namespace JavaFormat {
 
 namespace {
+
+// Artistic Style's C entry point, AStyleMain (libastyle).
+using AStyleEntry = char* (*)(const char* source, const char* options,
+                              void (*onError)(int, const char*), char* (*allocate)(unsigned long));
+
+// Loaded with the first format rather than with the editor: linked in, the library and the
+// parts of libstdc++ it needs made every start map about 500 KB more for a command that many
+// pupils never use. Null where the library is missing, and then nothing is formatted.
+AStyleEntry AStyle() {
+    static const AStyleEntry entry = [] {
+        void* library = dlopen("libastyle.so.3", RTLD_NOW | RTLD_LOCAL);
+        return library ? reinterpret_cast<AStyleEntry>(dlsym(library, "AStyleMain")) : nullptr;
+    }();
+    return entry;
+}
 
 // Comments in column 1 are indented like code, and parentheses lose inner padding the pupil
 // typed ("if ( x )"); one-line blocks are opened up, as the usual Java style has them.
@@ -97,9 +109,10 @@ QList<QByteArray> Tokens(const QByteArray& text) {
 
 Result FormatText(const QByteArray& text) {
     // AStyleMain reads a C string: a text holding a NUL byte would be cut short.
-    if (text.contains('\0'))
+    const AStyleEntry format = AStyle();
+    if (text.contains('\0') || !format)
         return {};
-    return Checked(text, AStyleMain(text.constData(), kOptions, IgnoreError, Allocate));
+    return Checked(text, format(text.constData(), kOptions, IgnoreError, Allocate));
 }
 
 Result FormatLines(const QByteArray& lines) {

@@ -98,7 +98,8 @@ TEST_F(PackageTest, ControlFieldsNameEverythingAPupilNeeds) {
         EXPECT_TRUE(std::any_of(depends.begin(), depends.end(),
                                 [&](const QString& d) { return d.startsWith(needed); }))
             << needed << " in " << field("Depends").toStdString();
-    for (const char* needed : {"default-jdk | java-sdk", "qt6-translations-l10n",
+    // Artistic Style is loaded on the first format, so no library list names it.
+    for (const char* needed : {"libastyle3", "default-jdk | java-sdk", "qt6-translations-l10n",
                                "fonts-liberation", "xterm | x-terminal-emulator"})
         EXPECT_TRUE(depends.contains(needed)) << needed;
 }
