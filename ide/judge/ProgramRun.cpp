@@ -103,8 +103,13 @@ void ProgramRun::start(const QString& program, const QStringList& arguments,
     });
     m_outcome.prepareUs = microseconds(prepare);
     m_childrenCpuBefore = waitedChildrenCpuMs();
+    m_outcome.sandboxed = m_sandbox.level != Sandbox::Level::None && Sandbox::Works();
     m_clock.start();
-    process.start(program, arguments);
+    if (m_outcome.sandboxed)
+        process.start(Sandbox::Program(),
+                      Sandbox::Arguments(m_sandbox, m_folder->path(), program, arguments));
+    else
+        process.start(program, arguments);
     if (!m_process) // it could not start and has been finished already
         return;
     m_pid = process.processId();

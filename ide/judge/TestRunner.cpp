@@ -41,6 +41,7 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
     r.timeMs = outcome.timeMs;
     r.prepareUs = outcome.prepareUs;
     r.programUs = outcome.programUs;
+    r.sandboxed = outcome.sandboxed;
     QElapsedTimer clock;
     clock.start();
     r.received = AnswerCheck::NormaliseLineEnds(outcome.wroteOutputFile ? outcome.outputFile
@@ -134,6 +135,7 @@ void TestRunner::runTest(int index) {
         return;
     }
     emit testStarted(index);
+    m_run.setSandbox({m_job.sandbox, {m_classes->path(), Sandbox::JdkHomeOf(m_job.java)}});
     m_run.start(m_job.java, RunArguments(m_job, m_classes->path()), m_job.tests[index].inputPath,
                 m_job.limits);
 }

@@ -19,6 +19,8 @@ struct JudgeJob {
     QList<TestCase> tests;
     ProgramRun::Limits limits;
     bool exact = false; // compare bytes, not words
+    // Under bwrap where it works: Contain for the pupil's own program, Confine for another's.
+    Sandbox::Level sandbox = Sandbox::Level::None;
 };
 
 // The java command line that runs the job's program from the class folder: UTF-8 throughout,

@@ -1,0 +1,144 @@
+#include "judge/Sandbox.h"
+#include "JudgeFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The processes whose command line is exactly "sleep <seconds>": the sleeps a test's own
+// program started, told from every other by a length no one else uses.
+QList<qint64> sleepsOf(const QByteArray& seconds) {
+    QList<qint64> found;
+    const QByteArray wanted = QByteArray("sleep\0", 6) + seconds + QByteArray(1, 0);
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool isNumber = false;
+        const qint64 pid = entry.toLongLong(&isNumber);
+        QFile cmdline("/proc/" + entry + "/cmdline");
+        if (isNumber && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll() == wanted)
+            found << pid;
+    }
+    return found;
+}
+
+bool sleepsGone(const QByteArray& seconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        if (sleepsOf(seconds).isEmpty())
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// A listening socket on 127.0.0.1 that tells whether anyone connected.
+class Listener {
+public:
+    Listener() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_fd, 8) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::runtime_error("no listening socket");
+        m_port = ntohs(address.sin_port);
+    }
+    ~Listener() { ::close(m_fd); }
+    int port() const { return m_port; }
+    bool connected() const {
+        const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return false;
+        ::close(client);
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+#define SKIP_WITHOUT_BWRAP()                                                                       \
+    if (!Sandbox::Works())                                                                         \
+    GTEST_SKIP() << "bwrap cannot make its namespaces here"
+
+// A program that leaves its group and session and clears its environment (setsid env -i ...)
+// goes with its run under either level: the run's PID namespace dies with it.
+TEST(SandboxTest, AnEscapedProcessGoesWithTheRun) {
+    SKIP_WITHOUT_BWRAP();
+    for (const Sandbox::Level level : {Sandbox::Level::Contain, Sandbox::Level::Confine}) {
+        SCOPED_TRACE(int(level));
+        const QByteArray seconds = QByteArray::number(qint64(::getpid()) * 10 + int(level)) + "7";
+        PupilFolder pupil("Escape.java");
+        pupil.addTest("01", seconds, "started");
+        JudgeJob job = JobFor(pupil, "Escape");
+        job.sandbox = level;
+        TestRunner runner;
+        const QList<TestResult> results = RunToEnd(runner, job);
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(results[0].verdict, Verdict::Ok) << results[0].detail.toStdString();
+        EXPECT_TRUE(results[0].sandboxed);
+        EXPECT_TRUE(sleepsGone(seconds)) << "the escaped sleep outlived its run";
+        for (const qint64 pid : sleepsOf(seconds))
+            ::kill(pid_t(pid), SIGKILL);
+    }
+}
+
+// Another pupil's program confined: the teacher's file unread, nothing written outside its
+// folder, no connection to the machine's own listener, and its task still done. Without the
+// sandbox the same program reaches all three, which shows the fixture does what it says.
+TEST(SandboxTest, ConfinedProgramReachesNothingOutsideItsFolder) {
+    SKIP_WITHOUT_BWRAP();
+    struct Case {
+        Sandbox::Level level;
+        Verdict verdict;
+        bool reaches;
+    };
+    for (const Case& c : {Case{Sandbox::Level::None, Verdict::WrongAnswer, true},
+                          Case{Sandbox::Level::Confine, Verdict::Ok, false}}) {
+        SCOPED_TRACE(int(c.level));
+        TempIdeFolder teacher;
+        const QString secret = teacher.write("secret.txt", "TEACHER-SECRET\n");
+        const QString outside = teacher.file("written.txt");
+        const Listener listener;
+        PupilFolder pupil("hostile/Main.java");
+        pupil.addTest("01",
+                      (secret + ' ' + outside + ' ' + QString::number(listener.port())).toUtf8() +
+                          "\n2 3\n",
+                      "5\n");
+        JudgeJob job = JobFor(pupil, "Main");
+        job.sandbox = c.level;
+        TestRunner runner;
+        const QList<TestResult> results = RunToEnd(runner, job);
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(results[0].verdict, c.verdict) << results[0].received.constData();
+        EXPECT_EQ(results[0].sandboxed, c.level != Sandbox::Level::None);
+        EXPECT_EQ(results[0].received.contains("TEACHER-SECRET"), c.reaches);
+        EXPECT_EQ(QFileInfo::exists(outside), c.reaches);
+        EXPECT_EQ(listener.connected(), c.reaches);
+    }
+}
+
+// The JDK a launcher belongs to, through the links Debian's alternatives make.
+TEST(SandboxTest, JdkHomeIsTheFolderAboveTheLaunchersBin) {
+    TempIdeFolder folder;
+    folder.makeDir("jdk/bin");
+    folder.write("jdk/bin/java", "");
+    QFile::link(folder.file("jdk/bin/java"), folder.file("java-link"));
+    EXPECT_EQ(Sandbox::JdkHomeOf(folder.file("java-link")), folder.file("jdk"));
+    EXPECT_EQ(Sandbox::JdkHomeOf(folder.file("jdk/bin/java")), folder.file("jdk"));
+    folder.write("javac", "");
+    EXPECT_EQ(Sandbox::JdkHomeOf(folder.file("javac")), QString());
+    EXPECT_EQ(Sandbox::JdkHomeOf(folder.file("missing/bin/java")), QString());
+}
+
+} // namespace
