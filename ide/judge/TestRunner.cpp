@@ -29,6 +29,10 @@ QStringList RunArguments(const JudgeJob& job, const QString& classFolder) {
                // parallel collectors, and the heap it may fill is the whole cap, without the
                // regions a region-based collector leaves half used.
                QStringLiteral("-XX:+UseSerialGC"),
+               // No shared-memory file for monitoring tools: in a PID namespace of its own
+               // every run is process 2, and JVMs sharing /tmp would warn on standard output
+               // that the file is locked, which the answer would then hold.
+               QStringLiteral("-XX:-UsePerfData"),
                QStringLiteral("-cp"),
                classFolder,
                job.runTarget,

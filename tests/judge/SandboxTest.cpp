@@ -1,41 +1,13 @@
 #include "judge/Sandbox.h"
 #include "JudgeFixture.h"
+#include "OwnSleeps.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-// The processes whose command line is exactly "sleep <seconds>": the sleeps a test's own
-// program started, told from every other by a length no one else uses.
-QList<qint64> sleepsOf(const QByteArray& seconds) {
-    QList<qint64> found;
-    const QByteArray wanted = QByteArray("sleep\0", 6) + seconds + QByteArray(1, 0);
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool isNumber = false;
-        const qint64 pid = entry.toLongLong(&isNumber);
-        QFile cmdline("/proc/" + entry + "/cmdline");
-        if (isNumber && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll() == wanted)
-            found << pid;
-    }
-    return found;
-}
-
-bool sleepsGone(const QByteArray& seconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-        if (sleepsOf(seconds).isEmpty())
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
-}
 
 // A listening socket on 127.0.0.1 that tells whether anyone connected.
 class Listener {
@@ -77,7 +49,7 @@ TEST(SandboxTest, AnEscapedProcessGoesWithTheRun) {
     SKIP_WITHOUT_BWRAP();
     for (const Sandbox::Level level : {Sandbox::Level::Contain, Sandbox::Level::Confine}) {
         SCOPED_TRACE(int(level));
-        const QByteArray seconds = QByteArray::number(qint64(::getpid()) * 10 + int(level)) + "7";
+        const QByteArray seconds = OwnSleepSeconds(int(level));
         PupilFolder pupil("Escape.java");
         pupil.addTest("01", seconds, "started");
         JudgeJob job = JobFor(pupil, "Escape");
@@ -87,9 +59,8 @@ TEST(SandboxTest, AnEscapedProcessGoesWithTheRun) {
         ASSERT_EQ(results.size(), 1);
         EXPECT_EQ(results[0].verdict, Verdict::Ok) << results[0].detail.toStdString();
         EXPECT_TRUE(results[0].sandboxed);
-        EXPECT_TRUE(sleepsGone(seconds)) << "the escaped sleep outlived its run";
-        for (const qint64 pid : sleepsOf(seconds))
-            ::kill(pid_t(pid), SIGKILL);
+        EXPECT_TRUE(SleepsGone(seconds)) << "the escaped sleep outlived its run";
+        KillSleeps(seconds);
     }
 }
 
@@ -125,6 +96,35 @@ TEST(SandboxTest, ConfinedProgramReachesNothingOutsideItsFolder) {
         EXPECT_EQ(results[0].received.contains("TEACHER-SECRET"), c.reaches);
         EXPECT_EQ(QFileInfo::exists(outside), c.reaches);
         EXPECT_EQ(listener.connected(), c.reaches);
+    }
+}
+
+// Runs at the same time, each in a PID namespace of its own where every program is the same
+// process number: nothing the JVMs share (their monitoring files in /tmp) reaches an answer.
+TEST(SandboxTest, ContainedRunsAtOnceAnswerAlone) {
+    SKIP_WITHOUT_BWRAP();
+    std::vector<std::unique_ptr<PupilFolder>> pupils;
+    std::vector<std::unique_ptr<TestRunner>> runners;
+    std::vector<QList<TestResult>> results(4);
+    std::vector<std::unique_ptr<QSignalSpy>> finished;
+    for (int i = 0; i < 4; ++i) {
+        pupils.push_back(std::make_unique<PupilFolder>("sum/Main.java"));
+        for (const char* test : {"01", "02", "03"})
+            pupils.back()->addTest(test, "2 3", "5");
+        JudgeJob job = JobFor(*pupils.back(), "Main");
+        job.sandbox = Sandbox::Level::Contain;
+        runners.push_back(std::make_unique<TestRunner>());
+        results[i].resize(3);
+        QObject::connect(runners.back().get(), &TestRunner::testFinished,
+                         [&results, i](int test, const TestResult& r) { results[i][test] = r; });
+        finished.push_back(
+            std::make_unique<QSignalSpy>(runners.back().get(), &TestRunner::finished));
+        runners.back()->start(job);
+    }
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(finished[i]->size() == 1 || finished[i]->wait(120000));
+        for (const TestResult& r : results[i])
+            EXPECT_EQ(r.verdict, Verdict::Ok) << r.received.constData();
     }
 }
 
