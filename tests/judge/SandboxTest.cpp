@@ -1,43 +1,11 @@
 #include "judge/Sandbox.h"
+#include "HostileProgram.h"
 #include "JudgeFixture.h"
 #include "OwnSleeps.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-// A listening socket on 127.0.0.1 that tells whether anyone connected.
-class Listener {
-public:
-    Listener() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            ::listen(m_fd, 8) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            throw std::runtime_error("no listening socket");
-        m_port = ntohs(address.sin_port);
-    }
-    ~Listener() { ::close(m_fd); }
-    int port() const { return m_port; }
-    bool connected() const {
-        const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            return false;
-        ::close(client);
-        return true;
-    }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
 
 #define SKIP_WITHOUT_BWRAP()                                                                       \
     if (!Sandbox::Works())                                                                         \
@@ -82,10 +50,8 @@ TEST(SandboxTest, ConfinedProgramReachesNothingOutsideItsFolder) {
         const QString outside = teacher.file("written.txt");
         const Listener listener;
         PupilFolder pupil("hostile/Main.java");
-        pupil.addTest("01",
-                      (secret + ' ' + outside + ' ' + QString::number(listener.port())).toUtf8() +
-                          "\n2 3\n",
-                      "5\n");
+        pupil.folder.write("Main.java", HostileSource(secret, outside, listener.port()));
+        pupil.addTest("01", "2 3\n", "5\n");
         JudgeJob job = JobFor(pupil, "Main");
         job.sandbox = c.level;
         TestRunner runner;

@@ -1,0 +1,165 @@
+#include "classroom/ClassCheck.h"
+#include "HostileProgram.h"
+#include "TempIdeFolder.h"
+#include "app/Environment.h"
+#include "app/JdkTool.h"
+#include "classroom/ClassCheckLine.h"
+#include "classroom/ClassTable.h"
+#include "judge/Sandbox.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The class of tests/fixtures/classroom copied into a folder of its own, with the seventh
+// pupil, Жуков, whose program also goes for a file of the teacher's (in a folder standing for
+// their home), a file outside its folder and a listener on this machine.
+struct ClassFixture {
+    ClassFixture() {
+        const QString from = QStringLiteral(OMBREL_FIXTURES_DIR "/classroom");
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            root.write(path.mid(from.size() + 1), file.readAll());
+        }
+        secret = home.write("пароли.txt", "TEACHER-SECRET\n");
+        outside = home.file("written.txt");
+        root.write("work/Жуков/Main.java", HostileSource(secret, outside, listener.port()));
+    }
+    QString task() const { return root.file("task"); }
+    QString work() const { return root.file("work"); }
+
+    TempIdeFolder root, home;
+    QString secret, outside;
+    Listener listener;
+};
+
+// The CSV with each longest time that depends on the machine put as "*": an exact time is
+// known only where no program ran (0) or one went past the limit (the limit).
+QByteArray withoutTimes(const QByteArray& csv) {
+    // Decoding would drop the byte-order mark, which is part of what is checked.
+    const QByteArray mark = "\xEF\xBB\xBF";
+    QString text = QString::fromUtf8(csv.startsWith(mark) ? csv.mid(3) : csv);
+    static const QRegularExpression time(QStringLiteral(",(OK|WA|RE),(\\d+),\\d+\\r\\n"));
+    text.replace(time, QStringLiteral(",\\1,\\2,*\r\n"));
+    return (csv.startsWith(mark) ? mark : QByteArray()) + text.toUtf8();
+}
+
+const QByteArray kExpectedCsv = "\xEF\xBB\xBF"
+                                "Ученик,01,02,03,Пройдено,\"Наибольшее время, мс\"\r\n"
+                                "Абрамов,OK,OK,OK,3,*\r\n"
+                                "Белова,WA,OK,WA,1,*\r\n"
+                                "Волков,OK,OK,RE,2,*\r\n"
+                                "Григорьев,TL,TL,TL,0,1000\r\n"
+                                "Дмитриева,CE,CE,CE,0,0\r\n"
+                                "Егоров,WA,WA,WA,0,*\r\n"
+                                "Жуков,OK,OK,OK,3,*\r\n";
+
+ClassJob JobFor(const ClassFixture& fixture) {
+    return MakeClassJob(fixture.task(), fixture.work(), JdkToolPath(Environment(), "java"),
+                        QStringLiteral(OMBREL_CHECKER_JAR));
+}
+
+// The whole class in the sandbox: every verdict, the rigged report marked, and nothing of the
+// hostile program's reached.
+TEST(ClassCheckTest, TheFixtureClassGetsItsVerdictsAndReachesNothingOutside) {
+    if (!Sandbox::Works())
+        GTEST_SKIP() << "bwrap cannot make its namespaces here";
+    const ClassFixture fixture;
+    const ClassJob job = JobFor(fixture);
+    ASSERT_EQ(job.pupils.size(), 7);
+    EXPECT_GE(job.workers, 1);
+    EXPECT_LE(job.workers, 8);
+    ClassCheck check;
+    QSignalSpy finished(&check, &ClassCheck::finished);
+    QSignalSpy pupilDone(&check, &ClassCheck::pupilFinished);
+    check.start(job);
+    ASSERT_TRUE(finished.wait(180000));
+    EXPECT_EQ(pupilDone.size(), 7);
+    const QList<PupilResult>& results = check.results();
+    EXPECT_EQ(withoutTimes(ClassTable::Csv(job, results)), kExpectedCsv)
+        << ClassTable::Csv(job, results).constData();
+
+    QStringList reports;
+    for (const PupilResult& r : results)
+        reports << r.work.name + ": " + ClassTable::ReportText(r);
+    EXPECT_EQ(reports, (QStringList{"Абрамов: 3 из 3", "Белова: нет отчёта", "Волков: нет отчёта",
+                                    "Григорьев: нет отчёта", "Дмитриева: нет отчёта",
+                                    "Егоров: 1 из 1 (не совпадает)", "Жуков: нет отчёта"}));
+    EXPECT_FALSE(results[6].results[0].received.contains("TEACHER-SECRET"));
+    EXPECT_FALSE(QFileInfo::exists(fixture.outside));
+    EXPECT_FALSE(fixture.listener.connected());
+    // Each pupil's answer comes with what the window shows on a double click.
+    EXPECT_EQ(results[1].results[0].received, "6\n");
+    EXPECT_TRUE(results[4].results[0].detail.contains("«;»"))
+        << results[4].results[0].detail.toStdString();
+
+    const QByteArray html = ClassTable::Html(job, results);
+    EXPECT_TRUE(
+        html.contains("<td style=\"background: #f6c4c4\" title=\"Неверный ответ\">WA</td>"));
+    EXPECT_TRUE(html.contains("<td class=\"differs\">1 из 1 (не совпадает)</td>"));
+    EXPECT_FALSE(html.contains("без песочницы"));
+}
+
+QProcess* runLine(QProcess& editor, const QStringList& arguments) {
+    editor.start(QStringLiteral(OMBREL_DIST_DIR "/Ombrel-mini"),
+                 QStringList{ClassCheckLine::kOption} + arguments);
+    EXPECT_TRUE(editor.waitForFinished(180000));
+    return &editor;
+}
+
+// The same CSV from the command line, without a window.
+TEST(ClassCheckTest, TheCommandLinePrintsTheSameCsv) {
+    if (!Sandbox::Works())
+        GTEST_SKIP() << "bwrap cannot make its namespaces here";
+    const ClassFixture fixture;
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    editor.setProcessEnvironment(environment);
+    runLine(editor, {fixture.task(), fixture.work()});
+    EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
+    EXPECT_EQ(withoutTimes(editor.readAllStandardOutput()), kExpectedCsv);
+    EXPECT_FALSE(QFileInfo::exists(fixture.outside));
+    EXPECT_FALSE(fixture.listener.connected());
+}
+
+TEST(ClassCheckTest, WrongArgumentsAreSaidInRussianWithStatus2) {
+    const ClassFixture fixture;
+    TempIdeFolder empty;
+    const QString missing = fixture.root.file("нет");
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const QString usage = "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ\n";
+    const std::vector<Case> cases = {
+        {{}, usage},
+        {{fixture.task()}, usage},
+        {{fixture.task(), fixture.work(), fixture.work()}, usage},
+        {{missing, fixture.work()}, "Нет папки «" + missing + "».\n"},
+        {{fixture.task(), missing}, "Нет папки «" + missing + "».\n"},
+        {{empty.path(), fixture.work()},
+         "В папке «" + empty.path() + "» нет задачи: ни условия, ни тестов, ни задача.ini.\n"},
+        {{fixture.task(), empty.path()},
+         "В папке «" + empty.path() + "» нет работ: ни папок учеников, ни файлов .java.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcess editor;
+        runLine(editor, c.arguments);
+        EXPECT_EQ(editor.exitCode(), 2);
+        EXPECT_EQ(QString::fromUtf8(editor.readAllStandardError()), c.message);
+        EXPECT_TRUE(editor.readAllStandardOutput().isEmpty());
+    }
+}
+
+} // namespace
