@@ -16,7 +16,7 @@ constexpr int kMostWorkers = 8;
 }
 
 bool PupilResult::reportDiffers() const {
-    return hasReport && (reportPassed != passed || reportTotal != results.size());
+    return checked && hasReport && (reportPassed != passed || reportTotal != results.size());
 }
 
 ClassJob MakeClassJob(const QString& taskFolder, const QString& workFolder, const QString& java,

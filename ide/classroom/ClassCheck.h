@@ -19,7 +19,7 @@ struct PupilResult {
     bool hasReport = false;
     int reportPassed = 0, reportTotal = 0; // what their own report says
     bool checked = false;                  // false when the check was stopped before it
-    // The report says other than the re-check (another number passed or of tests).
+    // Checked, and the report says other than the re-check (another number passed or of tests).
     bool reportDiffers() const;
 };
 

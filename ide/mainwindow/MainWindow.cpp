@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "check/DiagnosticsPanel.h"
 #include "check/ErrorCheck.h"
+#include "classroom/ClassCommands.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/CommandTable.h"
@@ -135,6 +136,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     m_tasks = new TaskCommands(*m_commands, *m_context, *m_statement,
                                [this] { return FileCommands::mayDiscardText(*m_context); });
     JudgeCommands::bind(*m_commands, *m_context, m_tasks->link());
+    ClassCommands::bind(*m_commands, *m_context);
     // However a file comes into the editor, a file in a task folder opens as its task.
     for (const char* id : {"cmd.open", "cmd.save", "cmd.save_as", "cmd.starter"})
         connect(m_commands->action(id), &QAction::triggered, this,

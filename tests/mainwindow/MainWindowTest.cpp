@@ -134,6 +134,7 @@ Cкрипт
   -
   Открыть задачу… = cmd.open_task
   Новая задача… = cmd.new_task
+  Проверить работы класса… = cmd.check_class
 Отладка
   Запустить по шагам = cmd.debug_start
   -
@@ -273,6 +274,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
                                "cmd.check_errors",
                                "cmd.open_task",
                                "cmd.new_task",
+                               "cmd.check_class",
                                // The step-by-step run's commands that can act with no run.
                                "cmd.debug_start",
                                "cmd.step_into",
@@ -288,7 +290,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 61 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 62 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;
