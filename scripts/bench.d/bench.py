@@ -13,6 +13,7 @@ import tempfile
 import time
 
 import checker_bench
+import class_bench
 import startup_bench
 import stepper_bench
 
@@ -172,7 +173,7 @@ def main():
     parser.add_argument("--build", required=True, help="the configured build folder")
     parser.add_argument("--fixtures", required=True, help="tests/fixtures (record-terminal)")
     parser.add_argument("--runs", type=int, default=7)
-    parser.add_argument("--only", choices=["checker", "judge", "stepper", "startup"],
+    parser.add_argument("--only", choices=["checker", "judge", "stepper", "startup", "class"],
                         help="measure one part alone")
     parser.add_argument("--before", help="with --only startup: another build's Ombrel-mini, "
                         "measured in the same alternation")
@@ -185,6 +186,8 @@ def main():
         return 1 if startup_bench.run(args.build, args.runs, args.before) else 0
     if args.only == "judge":
         return judge_part(args.build)
+    if args.only == "class":
+        return 1 if class_bench.run(args.build, args.fixtures) else 0
 
     editor = os.path.join(args.build, "dist", "Ombrel-mini")
     maptime = os.path.join(args.build, "bench", "ombrel-maptime")
@@ -273,6 +276,7 @@ def main():
     missed += checker_bench.run(args.build)
     missed += judge_part(args.build)
     missed += stepper_bench.run(args.build)
+    missed += class_bench.run(args.build, args.fixtures)
     return 1 if missed else 0
 
 
