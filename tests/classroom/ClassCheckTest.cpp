@@ -7,6 +7,7 @@
 #include "judge/Sandbox.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -80,6 +81,32 @@ TEST(ClassCheckTest, TheFixtureClassGetsItsVerdictsAndReachesNothingOutside) {
         html.contains("<td style=\"background: #f6c4c4\" title=\"Неверный ответ\">WA</td>"));
     EXPECT_TRUE(html.contains("<td class=\"differs\">1 из 1 (не совпадает)</td>"));
     EXPECT_FALSE(html.contains("без песочницы"));
+}
+
+// "Остановить" ends the check at once: the pupils under way and those after them stay
+// unchecked, and their rows show no verdict.
+TEST(ClassCheckTest, StopEndsTheCheckAtOnceWithTheRestUnchecked) {
+    const ClassFixture fixture;
+    ClassJob job = JobFor(fixture);
+    job.workers = 1;
+    ClassCheck check;
+    QSignalSpy finished(&check, &ClassCheck::finished);
+    QSignalSpy pupilDone(&check, &ClassCheck::pupilFinished);
+    check.start(job);
+    ASSERT_TRUE(pupilDone.wait(120000));
+    QElapsedTimer clock;
+    clock.start();
+    check.stop();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(check.isRunning());
+    EXPECT_EQ(finished.size(), 1);
+    QTest::qWait(300); // nothing more arrives
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(pupilDone.size(), 1);
+    EXPECT_TRUE(check.results()[0].checked);
+    EXPECT_FALSE(check.results()[1].checked);
+    const QList<QByteArray> rows = ClassTable::Csv(job, check.results()).split('\n');
+    EXPECT_EQ(rows[2], "Белова,-,-,-,0,0\r");
 }
 
 QProcess* runLine(QProcess& editor, const QStringList& arguments) {
