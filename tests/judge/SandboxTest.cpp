@@ -3,6 +3,9 @@
 #include "JudgeFixture.h"
 #include "OwnSleeps.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +33,39 @@ TEST(SandboxTest, AnEscapedProcessGoesWithTheRun) {
         EXPECT_TRUE(SleepsGone(seconds)) << "the escaped sleep outlived its run";
         KillSleeps(seconds);
     }
+}
+
+// Stands for an editor checking a program that escaped, started by the test below as a
+// process of its own and killed there; never run alone.
+TEST(SandboxTest, DISABLED_EditorCheckingAnEscape) {
+    PupilFolder pupil("Escape.java");
+    pupil.addTest("01", qgetenv("OMBREL_TEST_SLEEP_SECONDS") + " wait", "started");
+    JudgeJob job = JobFor(pupil, "Escape");
+    job.sandbox = Sandbox::Level::Contain;
+    job.limits.timeMs = 600000;
+    TestRunner runner;
+    RunToEnd(runner, job, 600000);
+}
+
+// The editor killed outright while the escaped process runs: bwrap dies with the editor and the
+// namespace with bwrap, with nothing left for the next start to find.
+TEST(SandboxTest, AnEscapedProcessGoesWithAKilledEditor) {
+    SKIP_WITHOUT_BWRAP();
+    const QByteArray seconds = OwnSleepSeconds(5);
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OMBREL_TEST_SLEEP_SECONDS", QString::fromLatin1(seconds));
+    editor.setProcessEnvironment(environment);
+    editor.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=SandboxTest.DISABLED_EditorCheckingAnEscape",
+                  "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(editor.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] { return SleepsOf(seconds).size() == 1; }, 90000))
+        << editor.readAll().toStdString();
+    ::kill(pid_t(editor.processId()), SIGKILL);
+    ASSERT_TRUE(editor.waitForFinished());
+    EXPECT_TRUE(SleepsGone(seconds)) << "the escaped sleep outlived its editor";
+    KillSleeps(seconds);
 }
 
 // Another pupil's program confined: the teacher's file unread, nothing written outside its
