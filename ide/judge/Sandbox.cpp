@@ -30,10 +30,7 @@ QStringList systemArguments() {
 } // namespace
 
 QString Program() {
-    const QString found = QStandardPaths::findExecutable(s("bwrap"));
-    if (!found.isEmpty())
-        return found;
-    return QStandardPaths::findExecutable(s("bwrap"), {s("/usr/bin")});
+    return QStandardPaths::findExecutable(s("bwrap"));
 }
 
 QString JdkHomeOf(const QString& java) {

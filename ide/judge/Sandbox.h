@@ -21,7 +21,7 @@ struct Setup {
     QStringList readOnly; // folders the program reads besides the system: its classes, the JDK
 };
 
-// bwrap on PATH or in /usr/bin; '' when there is none.
+// bwrap on PATH; '' when there is none.
 QString Program();
 
 // The arguments for bwrap that run program with arguments in workFolder (writable, the

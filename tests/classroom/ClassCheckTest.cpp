@@ -133,6 +133,25 @@ TEST(ClassCheckTest, TheCommandLinePrintsTheSameCsv) {
     EXPECT_FALSE(fixture.listener.connected());
 }
 
+// Where bwrap cannot be had, the check runs as without it and says so: here the hostile
+// program reaches what it went for, and the CSV's last row says "без песочницы".
+TEST(ClassCheckTest, WithoutBwrapTheCheckRunsAndSaysSo) {
+    const ClassFixture fixture;
+    TempIdeFolder bin; // a PATH with java and nothing else
+    ASSERT_TRUE(QFile::link(JdkToolPath(Environment(), "java"), bin.file("java")));
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", bin.path());
+    editor.setProcessEnvironment(environment);
+    runLine(editor, {fixture.task(), fixture.work()});
+    EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
+    QByteArray expected = kExpectedCsv;
+    expected.replace("Жуков,OK,OK,OK,3,*", "Жуков,WA,WA,WA,0,*");
+    EXPECT_EQ(withoutTimes(editor.readAllStandardOutput()), expected + "без песочницы\r\n");
+    EXPECT_TRUE(QFileInfo::exists(fixture.outside));
+    EXPECT_TRUE(fixture.listener.connected());
+}
+
 TEST(ClassCheckTest, WrongArgumentsAreSaidInRussianWithStatus2) {
     const ClassFixture fixture;
     TempIdeFolder empty;
