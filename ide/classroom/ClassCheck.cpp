@@ -49,6 +49,8 @@ struct ClassCheck::Worker {
 ClassCheck::ClassCheck(QObject* parent) : QObject(parent) {}
 
 ClassCheck::~ClassCheck() {
+    // Its window may be going too: nobody is told of this stop.
+    blockSignals(true);
     stop();
 }
 
@@ -107,8 +109,9 @@ void ClassCheck::next(Worker& worker) {
         none.verdict = Verdict::CompileError;
         none.detail = QString::fromUtf8(ClassroomTexts::kNoSolution).arg(m_job.solutionName);
         worker.results.fill(none);
+        // On the worker's runner, so that a worker gone meanwhile (a new start) gets no call.
         QMetaObject::invokeMethod(
-            this, [this, &worker] { onPupilDone(worker); }, Qt::QueuedConnection);
+            &worker.runner, [this, &worker] { onPupilDone(worker); }, Qt::QueuedConnection);
         return;
     }
     target.close();
