@@ -128,7 +128,8 @@ TEST(ClassCheckTest, TheCommandLinePrintsTheSameCsv) {
     editor.setProcessEnvironment(environment);
     runLine(editor, {fixture.task(), fixture.work()});
     EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
-    EXPECT_EQ(withoutTimes(editor.readAllStandardOutput()), kExpectedCsv);
+    const QByteArray csv = editor.readAllStandardOutput();
+    EXPECT_EQ(withoutTimes(csv), kExpectedCsv) << csv.constData();
     EXPECT_FALSE(QFileInfo::exists(fixture.outside));
     EXPECT_FALSE(fixture.listener.connected());
 }
@@ -147,7 +148,8 @@ TEST(ClassCheckTest, WithoutBwrapTheCheckRunsAndSaysSo) {
     EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
     QByteArray expected = kExpectedCsv;
     expected.replace("Жуков,OK,OK,OK,3,*", "Жуков,WA,WA,WA,0,*");
-    EXPECT_EQ(withoutTimes(editor.readAllStandardOutput()), expected + "без песочницы\r\n");
+    const QByteArray csv = editor.readAllStandardOutput();
+    EXPECT_EQ(withoutTimes(csv), expected + "без песочницы\r\n") << csv.constData();
     EXPECT_TRUE(QFileInfo::exists(fixture.outside));
     EXPECT_TRUE(fixture.listener.connected());
 }
