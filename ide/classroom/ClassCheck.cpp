@@ -38,12 +38,17 @@ ClassJob MakeClassJob(const QString& taskFolder, const QString& workFolder, cons
     return job;
 }
 
-// One pupil at a time, on a runner whose checker stays warm from pupil to pupil.
+// A pupil's compiled program while its tests are run.
+struct ClassCheck::Pupil {
+    std::unique_ptr<QTemporaryDir> source, classes;
+    JudgeJob job;
+    int left = 0; // tests not finished yet
+};
+
 struct ClassCheck::Worker {
-    TestRunner runner;
-    std::unique_ptr<QTemporaryDir> folder;
-    int pupil = -1;
-    QList<TestResult> results;
+    SolutionCompiler compiler;
+    ProgramRun run;
+    int pupil = -1, test = -1; // what it works on; -1 when idle
 };
 
 ClassCheck::ClassCheck(QObject* parent) : QObject(parent) {}
@@ -58,12 +63,15 @@ void ClassCheck::start(const ClassJob& job) {
     stop();
     m_job = job;
     m_results.clear();
+    m_pupils.clear();
+    m_waiting.clear();
     for (const PupilWork& work : job.pupils) {
         PupilResult result;
         result.work = work;
         result.hasReport =
             ClassWork::ReportResult(work.reportFile, &result.reportPassed, &result.reportTotal);
         m_results << result;
+        m_pupils.push_back(std::make_unique<Pupil>());
     }
     m_nextPupil = 0;
     m_done = 0;
@@ -72,66 +80,121 @@ void ClassCheck::start(const ClassJob& job) {
     for (int i = 0; i < std::max(1, job.workers); ++i) {
         m_workers.push_back(std::make_unique<Worker>());
         Worker& worker = *m_workers.back();
-        connect(&worker.runner, &TestRunner::testFinished, this,
-                [&worker](int test, const TestResult& r) {
-                    if (test >= 0 && test < worker.results.size())
-                        worker.results[test] = r;
-                });
-        connect(&worker.runner, &TestRunner::finished, this,
-                [this, &worker] { onPupilDone(worker); });
+        connect(
+            &worker.compiler, &SolutionCompiler::finished, this,
+            [this, &worker](bool ok, const QList<Diagnostic>& diagnostics, const QString& failure) {
+                onCompiled(worker, ok, diagnostics, failure);
+            });
+        connect(&worker.run, &ProgramRun::done, this,
+                [this, &worker](const RunOutcome& outcome) { onRunDone(worker, outcome); });
     }
     if (m_job.pupils.isEmpty()) {
         m_running = false;
         QMetaObject::invokeMethod(this, &ClassCheck::finished, Qt::QueuedConnection);
         return;
     }
+    wakeIdle();
+}
+
+void ClassCheck::wakeIdle() {
     for (const auto& worker : m_workers)
-        next(*worker);
+        if (worker->pupil < 0)
+            next(*worker);
 }
 
 void ClassCheck::next(Worker& worker) {
-    worker.pupil = -1;
-    if (!m_running || m_nextPupil >= m_job.pupils.size())
+    worker.pupil = worker.test = -1;
+    if (!m_running)
         return;
-    worker.pupil = m_nextPupil++;
-    const PupilWork& work = m_job.pupils[worker.pupil];
-    worker.results = QList<TestResult>(m_job.tests.size());
-    emit pupilStarted(worker.pupil);
+    if (!m_waiting.isEmpty()) {
+        const auto [pupil, test] = m_waiting.takeFirst();
+        worker.pupil = pupil;
+        worker.test = test;
+        const Pupil& p = *m_pupils[pupil];
+        worker.run.setSandbox(
+            {Sandbox::Level::Confine, {p.classes->path(), Sandbox::JdkHomeOf(m_job.java)}});
+        worker.run.start(m_job.java, RunArguments(p.job, p.classes->path()),
+                         m_job.tests[test].inputPath, m_job.limits);
+    } else if (m_nextPupil < m_job.pupils.size()) {
+        compile(worker, m_nextPupil++);
+    }
+}
+
+void ClassCheck::compile(Worker& worker, int pupil) {
+    worker.pupil = pupil;
+    const PupilWork& work = m_job.pupils[pupil];
+    Pupil& p = *m_pupils[pupil];
+    m_results[pupil].results = QList<TestResult>(m_job.tests.size());
+    emit pupilStarted(pupil);
     QFile source(work.sourceFile);
-    worker.folder = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("pupil")));
-    const QString copy = worker.folder->filePath(m_job.solutionName);
+    p.source = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("pupil")));
+    p.classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
+    const QString copy = p.source->filePath(m_job.solutionName);
     QFile target(copy);
     QByteArray text;
-    if (work.sourceFile.isEmpty() || !source.open(QIODevice::ReadOnly) ||
-        !worker.folder->isValid() || !target.open(QIODevice::WriteOnly) ||
+    if (work.sourceFile.isEmpty() || !source.open(QIODevice::ReadOnly) || !p.source->isValid() ||
+        !p.classes->isValid() || !target.open(QIODevice::WriteOnly) ||
         target.write(text = source.readAll()) != text.size() || !target.flush()) {
         TestResult none;
         none.verdict = Verdict::CompileError;
         none.detail = QString::fromUtf8(ClassroomTexts::kNoSolution).arg(m_job.solutionName);
-        worker.results.fill(none);
-        // On the worker's runner, so that a worker gone meanwhile (a new start) gets no call.
+        m_results[pupil].results.fill(none);
+        // On the worker's compiler, so that a worker gone meanwhile (a new start) gets no call.
         QMetaObject::invokeMethod(
-            &worker.runner, [this, &worker] { onPupilDone(worker); }, Qt::QueuedConnection);
+            &worker.compiler,
+            [this, &worker, pupil] {
+                finishPupil(pupil);
+                next(worker);
+            },
+            Qt::QueuedConnection);
         return;
     }
     target.close();
-    JudgeJob job;
-    job.java = m_job.java;
-    job.checkerJar = m_job.checkerJar;
-    job.sourceFile = copy;
-    job.runTarget = DeriveProgramNames(copy, QString::fromUtf8(text)).RunTarget();
-    job.tests = m_job.tests;
-    job.limits = m_job.limits;
-    job.exact = m_job.exact;
-    job.sandbox = Sandbox::Level::Confine;
-    worker.runner.start(job);
+    p.job.java = m_job.java;
+    p.job.sourceFile = copy;
+    p.job.runTarget = DeriveProgramNames(copy, QString::fromUtf8(text)).RunTarget();
+    p.job.limits = m_job.limits;
+    p.job.exact = m_job.exact;
+    p.left = int(m_job.tests.size());
+    worker.compiler.compile(m_job.java, m_job.checkerJar, copy, p.classes->path());
 }
 
-void ClassCheck::onPupilDone(Worker& worker) {
-    if (!m_running || worker.pupil < 0)
+void ClassCheck::onCompiled(Worker& worker, bool ok, const QList<Diagnostic>& diagnostics,
+                            const QString& failure) {
+    const int pupil = worker.pupil;
+    if (!m_running || pupil < 0)
         return;
-    PupilResult& result = m_results[worker.pupil];
-    result.results = worker.results;
+    if (ok) {
+        for (int test = 0; test < m_job.tests.size(); ++test)
+            m_waiting.append({pupil, test});
+        next(worker);
+        wakeIdle();
+        return;
+    }
+    m_results[pupil].results.fill(CompileFailure(diagnostics, failure));
+    finishPupil(pupil);
+    next(worker);
+}
+
+void ClassCheck::onRunDone(Worker& worker, const RunOutcome& outcome) {
+    const int pupil = worker.pupil, test = worker.test;
+    if (!m_running || pupil < 0 || test < 0)
+        return;
+    const TestCase& testCase = m_job.tests[test];
+    QByteArray expected;
+    if (QFile answer(testCase.answerPath); answer.open(QIODevice::ReadOnly))
+        expected = answer.readAll();
+    m_results[pupil].results[test] = JudgeRun(outcome, m_pupils[pupil]->job, testCase, expected);
+    if (--m_pupils[pupil]->left == 0)
+        finishPupil(pupil);
+    if (m_running)
+        next(worker);
+}
+
+void ClassCheck::finishPupil(int pupil) {
+    if (!m_running)
+        return;
+    PupilResult& result = m_results[pupil];
     result.checked = true;
     result.passed = 0;
     result.longestMs = 0;
@@ -142,26 +205,26 @@ void ClassCheck::onPupilDone(Worker& worker) {
             result.sandboxed &= r.sandboxed;
         }
     }
-    worker.folder.reset();
-    const int pupil = worker.pupil;
+    m_pupils[pupil] = std::make_unique<Pupil>(); // its folders go
     ++m_done;
     emit pupilFinished(pupil, result);
     if (m_done == m_job.pupils.size()) {
         m_running = false;
         emit finished();
-        return;
     }
-    next(worker);
 }
 
 void ClassCheck::stop() {
     if (!m_running)
         return;
     m_running = false;
+    m_waiting.clear();
     for (const auto& worker : m_workers) {
-        worker->runner.stop();
-        worker->folder.reset();
-        worker->pupil = -1;
+        worker->compiler.stop();
+        worker->run.stop();
+        worker->pupil = worker->test = -1;
     }
+    for (auto& pupil : m_pupils)
+        pupil = std::make_unique<Pupil>();
     emit finished();
 }

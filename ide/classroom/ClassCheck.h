@@ -43,9 +43,11 @@ ClassJob MakeClassJob(const QString& taskFolder, const QString& workFolder, cons
                       const QString& checkerJar);
 
 // Checks every pupil's work of a class on the task's tests, several at once: each solution
-// copied under the task's name into a folder of ours, compiled on a warm checker (one per
-// worker), run on each test confined in the sandbox (Sandbox::Level::Confine) where it works.
-// Never blocks; stop() ends it at once. Destroying it stops it.
+// copied under the task's name into a folder of ours and compiled on a warm checker (one per
+// worker), then its tests shared out among the workers like every other pupil's, each test run
+// confined in the sandbox (Sandbox::Level::Confine) where it works. A worker runs a test
+// waiting to be run before it compiles the next pupil, so no pupil with slow tests holds one
+// worker while the others wait. Never blocks; stop() ends it at once. Destroying it stops it.
 class ClassCheck : public QObject {
     Q_OBJECT
 public:
@@ -65,12 +67,21 @@ signals:
 
 private:
     struct Worker;
+    struct Pupil;
+    // Gives an idle worker the next test waiting, else the next pupil to compile.
     void next(Worker& worker);
-    void onPupilDone(Worker& worker);
+    void compile(Worker& worker, int pupil);
+    void onCompiled(Worker& worker, bool ok, const QList<Diagnostic>& diagnostics,
+                    const QString& failure);
+    void onRunDone(Worker& worker, const RunOutcome& outcome);
+    void finishPupil(int pupil);
+    void wakeIdle();
 
     ClassJob m_job;
     QList<PupilResult> m_results;
+    std::vector<std::unique_ptr<Pupil>> m_pupils;
     std::vector<std::unique_ptr<Worker>> m_workers;
+    QList<QPair<int, int>> m_waiting; // (pupil, test) compiled and not yet run
     int m_nextPupil = 0;
     int m_done = 0;
     bool m_running = false;

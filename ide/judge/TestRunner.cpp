@@ -89,6 +89,22 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
     return r;
 }
 
+TestResult CompileFailure(const QList<Diagnostic>& diagnostics, const QString& failure) {
+    TestResult result;
+    if (!failure.isEmpty()) {
+        result.verdict = Verdict::CannotStart;
+        result.detail = text(JudgeTexts::kCannotCompileDetail).arg(failure);
+    } else {
+        result.verdict = Verdict::CompileError;
+        QStringList rows{text(JudgeTexts::kCompileErrorDetail)};
+        for (const Diagnostic& d : diagnostics)
+            if (d.isError()) // as in the error list: warnings do not keep a program from running
+                rows << diagnosticRowText(d);
+        result.detail = rows.join(QLatin1Char('\n'));
+    }
+    return result;
+}
+
 TestRunner::TestRunner(QObject* parent) : QObject(parent) {
     connect(&m_compiler, &SolutionCompiler::finished, this, &TestRunner::onCompiled);
     connect(&m_run, &ProgramRun::done, this, &TestRunner::onRunDone);
@@ -114,18 +130,7 @@ void TestRunner::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const
         runTest(0);
         return;
     }
-    TestResult result;
-    if (!failure.isEmpty()) {
-        result.verdict = Verdict::CannotStart;
-        result.detail = text(JudgeTexts::kCannotCompileDetail).arg(failure);
-    } else {
-        result.verdict = Verdict::CompileError;
-        QStringList rows{text(JudgeTexts::kCompileErrorDetail)};
-        for (const Diagnostic& d : diagnostics)
-            if (d.isError()) // as in the error list: warnings do not keep a program from running
-                rows << diagnosticRowText(d);
-        result.detail = rows.join(QLatin1Char('\n'));
-    }
+    const TestResult result = CompileFailure(diagnostics, failure);
     for (int i = 0; i < m_job.tests.size() && m_running; ++i)
         emit testFinished(i, result);
     if (m_running)

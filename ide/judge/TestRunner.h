@@ -31,6 +31,10 @@ QStringList RunArguments(const JudgeJob& job, const QString& classFolder);
 TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCase& test,
                     const QByteArray& expected);
 
+// The result of every test of a program that could not be compiled: the compiler's error rows,
+// or why it could not compile at all (failure).
+TestResult CompileFailure(const QList<Diagnostic>& diagnostics, const QString& failure);
+
 // Checks a program on its tests: compiles it once into a temporary folder, then runs the
 // tests one after another, each in its own fresh folder. Never blocks; every step is a
 // signal. Destroying it stops it, and no program it started outlives it.
