@@ -4,8 +4,6 @@
 namespace ClassroomTexts {
 
 inline constexpr char kWindowTitle[] = "Работы класса";
-inline constexpr char kChooseTask[] = "Папка задачи";
-inline constexpr char kChooseWork[] = "Папка с работами класса";
 inline constexpr char kNotATask[] =
     "В папке «%1» нет задачи: ни условия, ни тестов, ни задача.ini.";
 inline constexpr char kNoTests[] = "У задачи в папке «%1» нет тестов: проверять не на чем.";
