@@ -1,6 +1,8 @@
 #include "app/Environment.h"
 #include "app/GtkBridgeBlock.h"
+#include "app/Startup.h"
 #include "app/TempFolders.h"
+#include "classroom/ClassCheckLine.h"
 #include "commands/Icons.h"
 #include "judge/ProgramRun.h"
 #include "mainwindow/MainWindow.h"
@@ -11,8 +13,19 @@
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
+    // The class check from the command line: no window, no display needed.
+    if (argc > 1 && std::strcmp(argv[1], ClassCheckLine::kOption) == 0) {
+        QCoreApplication app(argc, argv);
+        Session session;
+        const QString exe = QCoreApplication::applicationFilePath();
+        StartUp(session, exe, {exe});
+        return ClassCheckLine::Run(QCoreApplication::arguments().mid(2), session.env, stdout,
+                                   stderr);
+    }
     GtkBridgeBlock gtkBridgeBlock;
     QApplication app(argc, argv);
     gtkBridgeBlock.restore();

@@ -73,6 +73,8 @@ const std::vector<CommandSpec>& commands() {
          "Открыть папку с задачей от учителя: условие, тесты и файл решения", nullptr},
         {"cmd.new_task", "Новая задача…",
          "Сделать из этой программы папку задачи: условие, тесты и задача.ini", nullptr},
+        {"cmd.check_class", "Проверить работы класса…",
+         "Проверить на тестах задачи работы всех учеников из одной папки", nullptr},
         {"cmd.toggle_statement", "Условие задачи", nullptr, nullptr, true, false, false},
         // The step-by-step run, with the keys pupils know from Pascal environments.
         {"cmd.debug_start", "Запустить по шагам",
@@ -181,6 +183,7 @@ const std::vector<MenuEntry>& mainMenu() {
         {1, "-", nullptr},
         {1, nullptr, "cmd.open_task"},
         {1, nullptr, "cmd.new_task"},
+        {1, nullptr, "cmd.check_class"},
         {0, "Отладка", nullptr},
         {1, nullptr, "cmd.debug_start"},
         {1, "-", nullptr},

@@ -2,6 +2,8 @@
 
 #include "app/JvmLaunch.h"
 #include "debug/DebugTexts.h"
+#include "judge/ProcessTree.h"
+#include "judge/RunMark.h"
 
 namespace {
 QString text(const char* utf8) {
@@ -23,10 +25,6 @@ StepperClient::StepperClient(QObject* parent) : QObject(parent) {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     // The JVM's own complaints are not part of the protocol; nobody reads them.
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    // A process group of its own, so that stopping it takes the pupil's program along; death
-    // with the editor, even when the editor is killed outright; a UTF-8 locale whatever the
-    // editor's own, so that file names with Cyrillic letters reach the JVMs intact.
-    JvmLaunch::Prepare(m_process);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &StepperClient::onOutput);
     connect(&m_process, &QProcess::finished, this, &StepperClient::onFinished);
     connect(&m_process, &QProcess::errorOccurred, this, &StepperClient::onError);
@@ -46,10 +44,16 @@ bool StepperClient::prepare() {
         return true;
     stop();
     m_reader.reset();
+    // A process group of its own, so that stopping it takes the pupil's program along; death
+    // with the editor, even when the editor is killed outright; a UTF-8 locale whatever the
+    // editor's own, so that file names with Cyrillic letters reach the JVMs intact; the mark.
+    m_mark = RunMark::Next();
+    JvmLaunch::Prepare(m_process, RunMark::Environment(m_mark));
     m_process.start(m_program, m_arguments);
     // Only the fork is waited for, never the JVM's start-up; a missing program fails here.
     if (!m_process.waitForStarted(-1))
         return false;
+    m_startTime = ProcessTree::StartTimeOf(m_process.processId());
     m_unused = true;
     return true;
 }
@@ -84,11 +88,21 @@ void StepperClient::stop() {
     m_startId = 0;
     m_launchId = 0;
     m_unused = false;
-    if (!running())
-        return;
     m_stopping = true;
-    JvmLaunch::KillGroup(m_process);
+    killRun();
     m_stopping = false;
+}
+
+void StepperClient::killRun() {
+    if (running()) {
+        const QList<ProcessTree::Member> tree = ProcessTree::Measure(m_process.processId()).members;
+        JvmLaunch::KillGroup(m_process);
+        ProcessTree::Kill(tree);
+    }
+    // Also after the stepper ended by itself: what the program left carries the mark.
+    if (!m_mark.isEmpty() && m_startTime > 0)
+        ProcessTree::Kill(ProcessTree::Marked(RunMark::kVariable, m_mark, m_startTime));
+    m_mark.clear();
 }
 
 void StepperClient::onOutput() {
@@ -120,6 +134,7 @@ void StepperClient::onOutput() {
 void StepperClient::onFinished() {
     if (m_stopping)
         return;
+    killRun();
     fail(text(DebugTexts::kStepperDied).arg(JvmLaunch::HowItEnded(m_process)));
 }
 

@@ -20,7 +20,9 @@ QStringList StepperArguments(const QString& jarPath);
 // Talks to one stepper for one step-by-step run. Sending never waits: answers and stops come
 // back as signals. The stepper and the pupil's program live in a process group of their own
 // that stop() kills as a whole; the stepper also dies with the editor (parent-death signal),
-// and the program with the stepper.
+// and the program with the stepper. What the program starts that leaves the group (setsid) is
+// killed with it: by the run's tree at that moment, and by the run's mark (RunMark) in the
+// environment, by which the next editor also finds what a killed editor left.
 class StepperClient : public QObject {
     Q_OBJECT
 public:
@@ -59,11 +61,15 @@ private:
     void onFinished();
     void onError(QProcess::ProcessError error);
     void fail(const QString& reason);
+    // Kills what carries this stepper's mark, or descends from it, and the stepper's group.
+    void killRun();
 
     QProcess m_process;
     StepperReader m_reader;
     QString m_program;
     QStringList m_arguments;
+    QByteArray m_mark;      // of the stepper's run: "" before the first
+    qint64 m_startTime = 0; // the stepper's, so the mark's search passes over older ones
     int m_lastId = 0;
     int m_startId = 0;
     int m_launchId = 0;

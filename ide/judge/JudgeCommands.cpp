@@ -47,6 +47,8 @@ std::optional<JudgeJob> savedJob(CommandContext& c) {
     job.checkerJar = CheckerJar(c.session.env);
     job.sourceFile = QFileInfo(c.session.editing.ActiveFile).absoluteFilePath();
     job.runTarget = names.RunTarget();
+    // In a PID namespace of its own where bwrap works, so nothing it starts outlives its run.
+    job.sandbox = Sandbox::Level::Contain;
     return job;
 }
 

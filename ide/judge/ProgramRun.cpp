@@ -4,6 +4,7 @@
 #include "app/RecoveryCopy.h"
 #include "app/TempFolders.h"
 #include "judge/AnswerCheck.h"
+#include "judge/RunMark.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,6 @@
 namespace {
 // Enough of standard error for the whole stack trace of an uncaught exception.
 constexpr qsizetype kStandardErrorKept = 1024 * 1024;
-// The environment variable that marks every process of one run.
-constexpr char kRunMark[] = "OMBREL_RUN";
 
 qint64 microseconds(const QElapsedTimer& clock) {
     return clock.nsecsElapsed() / 1000;
@@ -41,7 +40,7 @@ ProgramRun::ProgramRun(QObject* parent) : QObject(parent) {
 
 int ProgramRun::KillLeftByStoppedEditors() {
     QList<ProcessTree::Member> left;
-    for (const ProcessTree::Carrier& carrier : ProcessTree::Carrying(kRunMark)) {
+    for (const ProcessTree::Carrier& carrier : ProcessTree::Carrying(RunMark::kVariable)) {
         const QList<QByteArray> parts = carrier.value.split('-');
         if (parts.size() != 3 || carrier.member.pid == ::getpid())
             continue;
@@ -67,10 +66,7 @@ void ProgramRun::start(const QString& program, const QStringList& arguments,
     m_limits = limits;
     m_seen.clear();
     m_watchedAtMs = 0;
-    static int runs = 0;
-    const Recovery::EditorProcess editor = Recovery::ThisProcess();
-    m_mark =
-        QByteArray::number(editor.pid) + '-' + editor.startTime + '-' + QByteArray::number(++runs);
+    m_mark = RunMark::Next();
     m_folder = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("test")));
     m_process = std::make_unique<QProcess>();
     if (!m_folder->isValid()) {
@@ -151,9 +147,7 @@ void ProgramRun::launch(const QString& program, const QStringList& arguments, co
     // The file size limit stops output.txt from filling the disk before another limit is
     // reached.
     const rlim_t fileLimit = rlim_t(m_limits.outputBytes) + 1;
-    QProcessEnvironment mark;
-    mark.insert(QString::fromLatin1(kRunMark), QString::fromLatin1(m_mark));
-    JvmLaunch::Prepare(process, mark, [fileLimit] {
+    JvmLaunch::Prepare(process, RunMark::Environment(m_mark), [fileLimit] {
         const rlimit size{fileLimit, fileLimit};
         ::setrlimit(RLIMIT_FSIZE, &size);
     });
@@ -168,8 +162,13 @@ void ProgramRun::launch(const QString& program, const QStringList& arguments, co
     });
     m_outcome.prepareUs = microseconds(prepare);
     m_childrenCpuBefore = waitedChildrenCpuMs();
+    m_outcome.sandboxed = m_sandbox.level != Sandbox::Level::None && Sandbox::Works();
     m_clock.start();
-    process.start(program, arguments);
+    if (m_outcome.sandboxed)
+        process.start(Sandbox::Program(),
+                      Sandbox::Arguments(m_sandbox, m_folder->path(), program, arguments));
+    else
+        process.start(program, arguments);
     if (!m_process) // it could not start and has been finished already
         return;
     m_pid = process.processId();
@@ -222,7 +221,7 @@ void ProgramRun::killEverything() {
     // Those that left the group: seen in the tree while it ran, or carrying the run's mark.
     ProcessTree::Kill(m_seen);
     if (m_startTime > 0)
-        ProcessTree::Kill(ProcessTree::Marked(kRunMark, m_mark, m_startTime));
+        ProcessTree::Kill(ProcessTree::Marked(RunMark::kVariable, m_mark, m_startTime));
     m_seen.clear();
 }
 

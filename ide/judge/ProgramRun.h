@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "judge/ProcessTree.h"
+#include "judge/Sandbox.h"
 
 class QTemporaryDir;
 
@@ -27,6 +28,7 @@ struct RunOutcome {
     qint64 wallMs = 0;
     qint64 peakResidentBytes = 0;
     qint64 prepareUs = 0, programUs = 0, cleanUpUs = 0;
+    bool sandboxed = false; // it ran under bwrap as setSandbox asked
 };
 
 // Runs the program once on one input, in a fresh temporary working folder holding the input as
@@ -65,6 +67,10 @@ public:
     static int KillLeftByStoppedEditors();
     ~ProgramRun() override;
 
+    // The runs that follow go under bwrap at this level where bwrap works here
+    // (Sandbox::Works), else as without it; RunOutcome::sandboxed tells which.
+    void setSandbox(const Sandbox::Setup& setup) { m_sandbox = setup; }
+
     void start(const QString& program, const QStringList& arguments, const QString& inputFile,
                const Limits& limits);
     // Kills the program and all it started at once; done() is not sent.
@@ -97,6 +103,7 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     Limits m_limits;
+    Sandbox::Setup m_sandbox;
     RunOutcome m_outcome;
     qint64 m_pid = 0;
     qint64 m_startTime = 0;

@@ -37,8 +37,9 @@ struct TestResult {
     QByteArray received;    // the program's answer, line ends normalised
     QString detail;         // the difference, the crash explained, or the compiler's rows
     AnswerDifference difference;
-    QString explanation; // how the answers were compared, when the answer was not accepted
-    int crashLine = 0;   // the pupil's line of a runtime error, 0 when none
+    QString explanation;    // how the answers were compared, when the answer was not accepted
+    int crashLine = 0;      // the pupil's line of a runtime error, 0 when none
+    bool sandboxed = false; // the program ran under bwrap
 
     // Where the runner's time went, in microseconds, for the benchmark: making the working
     // folder, the program from start to end, reading and judging the answer and cleaning up.

@@ -33,6 +33,10 @@ QStringList RunArguments(const JudgeJob& job, const QString& classFolder) {
                // parallel collectors, and the heap it may fill is the whole cap, without the
                // regions a region-based collector leaves half used.
                QStringLiteral("-XX:+UseSerialGC"),
+               // No shared-memory file for monitoring tools: in a PID namespace of its own
+               // every run is process 2, and JVMs sharing /tmp would warn on standard output
+               // that the file is locked, which the answer would then hold.
+               QStringLiteral("-XX:-UsePerfData"),
                QStringLiteral("-cp"),
                classFolder,
                job.runTarget,
@@ -52,6 +56,7 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
     r.timeMs = outcome.timeMs;
     r.prepareUs = outcome.prepareUs;
     r.programUs = outcome.programUs;
+    r.sandboxed = outcome.sandboxed;
     QElapsedTimer clock;
     clock.start();
     r.received = AnswerCheck::NormaliseLineEnds(outcome.wroteOutputFile ? outcome.outputFile
@@ -100,6 +105,22 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
     return r;
 }
 
+TestResult CompileFailure(const QList<Diagnostic>& diagnostics, const QString& failure) {
+    TestResult result;
+    if (!failure.isEmpty()) {
+        result.verdict = Verdict::CannotStart;
+        result.detail = text(JudgeTexts::kCannotCompileDetail).arg(failure);
+    } else {
+        result.verdict = Verdict::CompileError;
+        QStringList rows{text(JudgeTexts::kCompileErrorDetail)};
+        for (const Diagnostic& d : diagnostics)
+            if (d.isError()) // as in the error list: warnings do not keep a program from running
+                rows << diagnosticRowText(d);
+        result.detail = rows.join(QLatin1Char('\n'));
+    }
+    return result;
+}
+
 TestRunner::TestRunner(QObject* parent) : QObject(parent) {
     connect(&m_compiler, &SolutionCompiler::finished, this, &TestRunner::onCompiled);
     connect(&m_run, &ProgramRun::done, this, &TestRunner::onRunDone);
@@ -144,19 +165,7 @@ void TestRunner::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const
         runTest(0);
         return;
     }
-    TestResult result;
-    if (!failure.isEmpty()) {
-        result.verdict = Verdict::CannotStart;
-        result.detail = text(JudgeTexts::kCannotCompileDetail).arg(failure);
-    } else {
-        result.verdict = Verdict::CompileError;
-        QStringList rows{text(JudgeTexts::kCompileErrorDetail)};
-        for (const Diagnostic& d : diagnostics)
-            if (d.isError()) // as in the error list: warnings do not keep a program from running
-                rows << diagnosticRowText(d);
-        result.detail = rows.join(QLatin1Char('\n'));
-    }
-    failAll(result);
+    failAll(CompileFailure(diagnostics, failure));
 }
 
 void TestRunner::failAll(const TestResult& result) {
@@ -166,6 +175,21 @@ void TestRunner::failAll(const TestResult& result) {
         end();
 }
 
+TestResult CheckerCompileFailure(const QString& checkerSource, const QList<Diagnostic>& diagnostics,
+                                 const QString& failure) {
+    TestResult result;
+    result.verdict = Verdict::CheckerError;
+    QStringList rows{
+        text(JudgeTexts::kCheckerNotCompiled).arg(QFileInfo(checkerSource).fileName())};
+    if (!failure.isEmpty())
+        rows << failure;
+    for (const Diagnostic& d : diagnostics)
+        if (d.isError())
+            rows << diagnosticRowText(d);
+    result.detail = rows.join(QLatin1Char('\n'));
+    return result;
+}
+
 void TestRunner::onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics,
                                    const QString& failure) {
     m_compilingChecker = false;
@@ -173,17 +197,7 @@ void TestRunner::onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics
         runTest(0);
         return;
     }
-    TestResult result;
-    result.verdict = Verdict::CheckerError;
-    QStringList rows{
-        text(JudgeTexts::kCheckerNotCompiled).arg(QFileInfo(m_job.checkerSource).fileName())};
-    if (!failure.isEmpty())
-        rows << failure;
-    for (const Diagnostic& d : diagnostics)
-        if (d.isError())
-            rows << diagnosticRowText(d);
-    result.detail = rows.join(QLatin1Char('\n'));
-    failAll(result);
+    failAll(CheckerCompileFailure(m_job.checkerSource, diagnostics, failure));
 }
 
 void TestRunner::runTest(int index) {
@@ -193,6 +207,7 @@ void TestRunner::runTest(int index) {
         return;
     }
     emit testStarted(index);
+    m_run.setSandbox({m_job.sandbox, {m_classes->path(), Sandbox::JdkHomeOf(m_job.java)}});
     m_run.start(m_job.java, RunArguments(m_job, m_classes->path()), m_job.tests[index].inputPath,
                 m_job.limits);
 }

@@ -25,6 +25,8 @@ struct JudgeJob {
     // The task's checker source (absolute); when set it judges every answer instead of the
     // comparison.
     QString checkerSource;
+    // Under bwrap where it works: Contain for the pupil's own program, Confine for another's.
+    Sandbox::Level sandbox = Sandbox::Level::None;
 };
 
 // How the job's answers are compared: its comparison, or exact when it says so.
@@ -38,6 +40,13 @@ QStringList RunArguments(const JudgeJob& job, const QString& classFolder);
 // With a checker a run that reached its answer is left Running: the checker judges it.
 TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCase& test,
                     const QByteArray& expected);
+
+// The result of every test of a program that could not be compiled: the compiler's error rows,
+// or why it could not compile at all (failure).
+TestResult CompileFailure(const QList<Diagnostic>& diagnostics, const QString& failure);
+// The same for every test when the task's own checker does not compile: the teacher's fault.
+TestResult CheckerCompileFailure(const QString& checkerSource, const QList<Diagnostic>& diagnostics,
+                                 const QString& failure);
 
 // Checks a program on its tests: compiles it once into a temporary folder, then runs the
 // tests one after another, each in its own fresh folder. Never blocks; every step is a

@@ -8,6 +8,7 @@
 #include "app/UserFiles.h"
 #include "check/DiagnosticsPanel.h"
 #include "check/ErrorCheck.h"
+#include "classroom/ClassCommands.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/CommandTable.h"
@@ -165,6 +166,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
         splitter->setSizes(sizes);
     };
     JudgeCommands::bind(*m_commands, *m_context, link);
+    ClassCommands::bind(*m_commands, *m_context);
     // However a file comes into the editor, a file in a task folder opens as its task.
     for (const char* id : {"cmd.open", "cmd.save", "cmd.save_as", "cmd.starter"})
         connect(m_commands->action(id), &QAction::triggered, this,

@@ -15,6 +15,7 @@ import time
 import checker_bench
 import find_bench
 import format_rename_bench
+import class_bench
 import startup_bench
 import stepper_bench
 
@@ -50,6 +51,8 @@ RATIOS = [
     ("rss5000_large", "floor", 1.10),
     ("anon5000_large", "floor", None),
 ]
+# The class check in a smoke run: a few pupils and tests instead of a class.
+CLASS_SMOKE = {"pupils": 3, "tests": 2, "runs": 2}
 AGAINST = {"other": "Geany or javac", "floor": "the floor"}
 
 
@@ -175,7 +178,7 @@ def main():
     parser.add_argument("--fixtures", required=True, help="tests/fixtures (record-terminal)")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--only", choices=["checker", "judge", "stepper", "startup",
-                                           "format-rename", "find"],
+                                           "format-rename", "find", "class"],
                         help="measure one part alone")
     parser.add_argument("--before", help="with --only startup: another build's Ombrel-mini, "
                         "measured in the same alternation")
@@ -208,6 +211,8 @@ def measure(args):
         return format_rename_bench.run(args.build, section_runs or format_rename_bench.RUNS)
     if args.only == "find":
         return find_bench.run(args.build, section_runs or find_bench.RUNS)
+    if args.only == "class":
+        return class_bench.run(args.build, args.fixtures, **CLASS_SMOKE if args.smoke else {})
 
     editor = os.path.join(args.build, "dist", "Ombrel-mini")
     maptime = os.path.join(args.build, "bench", "ombrel-maptime")
@@ -298,6 +303,7 @@ def measure(args):
     missed += stepper_bench.run(args.build, section_runs or stepper_bench.RUNS, args.smoke)
     missed += format_rename_bench.run(args.build, section_runs or format_rename_bench.RUNS)
     missed += find_bench.run(args.build, section_runs or find_bench.RUNS)
+    missed += class_bench.run(args.build, args.fixtures, **CLASS_SMOKE if args.smoke else {})
     return missed
 
 

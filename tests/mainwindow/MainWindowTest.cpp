@@ -145,6 +145,7 @@ Cкрипт
   -
   Открыть задачу… = cmd.open_task
   Новая задача… = cmd.new_task
+  Проверить работы класса… = cmd.check_class
 Отладка
   Запустить по шагам = cmd.debug_start
   -
@@ -250,6 +251,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         "cmd.desktop_entry", "cmd.settings", "cmd.keywords", "cmd.insert_snippet", "cmd.new_sum",
         "cmd.new_console", "cmd.new_window", "cmd.new_fx", "cmd.new_io", "cmd.run_tests",
         "cmd.new_applet", "cmd.templates", "cmd.check_errors", "cmd.open_task", "cmd.new_task",
+        "cmd.check_class",
         // The step-by-step run's commands that can act with no run.
         "cmd.debug_start", "cmd.step_into", "cmd.step_over", "cmd.run_to_cursor",
         "cmd.toggle_breakpoint"};
@@ -262,7 +264,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 71 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 72 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;
@@ -275,16 +277,11 @@ TEST_F(MainWindowTest, StepByStepKeysAreThePascalOnesAndCollideWithNoOtherKey) {
         const char* id;
         const char* key; // "" when the command has none
     } keys[] = {
-        {"cmd.debug_start", "Shift+F9"},
-        {"cmd.step_into", "F7"},
-        {"cmd.step_over", "F8"},
-        {"cmd.step_out", "Shift+F8"},
-        {"cmd.step_back", "Shift+F7"},
-        {"cmd.run_to_cursor", "F4"},
-        {"cmd.debug_continue", "F9"},
-        {"cmd.debug_pause", ""},
-        {"cmd.debug_stop", "Ctrl+F2"},
-        {"cmd.toggle_breakpoint", "Ctrl+F8"},
+        {"cmd.debug_start", "Shift+F9"}, {"cmd.step_into", "F7"},
+        {"cmd.step_over", "F8"},         {"cmd.step_out", "Shift+F8"},
+        {"cmd.step_back", "Shift+F7"},   {"cmd.run_to_cursor", "F4"},
+        {"cmd.debug_continue", "F9"},    {"cmd.debug_pause", ""},
+        {"cmd.debug_stop", "Ctrl+F2"},   {"cmd.toggle_breakpoint", "Ctrl+F8"},
     };
     for (const auto& k : keys) {
         EXPECT_EQ(f.action(k.id)->shortcut(), QKeySequence(QString::fromLatin1(k.key))) << k.id;

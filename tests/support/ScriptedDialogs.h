@@ -54,7 +54,7 @@ public:
         asking();
         chooseFolderStarts << folder;
         chooseFolderTitles << title;
-        return folderToChoose;
+        return foldersToChoose.isEmpty() ? folderToChoose : foldersToChoose.takeFirst();
     }
     void message(const QString& text) override { messages << text; }
     bool ask(const QString& text, const QString& yes, const QString& no) override {
@@ -81,10 +81,11 @@ public:
     // Runs while a question is open, as the events a real dialog lets through would.
     std::function<void()> whileAsking;
     bool goOnAfterError = true;
-    QString fileToOpen;     // '' answers with Cancel
-    QString fileToSave;     // '' answers with Cancel
-    QString fileToChoose;   // '' answers with Cancel
-    QString folderToChoose; // '' answers with Cancel
+    QString fileToOpen;          // '' answers with Cancel
+    QString fileToSave;          // '' answers with Cancel
+    QString fileToChoose;        // '' answers with Cancel
+    QString folderToChoose;      // '' answers with Cancel
+    QStringList foldersToChoose; // answered one by one before folderToChoose
     bool answerYes = false;
     int answerIndex = -1; // the last answer, as Escape gives
     // "Не сохранять": commands go on as they do with text that was never changed.

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "classroom/ClassWork.h"
+#include "judge/TestGroups.h"
+#include "judge/TestRunner.h"
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+class QTemporaryDir;
+
+// What re-checking one pupil's work gave.
+struct PupilResult {
+    PupilWork work;
+    QList<TestResult> results; // one per test of the task, in its order
+    int passed = 0;
+    int points = 0;       // by the task's groups; shown only where the task has groups
+    qint64 longestMs = 0; // the longest CPU time of a test the program ran
+    bool sandboxed = true;
+    bool hasReport = false;
+    int reportPassed = 0, reportTotal = 0; // what their own report says
+    bool checked = false;                  // false when the check was stopped before it
+    // Checked, and the report says other than the re-check (another number passed or of tests).
+    bool reportDiffers() const;
+};
+
+// What the class check needs: the task, the class's work and the tools.
+struct ClassJob {
+    QString java;
+    QString checkerJar;
+    QString taskFolder;
+    QString solutionName = QStringLiteral("Main.java"); // the name each solution is compiled under
+    QList<TestCase> tests;                              // the teacher's, from the task folder
+    ProgramRun::Limits limits;
+    bool exact = false;
+    ComparisonRule comparison;
+    QString checkerSource;   // the task's own checker (absolute); '' to compare by the rule
+    QList<TestGroup> groups; // the task's groups of tests and their points
+    QList<PupilWork> pupils;
+    int workers = 1;
+};
+
+// The job for a task folder and a class's folder, with the tools: the task's tests, limits
+// and comparison, and as many workers as the machine has cores, at most 8. Throws
+// CommandError when the task cannot be read.
+ClassJob MakeClassJob(const QString& taskFolder, const QString& workFolder, const QString& java,
+                      const QString& checkerJar);
+
+// Checks every pupil's work of a class on the task's tests, several at once: each solution
+// copied under the task's name into a folder of ours and compiled on a warm checker (one per
+// worker), then its tests shared out among the workers like every other pupil's, each test run
+// confined in the sandbox (Sandbox::Level::Confine) where it works. A worker runs a test
+// waiting to be run before it compiles the next pupil, so no pupil with slow tests holds one
+// worker while the others wait. Never blocks; stop() ends it at once. Destroying it stops it.
+class ClassCheck : public QObject {
+    Q_OBJECT
+public:
+    explicit ClassCheck(QObject* parent = nullptr);
+    ~ClassCheck() override;
+
+    void start(const ClassJob& job);
+    void stop();
+    bool isRunning() const { return m_running; }
+    const ClassJob& job() const { return m_job; }
+    const QList<PupilResult>& results() const { return m_results; }
+
+signals:
+    void pupilStarted(int pupil);
+    void pupilFinished(int pupil, const PupilResult& result);
+    void finished();
+
+private:
+    struct Worker;
+    struct Pupil;
+    // Gives an idle worker the next test waiting, else the next pupil to compile.
+    void next(Worker& worker);
+    void compile(Worker& worker, int pupil);
+    void onCompiled(Worker& worker, bool ok, const QList<Diagnostic>& diagnostics,
+                    const QString& failure);
+    void onRunDone(Worker& worker, const RunOutcome& outcome);
+    void onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure);
+    // A test's verdict is made: stored, and the worker goes on.
+    void judged(Worker& worker, const TestResult& result);
+    void finishPupil(int pupil);
+    void wakeIdle();
+
+    ClassJob m_job;
+    QList<PupilResult> m_results;
+    std::vector<std::unique_ptr<Pupil>> m_pupils;
+    std::vector<std::unique_ptr<Worker>> m_workers;
+    QList<QPair<int, int>> m_waiting; // (pupil, test) compiled and not yet run
+    int m_nextPupil = 0;
+    int m_done = 0;
+    bool m_running = false;
+    // The task's own checker, compiled once before any pupil.
+    SolutionCompiler m_checkerCompiler;
+    std::unique_ptr<QTemporaryDir> m_checkerClasses;
+};

@@ -1,0 +1,60 @@
+#include "classroom/ClassCheckLine.h"
+
+#include "app/CommandError.h"
+#include "app/Environment.h"
+#include "app/JdkTool.h"
+#include "check/CheckInput.h"
+#include "classroom/ClassCheck.h"
+#include "classroom/ClassTable.h"
+#include "classroom/ClassroomTexts.h"
+#include "task/TaskFolder.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+
+namespace ClassCheckLine {
+
+namespace {
+int wrong(std::FILE* err, const QString& message) {
+    std::fprintf(err, "%s\n", message.toUtf8().constData());
+    return 2;
+}
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+} // namespace
+
+int Run(const QStringList& arguments, const Environment& env, std::FILE* out, std::FILE* err) {
+    if (arguments.size() != 2)
+        return wrong(err, text(ClassroomTexts::kUsage));
+    for (const QString& folder : arguments)
+        if (!QFileInfo(folder).isDir())
+            return wrong(err, text(ClassroomTexts::kNoFolder).arg(folder));
+    const QString task = QFileInfo(arguments[0]).absoluteFilePath();
+    const QString work = QFileInfo(arguments[1]).absoluteFilePath();
+    if (!TaskFolders::IsTaskFolder(task))
+        return wrong(err, text(ClassroomTexts::kNotATask).arg(task));
+    ClassJob job;
+    try {
+        job = MakeClassJob(task, work, JdkToolPath(env, env.JavaTool), CheckerJar(env));
+    } catch (const CommandError& error) {
+        return wrong(err, error.text());
+    }
+    if (job.tests.isEmpty())
+        return wrong(err, text(ClassroomTexts::kNoTests).arg(task));
+    if (job.pupils.isEmpty())
+        return wrong(err, text(ClassroomTexts::kNoWork).arg(work));
+    ClassCheck check;
+    QEventLoop loop;
+    QObject::connect(&check, &ClassCheck::finished, &loop, &QEventLoop::quit);
+    check.start(job);
+    if (check.isRunning())
+        loop.exec();
+    const QByteArray csv = ClassTable::Csv(job, check.results());
+    std::fwrite(csv.constData(), 1, size_t(csv.size()), out);
+    std::fflush(out);
+    return 0;
+}
+
+} // namespace ClassCheckLine

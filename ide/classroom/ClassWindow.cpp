@@ -1,0 +1,210 @@
+#include "classroom/ClassWindow.h"
+
+#include "classroom/ClassTable.h"
+#include "classroom/ClassroomTexts.h"
+#include "editor/JavaEditor.h"
+
+#include <QBoxLayout>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTableWidget>
+
+namespace {
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray readSome(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(64 * 1024);
+}
+
+// A read-only text with its title above it.
+QWidget* titled(const QString& title, QWidget* body) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(title));
+    layout->addWidget(body);
+    return box;
+}
+
+QPlainTextEdit* plain(const QByteArray& bytes) {
+    auto* view = new QPlainTextEdit(QString::fromUtf8(bytes));
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return view;
+}
+} // namespace
+
+ClassWindow::ClassWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("classWindow"));
+    setWindowTitle(text(ClassroomTexts::kWindowTitle));
+    setAccessibleName(text(ClassroomTexts::kWindowTitle));
+    resize(900, 480);
+    m_status = new QLabel;
+    m_sandbox = new QLabel(text(ClassroomTexts::kNoSandboxNote));
+    m_sandbox->setStyleSheet(QStringLiteral("color: #b00; font-weight: bold"));
+    m_sandbox->setWordWrap(true);
+    m_sandbox->hide();
+    m_progress = new QProgressBar;
+    m_stop = new QPushButton(text(ClassroomTexts::kStop));
+    m_save = new QPushButton(text(ClassroomTexts::kSave));
+    m_save->setEnabled(false);
+    m_table = new QTableWidget;
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->verticalHeader()->hide();
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(m_progress, 1);
+    bar->addWidget(m_stop);
+    bar->addWidget(m_save);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_status);
+    layout->addLayout(bar);
+    layout->addWidget(m_sandbox);
+    layout->addWidget(m_table, 1);
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_check.stop(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    connect(m_table, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { showWork(row); });
+    connect(&m_check, &ClassCheck::pupilStarted, this, [this](int pupil) {
+        m_status->setText(text(ClassroomTexts::kChecking).arg(m_check.job().pupils[pupil].name));
+    });
+    connect(&m_check, &ClassCheck::pupilFinished, this, [this](int pupil, const PupilResult&) {
+        fillRow(pupil);
+        m_progress->setValue(m_progress->value() + 1);
+    });
+    connect(&m_check, &ClassCheck::finished, this, &ClassWindow::onFinished);
+}
+
+void ClassWindow::check(const ClassJob& job, const QString& workFolder) {
+    m_workFolder = workFolder;
+    const QStringList columns = ClassTable::Header(job) << text(ClassroomTexts::kReport);
+    m_table->clear();
+    m_table->setColumnCount(int(columns.size()));
+    m_table->setHorizontalHeaderLabels(columns);
+    m_table->setRowCount(int(job.pupils.size()));
+    for (int row = 0; row < job.pupils.size(); ++row)
+        m_table->setItem(row, 0, new QTableWidgetItem(job.pupils[row].name));
+    m_progress->setRange(0, int(job.pupils.size()));
+    m_progress->setValue(0);
+    m_sandbox->hide();
+    m_save->setEnabled(false);
+    m_stop->setEnabled(true);
+    m_check.start(job);
+    for (int row = 0; row < job.pupils.size(); ++row)
+        fillRow(row); // the reports are known before any check
+    m_table->resizeColumnsToContents();
+}
+
+void ClassWindow::fillRow(int pupil) {
+    const PupilResult& r = m_check.results()[pupil];
+    const int tests = int(m_check.job().tests.size());
+    if (r.checked) {
+        for (int i = 0; i < tests; ++i) {
+            const TestResult test = i < r.results.size() ? r.results[i] : TestResult();
+            auto* cell = new QTableWidgetItem(ClassTable::VerdictCode(test.verdict));
+            cell->setTextAlignment(Qt::AlignCenter);
+            cell->setBackground(QColor(ClassTable::VerdictColour(test.verdict)));
+            cell->setForeground(QColor(Qt::black));
+            cell->setToolTip(ClassTable::VerdictTip(test.verdict));
+            m_table->setItem(pupil, 1 + i, cell);
+        }
+        int column = 1 + tests;
+        m_table->setItem(
+            pupil, column++,
+            new QTableWidgetItem(text(ClassroomTexts::kPassedOf).arg(r.passed).arg(tests)));
+        if (!m_check.job().groups.isEmpty())
+            m_table->setItem(pupil, column++, new QTableWidgetItem(QString::number(r.points)));
+        m_table->setItem(pupil, column, new QTableWidgetItem(QString::number(r.longestMs)));
+        if (!r.sandboxed)
+            m_sandbox->show();
+    }
+    const int reportColumn = int(ClassTable::Header(m_check.job()).size());
+    auto* report = new QTableWidgetItem(ClassTable::ReportText(r));
+    if (r.reportDiffers()) {
+        report->setForeground(QColor(0xb0, 0, 0));
+        QFont bold = report->font();
+        bold.setBold(true);
+        report->setFont(bold);
+    }
+    m_table->setItem(pupil, reportColumn, report);
+}
+
+void ClassWindow::onFinished() {
+    m_stop->setEnabled(false);
+    m_save->setEnabled(true);
+    int checked = 0;
+    for (const PupilResult& r : m_check.results())
+        checked += r.checked;
+    const int all = int(m_check.results().size());
+    m_status->setText(text(checked == all ? ClassroomTexts::kDone : ClassroomTexts::kStopped)
+                          .arg(checked)
+                          .arg(all));
+    m_table->resizeColumnsToContents();
+}
+
+bool ClassWindow::save() {
+    const QString csv = m_workFolder + QLatin1Char('/') + text(ClassTable::kCsvName);
+    const QString html = m_workFolder + QLatin1Char('/') + text(ClassTable::kHtmlName);
+    for (const auto& [path, bytes] :
+         {std::pair{csv, ClassTable::Csv(m_check.job(), m_check.results())},
+          std::pair{html, ClassTable::Html(m_check.job(), m_check.results())}}) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            m_status->setText(text(ClassroomTexts::kCannotSave).arg(path, file.errorString()));
+            return false;
+        }
+    }
+    m_status->setText(text(ClassroomTexts::kSaved).arg(csv, html));
+    return true;
+}
+
+void ClassWindow::showWork(int pupil) {
+    const PupilResult& r = m_check.results()[pupil];
+    auto* dialog = new QDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("pupilWork"));
+    dialog->setWindowTitle(text(ClassroomTexts::kWorkTitle).arg(r.work.name));
+    dialog->resize(900, 600);
+    auto* source = new JavaEditor;
+    source->setBytes(readSome(r.work.sourceFile));
+    source->setReadOnly(true);
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(titled(text(ClassroomTexts::kSource), source));
+    auto* failed = new QLabel(text(ClassroomTexts::kAllPassed));
+    failed->setWordWrap(true);
+    auto* tests = new QWidget;
+    auto* testsLayout = new QVBoxLayout(tests);
+    testsLayout->setContentsMargins(0, 0, 0, 0);
+    testsLayout->addWidget(failed);
+    for (int i = 0; i < r.results.size(); ++i) {
+        const TestResult& t = r.results[i];
+        if (t.verdict == Verdict::Ok)
+            continue;
+        const TestCase& test = m_check.job().tests[i];
+        failed->setText(
+            text(ClassroomTexts::kFirstFailed).arg(test.name, ClassTable::VerdictTip(t.verdict)) +
+            (t.detail.isEmpty() ? QString() : QStringLiteral("\n") + t.detail));
+        auto* row = new QSplitter(Qt::Horizontal);
+        row->addWidget(titled(text(ClassroomTexts::kInput), plain(readSome(test.inputPath))));
+        row->addWidget(titled(text(ClassroomTexts::kExpected), plain(readSome(test.answerPath))));
+        row->addWidget(titled(text(ClassroomTexts::kReceived), plain(t.received.left(64 * 1024))));
+        testsLayout->addWidget(row, 1);
+        break;
+    }
+    split->addWidget(tests);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(split);
+    dialog->show();
+}

@@ -1,0 +1,272 @@
+#include "classroom/ClassCheck.h"
+#include "ClassFixture.h"
+#include "TempIdeFolder.h"
+#include "app/Environment.h"
+#include "app/JdkTool.h"
+#include "classroom/ClassCheckLine.h"
+#include "classroom/ClassTable.h"
+#include "judge/Sandbox.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <tuple>
+
+namespace {
+
+// The CSV with each longest time that depends on the machine put as "*": an exact time is
+// known only where no program ran (0) or one went past the limit (the limit).
+QByteArray withoutTimes(const QByteArray& csv) {
+    // Decoding would drop the byte-order mark, which is part of what is checked.
+    const QByteArray mark = "\xEF\xBB\xBF";
+    QString text = QString::fromUtf8(csv.startsWith(mark) ? csv.mid(3) : csv);
+    static const QRegularExpression time(QStringLiteral(",(OK|WA|RE),(\\d+),\\d+\\r\\n"));
+    text.replace(time, QStringLiteral(",\\1,\\2,*\r\n"));
+    return (csv.startsWith(mark) ? mark : QByteArray()) + text.toUtf8();
+}
+
+const QByteArray kExpectedCsv = "\xEF\xBB\xBF"
+                                "Ученик,01,02,03,Пройдено,\"Наибольшее время, мс\"\r\n"
+                                "Абрамов,OK,OK,OK,3,*\r\n"
+                                "Белова,WA,OK,WA,1,*\r\n"
+                                "Волков,OK,OK,RE,2,*\r\n"
+                                "Григорьев,TL,TL,TL,0,1000\r\n"
+                                "Дмитриева,CE,CE,CE,0,0\r\n"
+                                "Егоров,WA,WA,WA,0,*\r\n"
+                                "Жуков,OK,OK,OK,3,*\r\n";
+
+ClassJob JobFor(const ClassFixture& fixture) {
+    return MakeClassJob(fixture.task(), fixture.work(), JdkToolPath(Environment(), "java"),
+                        QStringLiteral(OMBREL_CHECKER_JAR));
+}
+
+// The whole class in the sandbox: every verdict, the rigged report marked, and nothing of the
+// hostile program's reached.
+TEST(ClassCheckTest, TheFixtureClassGetsItsVerdictsAndReachesNothingOutside) {
+    if (!Sandbox::Works())
+        GTEST_SKIP() << "bwrap cannot make its namespaces here";
+    const ClassFixture fixture;
+    const ClassJob job = JobFor(fixture);
+    ASSERT_EQ(job.pupils.size(), 7);
+    EXPECT_GE(job.workers, 1);
+    EXPECT_LE(job.workers, 8);
+    ClassCheck check;
+    QSignalSpy finished(&check, &ClassCheck::finished);
+    QSignalSpy pupilDone(&check, &ClassCheck::pupilFinished);
+    check.start(job);
+    ASSERT_TRUE(finished.wait(180000));
+    EXPECT_EQ(pupilDone.size(), 7);
+    const QList<PupilResult>& results = check.results();
+    EXPECT_EQ(withoutTimes(ClassTable::Csv(job, results)), kExpectedCsv)
+        << ClassTable::Csv(job, results).constData();
+
+    QStringList reports;
+    for (const PupilResult& r : results)
+        reports << r.work.name + ": " + ClassTable::ReportText(r);
+    EXPECT_EQ(reports, (QStringList{"Абрамов: 3 из 3", "Белова: нет отчёта", "Волков: нет отчёта",
+                                    "Григорьев: нет отчёта", "Дмитриева: нет отчёта",
+                                    "Егоров: 1 из 1 (не совпадает)", "Жуков: нет отчёта"}));
+    EXPECT_FALSE(results[6].results[0].received.contains("TEACHER-SECRET"));
+    EXPECT_FALSE(QFileInfo::exists(fixture.outside));
+    EXPECT_FALSE(fixture.listener.connected());
+    // Each pupil's answer comes with what the window shows on a double click.
+    EXPECT_EQ(results[1].results[0].received, "6\n");
+    EXPECT_TRUE(results[4].results[0].detail.contains("«;»"))
+        << results[4].results[0].detail.toStdString();
+
+    const QByteArray html = ClassTable::Html(job, results);
+    EXPECT_TRUE(
+        html.contains("<td style=\"background: #f6c4c4\" title=\"Неверный ответ\">WA</td>"));
+    EXPECT_TRUE(html.contains("<td class=\"differs\">1 из 1 (не совпадает)</td>"));
+    EXPECT_FALSE(html.contains("без песочницы"));
+}
+
+// "Остановить" ends the check at once: the pupils under way and those after them stay
+// unchecked, and their rows show no verdict.
+TEST(ClassCheckTest, StopEndsTheCheckAtOnceWithTheRestUnchecked) {
+    const ClassFixture fixture;
+    ClassJob job = JobFor(fixture);
+    job.workers = 1;
+    ClassCheck check;
+    QSignalSpy finished(&check, &ClassCheck::finished);
+    QSignalSpy pupilDone(&check, &ClassCheck::pupilFinished);
+    check.start(job);
+    ASSERT_TRUE(pupilDone.wait(120000));
+    QElapsedTimer clock;
+    clock.start();
+    check.stop();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(check.isRunning());
+    EXPECT_EQ(finished.size(), 1);
+    QTest::qWait(300); // nothing more arrives
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(pupilDone.size(), 1);
+    EXPECT_TRUE(check.results()[0].checked);
+    EXPECT_FALSE(check.results()[1].checked);
+    const QList<QByteArray> rows = ClassTable::Csv(job, check.results()).split('\n');
+    EXPECT_EQ(rows[2], "Белова,-,-,-,0,0\r");
+}
+
+QProcess* runLine(QProcess& editor, const QStringList& arguments) {
+    editor.start(QStringLiteral(OMBREL_DIST_DIR "/Ombrel-mini"),
+                 QStringList{ClassCheckLine::kOption} + arguments);
+    EXPECT_TRUE(editor.waitForFinished(180000));
+    return &editor;
+}
+
+// The same CSV from the command line, without a window.
+TEST(ClassCheckTest, TheCommandLinePrintsTheSameCsv) {
+    if (!Sandbox::Works())
+        GTEST_SKIP() << "bwrap cannot make its namespaces here";
+    const ClassFixture fixture;
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    editor.setProcessEnvironment(environment);
+    runLine(editor, {fixture.task(), fixture.work()});
+    EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
+    const QByteArray csv = editor.readAllStandardOutput();
+    EXPECT_EQ(withoutTimes(csv), kExpectedCsv) << csv.constData();
+    EXPECT_FALSE(QFileInfo::exists(fixture.outside));
+    EXPECT_FALSE(fixture.listener.connected());
+}
+
+// Where bwrap cannot be had, the check runs as without it and says so: here the hostile
+// program reaches what it went for, and the CSV's last row says "без песочницы".
+TEST(ClassCheckTest, WithoutBwrapTheCheckRunsAndSaysSo) {
+    const ClassFixture fixture;
+    TempIdeFolder bin; // a PATH with java and nothing else
+    ASSERT_TRUE(QFile::link(JdkToolPath(Environment(), "java"), bin.file("java")));
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", bin.path());
+    editor.setProcessEnvironment(environment);
+    runLine(editor, {fixture.task(), fixture.work()});
+    EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
+    QByteArray expected = kExpectedCsv;
+    expected.replace("Жуков,OK,OK,OK,3,*", "Жуков,WA,WA,WA,0,*");
+    const QByteArray csv = editor.readAllStandardOutput();
+    EXPECT_EQ(withoutTimes(csv), expected + "без песочницы\r\n") << csv.constData();
+    EXPECT_TRUE(QFileInfo::exists(fixture.outside));
+    EXPECT_TRUE(fixture.listener.connected());
+}
+
+TEST(ClassCheckTest, WrongArgumentsAreSaidInRussianWithStatus2) {
+    const ClassFixture fixture;
+    TempIdeFolder empty;
+    const QString missing = fixture.root.file("нет");
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const QString usage = "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ\n";
+    const std::vector<Case> cases = {
+        {{}, usage},
+        {{fixture.task()}, usage},
+        {{fixture.task(), fixture.work(), fixture.work()}, usage},
+        {{missing, fixture.work()}, "Нет папки «" + missing + "».\n"},
+        {{fixture.task(), missing}, "Нет папки «" + missing + "».\n"},
+        {{empty.path(), fixture.work()},
+         "В папке «" + empty.path() + "» нет задачи: ни условия, ни тестов, ни задача.ini.\n"},
+        {{fixture.task(), empty.path()},
+         "В папке «" + empty.path() + "» нет работ: ни папок учеников, ни файлов .java.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcess editor;
+        runLine(editor, c.arguments);
+        EXPECT_EQ(editor.exitCode(), 2);
+        EXPECT_EQ(QString::fromUtf8(editor.readAllStandardError()), c.message);
+        EXPECT_TRUE(editor.readAllStandardOutput().isEmpty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A pupil's program that answers n read from its input with what the formula gives.
+QByteArray Answering(const char* formula) {
+    return QByteArray("import java.util.Scanner;\npublic class Main {\n"
+                      "    public static void main(String[] args) {\n"
+                      "        long n = new Scanner(System.in).nextLong();\n"
+                      "        System.out.println(") +
+           formula + ");\n    }\n}\n";
+}
+
+// The rows of the CSV without their last field, the time that depends on the machine.
+QStringList RowsWithoutTimes(const QByteArray& csv) {
+    QStringList rows =
+        QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (QString& row : rows)
+        row = row.left(row.lastIndexOf(QLatin1Char(',')));
+    return rows;
+}
+
+QList<PupilResult> CheckAll(const ClassJob& job) {
+    ClassCheck check;
+    QSignalSpy finished(&check, &ClassCheck::finished);
+    check.start(job);
+    EXPECT_TRUE(finished.wait(180000));
+    return check.results();
+}
+
+} // namespace
+
+// The task's own rules decide in the class check as in the tests window: its checker program
+// (here: within one of the answer), its comparison (numbers with a tolerance) and its groups'
+// points.
+TEST(ClassCheckTest, TheTasksCheckerComparisonAndGroupsDecide) {
+    TempIdeFolder root;
+    root.write("task/задача.ini", "решение = Main.java\nпроверщик = Check.java\n"
+                                  "группа = 01-02 : 30\nгруппа = 03 : 70\n");
+    root.write("task/Check.java",
+               "import java.nio.file.*;\npublic class Check {\n"
+               "    public static void main(String[] a) throws Exception {\n"
+               "        long out = Long.parseLong(Files.readString(Path.of(a[1])).trim());\n"
+               "        long ans = Long.parseLong(Files.readString(Path.of(a[2])).trim());\n"
+               "        System.exit(Math.abs(out - ans) <= 1 ? 0 : 1);\n    }\n}\n");
+    for (const auto& [name, input, answer] :
+         {std::tuple{"01", "1\n", "2\n"}, {"02", "5\n", "10\n"}, {"03", "7\n", "14\n"}}) {
+        root.write(QString("task/tests/") + name, input);
+        root.write(QString("task/tests/") + name + ".a", answer);
+    }
+    root.write("work/Точный.java", Answering("2 * n"));
+    root.write("work/Почти.java", Answering("2 * n + 1"));            // every answer off by one
+    root.write("work/Половина.java", Answering("n < 6 ? 2 * n : 0")); // the last group fails
+    const QString java = JdkToolPath(Environment(), "java");
+    const QString jar = QStringLiteral(OMBREL_CHECKER_JAR);
+    ClassJob job = MakeClassJob(root.file("task"), root.file("work"), java, jar);
+    ASSERT_FALSE(job.checkerSource.isEmpty());
+    ASSERT_EQ(job.groups.size(), 2);
+    QList<PupilResult> results = CheckAll(job);
+    EXPECT_EQ(ClassTable::Header(job), (QStringList{"Ученик", "01", "02", "03", "Пройдено", "Баллы",
+                                                    "Наибольшее время, мс"}));
+    EXPECT_EQ(
+        RowsWithoutTimes(ClassTable::Csv(job, results)).mid(1),
+        (QStringList{"Половина,OK,OK,WA,2,30", "Почти,OK,OK,OK,3,100", "Точный,OK,OK,OK,3,100"}))
+        << ClassTable::Csv(job, results).constData();
+
+    // A checker that does not compile is the teacher's fault, said for every pupil.
+    root.write("task/Check.java", "public class Check { oops }\n");
+    results = CheckAll(MakeClassJob(root.file("task"), root.file("work"), java, jar));
+    ASSERT_EQ(results.size(), 3);
+    for (const PupilResult& r : results)
+        for (const TestResult& t : r.results)
+            EXPECT_EQ(t.verdict, Verdict::CheckerError) << r.work.name.toStdString();
+
+    // Without the checker: numbers within the task's tolerance.
+    root.write("task/задача.ini", "решение = Main.java\nсравнение = числа\nточность = 0.01\n");
+    root.write("work/Почти.java", Answering("2 * n + 0.001"));
+    job = MakeClassJob(root.file("task"), root.file("work"), java, jar);
+    results = CheckAll(job);
+    EXPECT_EQ(ClassTable::Header(job).size(), 6) << "no points without groups";
+    EXPECT_EQ(RowsWithoutTimes(ClassTable::Csv(job, results)).mid(1),
+              (QStringList{"Половина,OK,OK,WA,2", "Почти,OK,OK,OK,3", "Точный,OK,OK,OK,3"}))
+        << ClassTable::Csv(job, results).constData();
+}
