@@ -11,8 +11,15 @@
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
+#include <malloc.h>
 
 int main(int argc, char** argv) {
+    // A long file's text is copied whole at times (loaded, checked, compiled). By default the
+    // allocator raises its threshold for mapping a block of its own to the largest block
+    // freed so far, so the next copies of a text come from the heap and their pages stay with
+    // the editor once freed (6 MB more for a 50,000-line file). A fixed threshold keeps every
+    // large block mapped on its own and given back whole when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     GtkBridgeBlock gtkBridgeBlock;
     QApplication app(argc, argv);
     gtkBridgeBlock.restore();
