@@ -13,6 +13,7 @@ import tempfile
 import time
 
 import checker_bench
+import footprint_bench
 import startup_bench
 import stepper_bench
 
@@ -172,7 +173,7 @@ def main():
     parser.add_argument("--build", required=True, help="the configured build folder")
     parser.add_argument("--fixtures", required=True, help="tests/fixtures (record-terminal)")
     parser.add_argument("--runs", type=int, default=7)
-    parser.add_argument("--only", choices=["checker", "judge", "stepper", "startup"],
+    parser.add_argument("--only", choices=["checker", "judge", "stepper", "startup", "footprint"],
                         help="measure one part alone")
     parser.add_argument("--before", help="with --only startup: another build's Ombrel-mini, "
                         "measured in the same alternation")
@@ -201,6 +202,8 @@ def measure(args):
         return startup_bench.run(args.build, args.runs, args.before)
     if args.only == "judge":
         return judge_part(args.build, 3 if args.smoke else 20)
+    if args.only == "footprint":
+        return footprint_bench.run(args.build, args.smoke)
 
     editor = os.path.join(args.build, "dist", "Ombrel-mini")
     maptime = os.path.join(args.build, "bench", "ombrel-maptime")
@@ -289,6 +292,7 @@ def measure(args):
     missed += checker_bench.run(args.build, section_runs or checker_bench.RUNS, args.smoke)
     missed += judge_part(args.build, 3 if args.smoke else 20)
     missed += stepper_bench.run(args.build, section_runs or stepper_bench.RUNS, args.smoke)
+    missed += footprint_bench.run(args.build, args.smoke)
     return missed
 
 
