@@ -102,9 +102,10 @@ def main():
     wall = time.monotonic() - started
     print(f"{args.pupils} pupils on {args.jdk}, started {args.stagger} s apart; {wall:.0f} s")
     print(f"  peak: PSS {peak[0]:.0f} MB, resident {peak[1]:.0f} MB, {peak[2]} processes")
-    quiet = [s for s in samples if s[0] > (args.pupils - 1) * args.stagger + 60]
-    if quiet:
-        print(f"  all idle (last samples): PSS {quiet[-1][1]:.0f} MB")
+    # The last moment every session was still there, all of them idle by then.
+    last = [s for s in samples if s[4] == args.pupils][-1]
+    print(f"  all sessions idle, {last[0]:.0f} s in: PSS {last[1]:.0f} MB, resident "
+          f"{last[2]:.0f} MB, {last[3]} processes")
     print(f"  CPU: {cpu_s:.0f} s of CPU time in {wall:.0f} s, {cpu_s / wall:.2f} cores on "
           f"average")
     print(f"  failed sessions: {failed or 'none'} (stderr in {work}/pupilNN/err)")
@@ -113,10 +114,11 @@ def main():
 
 
 def sample(sessions, samples, started):
-    pids = tree([s.pid for s in sessions if s.poll() is None])
+    alive = [s.pid for s in sessions if s.poll() is None]
+    pids = tree(alive)
     pss = sum(field_kb(f"/proc/{p}/smaps_rollup", "Pss:") for p in pids) / 1024
     rss = sum(field_kb(f"/proc/{p}/status", "VmRSS:") for p in pids) / 1024
-    samples.append((time.monotonic() - started, pss, rss))
+    samples.append((time.monotonic() - started, pss, rss, len(pids), len(alive)))
     return (pss, rss, len(pids))
 
 
