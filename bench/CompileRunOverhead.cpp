@@ -8,9 +8,9 @@
 // once it has recorded its start, its processes are ended, so that the next measurement
 // starts on a quiet machine.
 
+#include "SilentDialogs.h"
 #include "app/Environment.h"
 #include "commands/CommandMap.h"
-#include "commands/Dialogs.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QAction>
@@ -27,27 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Nothing in this run may ask a question; an error is remembered and ends the benchmark.
-class SilentDialogs : public Dialogs {
-public:
-    bool continueAfterError(const QString& text) override {
-        error = text;
-        return true;
-    }
-    QString openFile(const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFile(const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void message(const QString&) override {}
-    bool ask(const QString&, const QString&, const QString&) override { return false; }
-    int ask(const QString&, const QStringList& answers) override { return answers.size() - 1; }
-    std::optional<QString> askText(const QString&, const QString&) override { return {}; }
-    UnsavedAnswer askToSaveChanges(const QString&) override { return UnsavedAnswer::Cancel; }
-    bool askToRestore(const QString&) override { return false; }
-
-    QString error;
-};
 
 bool waitForFile(const QString& path, int timeoutMs) {
     QElapsedTimer timer;

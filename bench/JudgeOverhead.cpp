@@ -1,9 +1,10 @@
 // Times the test runner's own share of checking a program on tests: per test, the runner's
 // wall time from starting the test to its verdict against a bare java run of the same program
 // and input with the same JVM options (`java <options> -cp <dir> Main < input`), so that the
-// difference is the runner's work alone: folder, watch of CPU time and memory, clean-up. The program is compiled once beforehand, as the runner does.
-// Also the time from starting the runner to its first test: the compilation by the checker,
-// cold in the first of the two rounds and warm in the second.
+// difference is the runner's work alone: folder, watch of CPU time and memory, clean-up. The
+// program is compiled once beforehand, as the runner does. Also the time from starting the runner
+// to its first test: the compilation by the checker, cold in the first of the two rounds and warm
+// in the second.
 //
 // Usage: ombrel-judge-overhead [TESTS]   (20 tests by default)
 // Prints one "key=value" line per figure, medians in milliseconds, and every run.

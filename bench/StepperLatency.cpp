@@ -103,20 +103,9 @@ double wholeStart(DebugRun& run, const DebugJob& job) {
 
 // The pupil's program: the stepper's child process.
 qint64 programOf(qint64 stepper) {
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric || pid == stepper)
-            continue;
-        QFile stat("/proc/" + entry + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        // After the command's closing parenthesis: state, then the parent's pid.
-        const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (f.size() > 1 && f[1].toLongLong() == stepper)
+    for (const auto& [pid, parent] : ProcessParents())
+        if (parent == stepper)
             return pid;
-    }
     return -1;
 }
 

@@ -15,8 +15,15 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 
 int main(int argc, char** argv) {
+    // A long file's text is copied whole at times (loaded, checked, compiled). By default the
+    // allocator raises its threshold for mapping a block of its own to the largest block
+    // freed so far, so the next copies of a text come from the heap and their pages stay with
+    // the editor once freed (6 MB more for a 50,000-line file). A fixed threshold keeps every
+    // large block mapped on its own and given back whole when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // The class check from the command line: no window, no display needed.
     if (argc > 1 && std::strcmp(argv[1], ClassCheckLine::kOption) == 0) {
         QCoreApplication app(argc, argv);

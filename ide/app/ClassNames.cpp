@@ -2,6 +2,8 @@
 
 #include "app/Paths.h"
 
+#include <utility>
+
 namespace {
 const QString kKeyword = QStringLiteral("package");
 }
@@ -13,17 +15,33 @@ int PackageLineIndex(const QStringList& lines) {
     return 0;
 }
 
-QString PackageLine(const QString& text) {
-    // "package" holds no line end, so its first occurrence lies in the first line holding it.
-    const qsizetype at = qMax<qsizetype>(0, text.indexOf(kKeyword));
-    const auto isLineEnd = [](QChar c) { return c == u'\n' || c == u'\r'; };
+namespace {
+// [start, end) of the line PackageLine picks. "package" holds no line end, so its first
+// occurrence lies in the first line holding it.
+template <typename Text, typename Keyword>
+std::pair<qsizetype, qsizetype> packageLineRange(const Text& text, const Keyword& keyword) {
+    const qsizetype at = qMax<qsizetype>(0, text.indexOf(keyword));
+    const auto isLineEnd = [](auto c) { return c == '\n' || c == '\r'; };
     qsizetype start = at;
     while (start > 0 && !isLineEnd(text[start - 1]))
         --start;
     qsizetype end = at;
     while (end < text.size() && !isLineEnd(text[end]))
         ++end;
+    return {start, end};
+}
+} // namespace
+
+QString PackageLine(const QString& text) {
+    const auto [start, end] = packageLineRange(text, kKeyword);
     return text.mid(start, end - start);
+}
+
+QString PackageLine(const QByteArray& utf8) {
+    // The keyword and the line ends are ASCII, which UTF-8 never uses inside another
+    // character: the same line as in the decoded text.
+    const auto [start, end] = packageLineRange(utf8, QByteArrayView("package"));
+    return QString::fromUtf8(utf8.mid(start, end - start));
 }
 
 QString ExtractPackageName(const QString& line) {

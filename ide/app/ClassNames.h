@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,8 @@ int PackageLineIndex(const QStringList& lines);
 // text into lines (a compiled file may be megabytes long); lines end as TextFiles::splitLines
 // reads them, at LF, CR LF or a lone CR. The first line when none holds "package", '' for ''.
 QString PackageLine(const QString& text);
+// The same from the text's UTF-8 bytes, decoding that line alone.
+QString PackageLine(const QByteArray& utf8);
 
 // The package that one line declares: what follows the first "package", less its blanks and
 // semicolons; '' when the line has no "package" or holds a "//" anywhere.

@@ -3,7 +3,6 @@
 #include "app/ClassNames.h"
 #include "app/Environment.h"
 #include "app/JvmLaunch.h"
-#include "app/TextFiles.h"
 #include "check/DiagnosticTexts.h"
 
 #include <QFileInfo>
@@ -32,9 +31,9 @@ QString CheckFileName(const QString& activeFile, const QByteArray& text) {
 }
 
 CheckRequest CheckRequestFor(const QString& activeFile, const QByteArray& text) {
-    const QStringList lines = TextFiles::splitLines(QString::fromUtf8(text));
-    const QString packageName =
-        lines.isEmpty() ? QString() : ExtractPackageName(lines.value(PackageLineIndex(lines)));
+    // From the package's line alone: decoding and splitting a long text only for it cost the
+    // editor several times the text's size in memory that the allocator kept afterwards.
+    const QString packageName = ExtractPackageName(PackageLine(text));
     CheckRequest request;
     const QString name = CheckFileName(activeFile, text);
     if (activeFile.isEmpty()) {

@@ -148,7 +148,9 @@ void CheckerClient::startChecker() {
 void CheckerClient::write(int id, int slot, const CheckRequest& request) {
     m_inFlight = id;
     m_inFlightSlot = slot;
-    m_inFlightRequest = request;
+    // Kept only for the one resend there is: to a checker without the archive, should the one
+    // that mapped it die before its first answer. Otherwise the text is the sender's alone.
+    m_inFlightRequest = m_sharing && !m_answered ? request : CheckRequest();
     m_limit.start(TimeLimitMs(request, !m_answered, m_limitBaseMs));
     m_process.write(EncodeCheckRequest(id, request));
 }
@@ -172,6 +174,7 @@ void CheckerClient::onOutput() {
             !QFileInfo::exists(m_shareArchive))
             m_maker.make(m_program, m_arguments, m_shareArchive); // for the next start
         m_answered = true;
+        m_inFlightRequest = CheckRequest();
         if (answer.id == 0 && !answer.handled) {
             // Said at start instead of answering: this Java has no compiler.
             fail(text(DiagnosticTexts::kNoCompiler));

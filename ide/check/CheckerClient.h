@@ -86,7 +86,7 @@ private:
     int m_inFlight = 0; // the number of the request in the checker, 0 when none
     int m_inFlightSlot = 0;
     std::map<int, std::pair<int, CheckRequest>> m_waiting; // by slot: the number and request
-    CheckRequest m_inFlightRequest;
+    CheckRequest m_inFlightRequest; // for the resend; empty once the checker has answered
     int m_starts = 0;
     bool m_stopping = false;
     QString m_shareFolder;

@@ -116,18 +116,23 @@ void ErrorCheck::onAnswer(const CheckAnswer& answer) {
     m_shown.clear();
     QStringList rows;
     QList<ProblemMark> marks;
-    const QList<QByteArray> lines = m_checkedText.split('\n');
-    QList<long> lineStarts;
-    long at = 0;
-    for (const QByteArray& line : lines) {
-        lineStarts << at;
-        at += line.size() + 1;
-    }
+    // Where each checked line starts; a line's bytes are taken only for a finding on it, never
+    // a copy of every line of a long text.
+    QList<long> lineStarts{0};
+    for (qsizetype at = m_checkedText.indexOf('\n'); at >= 0;
+         at = m_checkedText.indexOf('\n', at + 1))
+        lineStarts << long(at + 1);
+    const auto checkedLineText = [&](int line) {
+        const long start = lineStarts[line];
+        const long end =
+            line + 1 < lineStarts.size() ? lineStarts[line + 1] - 1 : long(m_checkedText.size());
+        return m_checkedText.mid(start, end - start);
+    };
     for (Diagnostic d : answer.diagnostics) {
         if (!d.file.isEmpty())
             continue; // another file's finding has no place in this text
-        const int checkedLine = qBound(0, d.line - 1, int(lines.size()) - 1);
-        const ByteRange range = MarkRange(lines.value(checkedLine), d.column);
+        const int checkedLine = qBound(0, d.line - 1, int(lineStarts.size()) - 1);
+        const ByteRange range = MarkRange(checkedLineText(checkedLine), d.column);
         bool removed = false;
         const long start = m_edits.map(lineStarts[checkedLine] + range.start, &removed);
         if (removed)
@@ -158,6 +163,8 @@ void ErrorCheck::onAnswer(const CheckAnswer& answer) {
                 rows << diagnosticRowText(d);
                 break;
             }
+    // The places are on the text now; a long file's copy is not kept until the next check.
+    m_checkedText.clear();
     m_editor.setProblemMarks(marks);
     m_panel.showRows(rows);
     emit checked();
@@ -167,6 +174,7 @@ void ErrorCheck::onUnavailable(const QString& reason, int id) {
     if (id != 0 && id != m_requestId)
         return;
     m_awaiting = false;
+    m_checkedText.clear();
     m_shown.clear();
     m_editor.setProblemMarks({});
     m_panel.showUnavailable(reason);

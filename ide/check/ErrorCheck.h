@@ -53,7 +53,7 @@ private:
     DiagnosticsPanel& m_panel;
     CheckerClient* m_client;
     QTimer m_quiet;
-    QByteArray m_checkedText; // what the newest request carried
+    QByteArray m_checkedText; // what the newest request carried, until its answer is shown
     // The newest request's answer still applies: the text was neither replaced nor emptied
     // since, and m_edits carries its places to where they now are.
     bool m_awaiting = false;

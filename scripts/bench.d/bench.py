@@ -16,6 +16,7 @@ import checker_bench
 import find_bench
 import format_rename_bench
 import class_bench
+import footprint_bench
 import startup_bench
 import stepper_bench
 
@@ -178,7 +179,7 @@ def main():
     parser.add_argument("--fixtures", required=True, help="tests/fixtures (record-terminal)")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--only", choices=["checker", "judge", "stepper", "startup",
-                                           "format-rename", "find", "class"],
+                                           "format-rename", "find", "class", "footprint"],
                         help="measure one part alone")
     parser.add_argument("--before", help="with --only startup: another build's Ombrel-mini, "
                         "measured in the same alternation")
@@ -213,6 +214,8 @@ def measure(args):
         return find_bench.run(args.build, section_runs or find_bench.RUNS)
     if args.only == "class":
         return class_bench.run(args.build, args.fixtures, **CLASS_SMOKE if args.smoke else {})
+    if args.only == "footprint":
+        return footprint_bench.run(args.build, args.smoke)
 
     editor = os.path.join(args.build, "dist", "Ombrel-mini")
     maptime = os.path.join(args.build, "bench", "ombrel-maptime")
@@ -304,6 +307,7 @@ def measure(args):
     missed += format_rename_bench.run(args.build, section_runs or format_rename_bench.RUNS)
     missed += find_bench.run(args.build, section_runs or find_bench.RUNS)
     missed += class_bench.run(args.build, args.fixtures, **CLASS_SMOKE if args.smoke else {})
+    missed += footprint_bench.run(args.build, args.smoke)
     return missed
 
 

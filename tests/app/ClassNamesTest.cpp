@@ -61,6 +61,7 @@ TEST(PackageLineTest, SameLineAsTheIndexOverTheSplitLines) {
         const QString text = QString::fromUtf8(utf8);
         const QStringList lines = TextFiles::splitLines(text);
         EXPECT_EQ(PackageLine(text), lines.value(PackageLineIndex(lines))) << utf8;
+        EXPECT_EQ(PackageLine(QByteArray(utf8)), lines.value(PackageLineIndex(lines))) << utf8;
     }
 }
 

@@ -244,6 +244,20 @@ TEST(CheckerClientTest, StandInReceivesTheExactBytesSent) {
                                   request.classPath.toUtf8() + request.text);
 }
 
+// Once written to the checker, the text (megabytes for a long file) is the sender's alone: no
+// copy of it waits in the client for the answer, nor after it for the next request.
+TEST(CheckerClientTest, ClientKeepsNoCopyOfTheTextItSent) {
+    StandIn s("plain");
+    const CheckRequest request =
+        requestFor("/p/Hello.java", QByteArray(kBroken.constData(), kBroken.size()));
+    ASSERT_TRUE(request.text.isDetached());
+    QSignalSpy answered(&s.client, &CheckerClient::answered);
+    s.client.send(request);
+    EXPECT_TRUE(request.text.isDetached()) << "a copy waits for the answer";
+    ASSERT_TRUE(answered.wait(60000));
+    EXPECT_TRUE(request.text.isDetached()) << "a copy outlived the answer";
+}
+
 // The real checker: a check writes nothing; a compile writes the classes where it is told.
 TEST(CheckerClientTest, CheckWritesNoClassFileAndCompileWritesIntoTheGivenFolder) {
     TempIdeFolder program;

@@ -406,7 +406,12 @@ TEST(DebugSessionTest, TheRecordKeepsTheLastThousandStopsInLittleMemory) {
         w.actions.back->trigger();
     EXPECT_EQ(w.lastMessage(), pastText(steps + 1 - (DebugTexts::kRecordedStops - 1), steps + 1));
     EXPECT_FALSE(w.actions.back->isEnabled());
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizer build keeps freed memory in quarantine: its growth says nothing of the record.
     EXPECT_LT(grown, 20 * 1024) << "the record grew the editor by " << grown << " kB";
+#else
+    static_cast<void>(grown);
+#endif
     w.actions.stop->trigger();
     ASSERT_TRUE(w.waitFor(State::Idle));
 }
