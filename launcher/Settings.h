@@ -57,8 +57,9 @@ private:
     size_t m_capacity = 0;
 };
 
-// The first two lines of the file, byte for byte. A line ends at LF, CR LF or a lone CR. What
-// cannot be read stays empty: java then says itself that it finds no class.
+// The first two lines of the file, byte for byte, within its first 64 KB. A line ends at LF,
+// CR LF or a lone CR. What cannot be read stays empty (so does all of a name that is not a
+// regular file): java then says itself that it finds no class.
 void ReadSettings(const char* name, Text& RuntimeDir, Text& MainClass);
 // The same from a file already open; it stays open.
 void ReadSettingsFrom(FILE* file, Text& RuntimeDir, Text& MainClass);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -192,6 +193,24 @@ TEST_F(LauncherTest, MissingJavaIsReportedWithFailure) {
         EXPECT_TRUE(result.err.contains(c.expected)) << result.err.toStdString();
         EXPECT_FALSE(QFile::exists(record + ".args"));
     }
+}
+
+// init.ini comes with the folder: a pipe under that name never holds the launcher, and a file
+// of one endless line is read no further than a settings file can reach.
+TEST_F(LauncherTest, SettingsThatAreNoFileOrNoEndAreNotReadOn) {
+    const QByteArray fifo = QFile::encodeName(root.file("prog/init.ini"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    LaunchResult result = run(launcher, prog, {}, root.file("empty"));
+    EXPECT_EQ(result.exitCode, 127) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("Не найдена программа \"java\"")) << result.err.toStdString();
+    ASSERT_TRUE(QFile::remove(root.file("prog/init.ini")));
+
+    // Far past the bound without a line end: the folder read is the bound's first bytes.
+    root.write("prog/init.ini", QByteArray(200 * 1024, 'x') + "\nMain\n");
+    result = run(launcher, prog, {}, root.file("empty"));
+    EXPECT_EQ(result.exitCode, 127) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QByteArray(64 * 1024, 'x') + "/bin/java\""))
+        << result.err.left(200).toStdString();
 }
 
 } // namespace
