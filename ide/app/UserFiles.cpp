@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <cerrno>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -155,19 +154,6 @@ QString DesktopEntryPath(const Environment& env) {
     if (!QDir().mkpath(folder))
         throw CommandError(noFolder(folder));
     return folder + QStringLiteral("/ombrel-mini.desktop");
-}
-
-std::unique_ptr<QSettings> OpenSettings(const Environment& env) {
-    QString path;
-    if (IsPortable(env)) {
-        path = programFolder(env) + kSettingsFile;
-    } else {
-        const QString own = ConfigFolder();
-        if (!MakeOwnFolder(own))
-            return nullptr;
-        path = own + '/' + kSettingsFile;
-    }
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 QString MissingFoldersNote() {

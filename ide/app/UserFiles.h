@@ -3,9 +3,6 @@
 #include "app/Environment.h"
 
 #include <QString>
-#include <memory>
-
-class QSettings;
 
 // Where each file the editor keeps for its user lives. A portable program folder the user may
 // write keeps the settings beside the executable, as it always has. A system install (the
@@ -56,10 +53,9 @@ QString StarterFolder(const Environment& env);
 // else $XDG_DATA_HOME/applications/ombrel-mini.desktop.
 QString DesktopEntryPath(const Environment& env);
 
-// The editor's own settings beyond the two files above (recent files, choices made in
-// menus), kept by the same rule in "ombrel-mini.conf"; null when the user has no folder for
-// them, so nothing is written anywhere else.
-std::unique_ptr<QSettings> OpenSettings(const Environment& env);
+// The pupil's own choices beyond the two files above (the name in reports, recent files,
+// closing brackets, the tests window's place) are the user's in either mode, never the
+// folder's: see UserSettings.
 
 // One line for the message pane when the user has no home for the cache and recovery
 // folders, or the cache folder cannot be made (a home the user cannot write); '' otherwise.

@@ -253,22 +253,14 @@ void ClassCheck::onRunDone(Worker& worker, const RunOutcome& outcome) {
     if (!worker.answers)
         worker.answers =
             std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("answers")));
-    const QString output = worker.answers->filePath(QStringLiteral("output.txt"));
-    QFile file(output);
     worker.judging = result;
-    if (!worker.answers->isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(result.received) != result.received.size() || !file.flush()) {
+    if (!TaskChecker::Start(worker.checkerRun, m_job.java, m_checkerClasses->path(),
+                            m_job.checkerSource, testCase, result.received,
+                            worker.answers->isValid() ? worker.answers->path() : QString())) {
         TestResult failed = result;
         TaskChecker::Judge(RunOutcome(), failed);
         judged(worker, failed);
-        return;
     }
-    file.close();
-    worker.checkerRun.start(m_job.java,
-                            TaskChecker::Arguments(m_checkerClasses->path(),
-                                                   TaskChecker::MainClass(m_job.checkerSource),
-                                                   testCase.inputPath, output, testCase.answerPath),
-                            testCase.inputPath, TaskChecker::Limits());
 }
 
 void ClassCheck::judged(Worker& worker, const TestResult& result) {

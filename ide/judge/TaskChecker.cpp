@@ -3,6 +3,8 @@
 #include "app/JvmLaunch.h"
 #include "judge/JudgeTexts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace TaskChecker {
@@ -38,6 +40,22 @@ QStringList Arguments(const QString& classFolder, const QString& mainClass,
 
 QString MainClass(const QString& sourceFile) {
     return QFileInfo(sourceFile).completeBaseName();
+}
+
+bool Start(ProgramRun& run, const QString& java, const QString& classFolder,
+           const QString& sourceFile, const TestCase& test, const QByteArray& received,
+           const QString& answerFolder) {
+    const QString output = QDir(answerFolder).filePath(QStringLiteral("output.txt"));
+    QFile file(output);
+    if (answerFolder.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(received) != received.size() || !file.flush())
+        return false;
+    file.close();
+    run.start(
+        java,
+        Arguments(classFolder, MainClass(sourceFile), test.inputPath, output, test.answerPath),
+        test.inputPath, Limits());
+    return true;
 }
 
 void Judge(const RunOutcome& checker, TestResult& result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "judge/ProgramRun.h"
+#include "judge/TestDiscovery.h"
 #include "judge/TestResult.h"
 
 #include <QString>
@@ -24,6 +25,13 @@ QStringList Arguments(const QString& classFolder, const QString& mainClass,
 
 // The main class of a checker source: its file name without ".java".
 QString MainClass(const QString& sourceFile);
+
+// Starts the checker compiled into classFolder on the test, with the pupil's answer (received)
+// written first to output.txt in answerFolder, where it reads it. False, and nothing started,
+// when the answer cannot be written there.
+bool Start(ProgramRun& run, const QString& java, const QString& classFolder,
+           const QString& sourceFile, const TestCase& test, const QByteArray& received,
+           const QString& answerFolder);
 
 // Sets the verdict and the detail of result from how the checker's run ended.
 void Judge(const RunOutcome& checker, TestResult& result);

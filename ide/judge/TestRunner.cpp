@@ -244,23 +244,12 @@ void TestRunner::onRunDone(const RunOutcome& outcome) {
 
 void TestRunner::judged(const TestResult& result) {
     if (result.verdict == Verdict::Running) {
-        // The task's checker decides: it reads the pupil's answer from a file of ours, beside
-        // its class files.
-        const TestCase& test = m_job.tests[m_current];
-        const QString output = m_checkerClasses->filePath(QStringLiteral("output.txt"));
-        QFile file(output);
+        // The task's checker decides; the pupil's answer waits for it beside its class files.
         m_judged = result;
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(result.received) != result.received.size() || !file.flush()) {
+        if (!TaskChecker::Start(m_checkerRun, m_job.java, m_checkerClasses->path(),
+                                m_job.checkerSource, m_job.tests[m_current], result.received,
+                                m_checkerClasses->path()))
             onCheckerDone(RunOutcome());
-            return;
-        }
-        file.close();
-        m_checkerRun.start(m_job.java,
-                           TaskChecker::Arguments(m_checkerClasses->path(),
-                                                  TaskChecker::MainClass(m_job.checkerSource),
-                                                  test.inputPath, output, test.answerPath),
-                           test.inputPath, TaskChecker::Limits());
         return;
     }
     emit testFinished(m_current, result);

@@ -2,6 +2,7 @@
 #include "EnvironmentGuard.h"
 #include "TempIdeFolder.h"
 #include "app/CommandError.h"
+#include "app/UserSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,8 +50,8 @@ TEST(UserFilesTest, APortableFolderKeepsEverythingBesideTheExecutable) {
     EXPECT_EQ(UserFiles::SettingToWrite(p.env, "key_java.ini"), p.ide.file("key_java.ini"));
     EXPECT_EQ(UserFiles::StarterFolder(p.env), p.ide.path() + "/");
     EXPECT_EQ(UserFiles::DesktopEntryPath(p.env), p.ide.file("Ombrel-mini.desktop"));
-    EXPECT_EQ(UserFiles::OpenSettings(p.env)->fileName(), p.ide.file("ombrel-mini.conf"));
-    EXPECT_FALSE(QFileInfo::exists(p.config.file("ombrel-mini/ombrel-mini.conf")));
+    // The pupil's own choices stay the pupil's even in a shared portable folder.
+    EXPECT_EQ(UserSettings::File(), p.own("ombrel-mini.conf"));
 }
 
 TEST(UserFilesTest, ASystemInstallReadsTheUsersThenTheAdministratorsThenTheShippedCopy) {
@@ -93,7 +94,7 @@ TEST(UserFilesTest, ASystemInstallKeepsTheUsersFilesInTheirOwnFolders) {
     EXPECT_EQ(modeOf(p.home.file("Ombrel-mini")), 0700);
     EXPECT_EQ(UserFiles::DesktopEntryPath(p.env), p.data.file("applications/ombrel-mini.desktop"));
     EXPECT_TRUE(QFileInfo(p.data.file("applications")).isDir());
-    EXPECT_EQ(UserFiles::OpenSettings(p.env)->fileName(), p.own("ombrel-mini.conf"));
+    EXPECT_EQ(UserSettings::File(), p.own("ombrel-mini.conf"));
     // Nothing was made beside the program.
     EXPECT_EQ(QDir(p.ide.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList{UserFiles::kSystemInstallMark});
@@ -179,7 +180,7 @@ TEST(UserFilesTest, AUserWithoutAFolderGetsOneLineAndNoWriteAnywhere) {
         EXPECT_EQ(error.text(),
                   "Не удалось создать свою папку \"" + p.config.file("ombrel-mini") + "\"");
     }
-    EXPECT_EQ(UserFiles::OpenSettings(p.env), nullptr);
+    EXPECT_EQ(UserSettings::File(), "") << "no folder of the user's own: nothing is kept";
 }
 
 } // namespace
