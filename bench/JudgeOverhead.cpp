@@ -10,6 +10,7 @@
 // Prints one "key=value" line per figure, medians in milliseconds, and every run.
 
 #include "app/JdkTool.h"
+#include "judge/Sandbox.h"
 #include "judge/TestDiscovery.h"
 #include "judge/TestRunner.h"
 
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
 
     TestRunner runner;
     const QStringList bareArguments = RunArguments(job, classes);
-    std::vector<double> perTest(size_t(count), 0), prepare, program, judge, cpu;
+    std::vector<double> perTest(size_t(count), 0), prepare, program, judge, cpu, programPlain;
     QElapsedTimer clock;
     // From "Проверить" to the first test: the compilation by the checker, cold in the first
     // round (the JVM starts), warm in the second.
@@ -127,36 +128,50 @@ int main(int argc, char** argv) {
         clock.start();
     });
     bool allOk = true;
+    int round = 0;
     std::vector<double> bare;
     QObject::connect(&runner, &TestRunner::testFinished, [&](int i, const TestResult& r) {
         perTest[size_t(i)] = clock.nsecsElapsed() / 1e6;
         // The bare run of the same test right after, so both meet the same load; the runner
         // waits meanwhile, outside its own clock.
         bare.push_back(bareRun(job.java, bareArguments, job.tests[i].inputPath));
-        prepare.push_back(r.prepareUs / 1e3);
-        program.push_back(r.programUs / 1e3);
-        judge.push_back(r.judgeUs / 1e3);
-        cpu.push_back(double(r.timeMs));
+        if (round % 2) {
+            programPlain.push_back(r.programUs / 1e3);
+        } else { // the parts of the runs as the pupil's check makes them
+            prepare.push_back(r.prepareUs / 1e3);
+            program.push_back(r.programUs / 1e3);
+            judge.push_back(r.judgeUs / 1e3);
+            cpu.push_back(double(r.timeMs));
+        }
         allOk &= r.verdict == Verdict::Ok;
     });
     QSignalSpy finished(&runner, &TestRunner::finished);
 
     bareRun(job.java, bareArguments, job.tests[0].inputPath); // warm the file cache for both
-    std::vector<double> runnerAll;
-    for (int round = 0; round < 2; ++round) { // 2 x count tests, each beside its bare run
+    // Rounds as the pupil's own check runs them (in bwrap's PID namespace where it works),
+    // taking turns with rounds without the sandbox, to tell the sandbox's share from the
+    // runner's.
+    const bool contained = Sandbox::Works();
+    std::vector<double> runnerAll, runnerPlain;
+    for (round = 0; round < 4; ++round) { // 4 x count tests, each beside its bare run
+        job.sandbox = round % 2 == 0 && contained ? Sandbox::Level::Contain : Sandbox::Level::None;
         pressClock.start();
         runner.start(job);
         if (!finished.wait(600000))
             return fail("the runner did not finish");
         if (!allOk)
             return fail("a test of the benchmark failed");
-        runnerAll.insert(runnerAll.end(), perTest.begin(), perTest.end());
+        std::vector<double>& into = round % 2 ? runnerPlain : runnerAll;
+        into.insert(into.end(), perTest.begin(), perTest.end());
     }
     std::printf("tests=%d\n", count);
+    std::printf("sandbox=%s\n", contained ? "bwrap" : "none");
     std::printf("runner_ms=%.2f\n", median(runnerAll));
+    std::printf("runner_plain_ms=%.2f\n", median(runnerPlain));
     std::printf("bare_ms=%.2f\n", median(bare));
     std::printf("prepare_ms=%.2f\n", median(prepare));
     std::printf("program_ms=%.2f\n", median(program));
+    std::printf("program_plain_ms=%.2f\n", median(programPlain));
     std::printf("judge_ms=%.2f\n", median(judge));
     // The program's CPU time as the runner counts it against the time limit.
     std::printf("program_cpu_ms=%.0f\n", median(cpu));
@@ -169,6 +184,7 @@ int main(int argc, char** argv) {
         return s.join(' ').toStdString();
     };
     std::printf("runner_runs=%s\n", list(runnerAll).c_str());
+    std::printf("runner_plain_runs=%s\n", list(runnerPlain).c_str());
     std::printf("bare_runs=%s\n", list(bare).c_str());
     return 0;
 }

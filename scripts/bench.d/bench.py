@@ -311,14 +311,14 @@ def measure(args):
     return missed
 
 
-def judge_part(build, tests=20, target=1.10):
+def judge_part(build, tests=20, target=1.05):
     """Checking on tests: the runner's own time per test (from starting a test to its verdict)
     against a bare `java <the runner's JVM options> -cp <dir> Main < input` of the same program
     and input, run right after each test. Prints its block; returns 1 when the target is missed."""
     tool = os.path.join(build, "bench", "ombrel-judge-overhead")
     if not os.access(tool, os.X_OK):
         sys.exit(f"bench: missing {tool}")
-    print(f"  checking on tests: {tests} tests, twice, each beside a bare java run "
+    print(f"  checking on tests: {tests} tests, four times, each beside a bare java run "
           f"(load {load()})", flush=True)
     result = subprocess.run([tool, str(tests)], capture_output=True, text=True, timeout=1800)
     if result.returncode != 0:
@@ -327,11 +327,16 @@ def judge_part(build, tests=20, target=1.10):
     runner, bare = float(fields["runner_ms"]), float(fields["bare_ms"])
     ratio = runner / bare
     print()
-    print(f"Checking on tests, median of {2 * tests} tests (ms); load {load()}")
-    print(f"  {'runner, per test':46}{runner:10.1f}")
+    plain = float(fields["runner_plain_ms"])
+    sandboxed = fields["sandbox"] == "bwrap"
+    print(f"Checking on tests, median of {2 * tests} tests each (ms); load {load()}")
+    print(f"  {'runner, per test, as F5 runs it' + (' (bwrap)' if sandboxed else ''):46}"
+          f"{runner:10.1f}")
+    print(f"  {'runner, per test, without the sandbox':46}{plain:10.1f}")
     print(f"  {'bare java <options> -cp <dir> Main < input':46}{bare:10.1f}")
     print(f"  {'  of it: working folder and input.txt':46}{float(fields['prepare_ms']):10.1f}")
     print(f"  {'  of it: the program, start to end':46}{float(fields['program_ms']):10.1f}")
+    print(f"  {'  the same without the sandbox':46}{float(fields['program_plain_ms']):10.1f}")
     print(f"  {'  of it: answer read, judged, folder removed':46}{float(fields['judge_ms']):10.1f}")
     print(f"  {'the program CPU time, as the time limit counts':46}{float(fields['program_cpu_ms']):10.1f}")
     print(f"  {'check pressed to first test, checker cold':46}{float(fields['compile_cold_ms']):10.1f}")
