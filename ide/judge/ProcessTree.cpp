@@ -122,6 +122,66 @@ Usage Measure(qint64 root) {
 }
 
 namespace {
+// The children of every thread of a process (a child belongs to the thread that started it);
+// false when this kernel keeps no such lists.
+bool appendChildren(qint64 pid, QList<qint64>& children) {
+    char path[320]; // a task name is at most 255 bytes
+    std::snprintf(path, sizeof path, "/proc/%lld/task", static_cast<long long>(pid));
+    DIR* tasks = ::opendir(path);
+    if (!tasks)
+        return true; // ended meanwhile
+    bool listed = false;
+    while (const dirent* entry = ::readdir(tasks)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        std::snprintf(path, sizeof path, "/proc/%lld/task/%s/children", static_cast<long long>(pid),
+                      entry->d_name);
+        if (::access(path, R_OK) != 0)
+            continue;
+        listed = true;
+        for (const QByteArray& word : readSmall(path).split(' ')) {
+            bool ok = false;
+            const qint64 child = word.trimmed().toLongLong(&ok);
+            if (ok && child > 1)
+                children.append(child);
+        }
+    }
+    ::closedir(tasks);
+    return listed;
+}
+} // namespace
+
+Usage MeasureDescendants(qint64 root) {
+    Usage usage;
+    Stat rootStat;
+    if (root <= 1 || !readStat(root, rootStat))
+        return usage;
+    QList<qint64> queue{root};
+    if (!appendChildren(root, queue))
+        return Measure(root);
+    usage.found = true;
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    qint64 ticks = 0;
+    // A bound against numbers reused while we read making a loop; a program with more
+    // processes than this has long hit a limit.
+    constexpr qsizetype kMostMembers = 4096;
+    for (qsizetype next = 0; next < queue.size() && next < kMostMembers; ++next) {
+        Stat stat = rootStat;
+        if (next > 0) {
+            if (!readStat(queue[next], stat) || queue.indexOf(queue[next]) != next)
+                continue;
+            appendChildren(queue[next], queue);
+        }
+        ticks += stat.cpuTicks;
+        usage.residentBytes += stat.residentPages * pageSize;
+        usage.members.append(Member{stat.pid, stat.startTime});
+    }
+    usage.cpuMs = ticks * 1000 / (ticksPerSecond > 0 ? ticksPerSecond : 100);
+    return usage;
+}
+
+namespace {
 // Calls visit(member, value) for each process started at or after startTime whose
 // environment holds the variable. The environment of another user's process cannot be read.
 template <typename Visit>

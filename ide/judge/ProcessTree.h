@@ -26,6 +26,12 @@ struct Usage {
 
 Usage Measure(qint64 root);
 
+// The same for the root and its descendants alone, found through the kernel's lists of each
+// thread's children rather than by reading every process of the machine: for a run whose
+// processes cannot leave its tree (a PID namespace of its own, where orphans go to its first
+// process). Where the kernel keeps no such lists it is Measure.
+Usage MeasureDescendants(qint64 root);
+
 // This user's processes started at or after startTime whose environment holds the line
 // "variable=value": those a program started keep it, whatever became of their parents.
 QList<Member> Marked(const QByteArray& variable, const QByteArray& value, qint64 startTime);

@@ -59,18 +59,40 @@ ProgramRun::~ProgramRun() {
 
 void ProgramRun::start(const QString& program, const QStringList& arguments,
                        const QString& inputFile, const Limits& limits) {
+    m_asked.start();
+    const Request request{program, arguments, inputFile, limits, m_sandbox};
+    if (!m_process || m_wanted || !(m_request == request)) {
+        stop();
+        begin(request);
+    }
+    m_wanted = true;
+    if (m_ready)
+        go();
+}
+
+void ProgramRun::prepare(const QString& program, const QStringList& arguments,
+                         const QString& inputFile, const Limits& limits) {
+    const Request request{program, arguments, inputFile, limits, m_sandbox};
+    if (m_process && !m_wanted && m_request == request)
+        return;
     stop();
-    QElapsedTimer prepare;
-    prepare.start();
+    begin(request);
+}
+
+void ProgramRun::begin(const Request& request) {
+    m_request = request;
+    m_inputCopy.clear();
+    m_endedEarly = false;
     m_outcome = {};
-    m_limits = limits;
+    m_limits = request.limits;
     m_seen.clear();
     m_watchedAtMs = 0;
     m_mark = RunMark::Next();
     m_folder = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("test")));
     m_process = std::make_unique<QProcess>();
     if (!m_folder->isValid()) {
-        QMetaObject::invokeMethod(this, &ProgramRun::finish, Qt::QueuedConnection);
+        m_ready = true; // nothing to wait for: the run ends as soon as it is started
+        m_endedEarly = true;
         return;
     }
     // A test's input may be hundreds of megabytes: it is copied beside the window's thread,
@@ -78,20 +100,24 @@ void ProgramRun::start(const QString& program, const QStringList& arguments,
     auto copying = std::make_shared<InputCopy>();
     m_copying = copying;
     const QString copy = m_folder->filePath("input.txt");
+    const QString inputFile = request.inputFile;
     QThread* copier = QThread::create(
         [copying, inputFile, copy] { copying->ok = CopyInput(inputFile, copy, copying->cancel); });
     copier->setParent(this);
-    connect(copier, &QThread::finished, this,
-            [this, copier, copying, program, arguments, copy, prepare] {
-                copier->deleteLater();
-                if (copying != m_copying || copying->cancel)
-                    return;
-                m_copying.reset();
-                if (copying->ok)
-                    launch(program, arguments, copy, prepare);
-                else
-                    finish();
-            });
+    connect(copier, &QThread::finished, this, [this, copier, copying, copy] {
+        copier->deleteLater();
+        if (copying != m_copying || copying->cancel)
+            return;
+        m_copying.reset();
+        if (copying->ok) {
+            spawn(copy);
+        } else {
+            m_ready = true;
+            m_endedEarly = true;
+        }
+        if (m_wanted)
+            go();
+    });
     copier->start();
 }
 
@@ -139,17 +165,18 @@ bool ProgramRun::CopyInput(const QString& from, const QString& to,
     return ok && !cancel;
 }
 
-void ProgramRun::launch(const QString& program, const QStringList& arguments, const QString& copy,
-                        const QElapsedTimer& prepare) {
+void ProgramRun::setUpProcess(int waitFd) {
     QProcess& process = *m_process;
     process.setWorkingDirectory(m_folder->path());
-    process.setStandardInputFile(copy);
+    process.setStandardInputFile(m_inputCopy);
     // The file size limit stops output.txt from filling the disk before another limit is
     // reached.
     const rlim_t fileLimit = rlim_t(m_limits.outputBytes) + 1;
-    JvmLaunch::Prepare(process, RunMark::Environment(m_mark), [fileLimit] {
+    JvmLaunch::Prepare(process, RunMark::Environment(m_mark), [fileLimit, waitFd] {
         const rlimit size{fileLimit, fileLimit};
         ::setrlimit(RLIMIT_FSIZE, &size);
+        if (waitFd >= 0)
+            ::fcntl(waitFd, F_SETFD, 0); // bwrap keeps it until the byte comes
     });
     connect(&process, &QProcess::readyReadStandardOutput, this, &ProgramRun::readOutput);
     connect(&process, &QProcess::readyReadStandardError, this, &ProgramRun::readOutput);
@@ -160,27 +187,74 @@ void ProgramRun::launch(const QString& program, const QStringList& arguments, co
             finish();
         }
     });
-    m_outcome.prepareUs = microseconds(prepare);
-    m_childrenCpuBefore = waitedChildrenCpuMs();
-    m_outcome.sandboxed = m_sandbox.level != Sandbox::Level::None && Sandbox::Works();
-    m_clock.start();
-    if (m_outcome.sandboxed)
-        process.start(Sandbox::Program(),
-                      Sandbox::Arguments(m_sandbox, m_folder->path(), program, arguments));
-    else
-        process.start(program, arguments);
-    if (!m_process) // it could not start and has been finished already
-        return;
-    m_pid = process.processId();
+}
+
+void ProgramRun::started() {
+    m_pid = m_process->processId();
     m_startTime = ProcessTree::StartTimeOf(m_pid);
     m_outcome.started = m_pid > 0;
+}
+
+void ProgramRun::spawn(const QString& copy) {
+    m_inputCopy = copy;
+    m_outcome.sandboxed = m_request.sandbox.level != Sandbox::Level::None && Sandbox::Works();
+    int pipe[2];
+    if (m_outcome.sandboxed && ::pipe2(pipe, O_CLOEXEC) != 0)
+        m_outcome.sandboxed = false; // no pipe: the run goes without waiting, unsandboxed
+    if (m_outcome.sandboxed) {
+        m_release = pipe[1];
+        setUpProcess(pipe[0]);
+        m_process->start(Sandbox::Program(),
+                         Sandbox::Arguments(m_request.sandbox, m_folder->path(), m_request.program,
+                                            m_request.arguments, pipe[0]));
+        ::close(pipe[0]);
+        if (m_process) // else it could not start and has been finished already
+            started();
+    }
+    m_ready = true;
+}
+
+void ProgramRun::go() {
+    m_going = true;
+    m_outcome.prepareUs = microseconds(m_asked);
+    m_childrenCpuBefore = waitedChildrenCpuMs();
+    m_clock.start();
+    if (m_endedEarly || !m_process) {
+        m_endedEarly = false;
+        if (m_release >= 0) {
+            ::close(m_release);
+            m_release = -1;
+        }
+        QMetaObject::invokeMethod(this, &ProgramRun::finish, Qt::QueuedConnection);
+        return;
+    }
+    if (m_release >= 0) {
+        // The sandbox is made and waits: one byte lets it start the program.
+        const char go = 1;
+        const ssize_t written = ::write(m_release, &go, 1);
+        ::close(m_release);
+        m_release = -1;
+        if (written != 1) {
+            killGroup();
+            return; // its end arrives through finish()
+        }
+    } else {
+        setUpProcess(-1);
+        m_process->start(m_request.program, m_request.arguments);
+        if (!m_process) // it could not start and has been finished already
+            return;
+        started();
+    }
     m_timer.start();
 }
 
 void ProgramRun::watch() {
     if (!m_process || m_pid <= 1)
         return;
-    const ProcessTree::Usage usage = ProcessTree::Measure(m_pid);
+    // In a PID namespace of its own nothing leaves the run's tree, and the tree alone is read
+    // rather than every process of the machine (a lab server runs thousands).
+    const ProcessTree::Usage usage =
+        m_outcome.sandboxed ? ProcessTree::MeasureDescendants(m_pid) : ProcessTree::Measure(m_pid);
     m_watchedAtMs = m_clock.elapsed();
     for (const ProcessTree::Member& member : usage.members)
         if (!m_seen.contains(member))
@@ -220,7 +294,9 @@ void ProgramRun::killEverything() {
     killGroup();
     // Those that left the group: seen in the tree while it ran, or carrying the run's mark.
     ProcessTree::Kill(m_seen);
-    if (m_startTime > 0)
+    // A sandboxed run's namespace took every process in it when its first one ended; only
+    // without it can a process have left the group and the tree.
+    if (m_startTime > 0 && !m_outcome.sandboxed)
         ProcessTree::Kill(ProcessTree::Marked(RunMark::kVariable, m_mark, m_startTime));
     m_seen.clear();
 }
@@ -228,6 +304,11 @@ void ProgramRun::killEverything() {
 void ProgramRun::finish() {
     if (!m_process)
         return;
+    if (!m_going) {
+        // A prepared sandbox that ended before its start (bwrap refused): told at the start.
+        m_endedEarly = true;
+        return;
+    }
     m_outcome.programUs = microseconds(m_clock);
     m_outcome.wallMs = m_outcome.programUs / 1000;
     m_timer.stop();
@@ -267,12 +348,18 @@ void ProgramRun::finish() {
         }
     }
     m_folder.reset();
+    m_going = m_wanted = m_ready = false;
     m_outcome.cleanUpUs = microseconds(cleanUp);
     emit done(m_outcome);
 }
 
 void ProgramRun::stop() {
     m_timer.stop();
+    m_going = m_wanted = m_ready = m_endedEarly = false;
+    if (m_release >= 0) {
+        ::close(m_release); // a waiting sandbox that reads no byte ends without the program
+        m_release = -1;
+    }
     if (m_copying) {
         // The copy looks at the flag after every megabyte: this wait is short.
         m_copying->cancel = true;

@@ -55,6 +55,9 @@ public:
         // The JVM's own memory (classes, compiled code, threads: 40-60 MB) comes on top of
         // the heap the program may fill; processes the program starts count too.
         qint64 residentLimitBytes() const { return (qint64(memoryMb) + 128) * 1024 * 1024; }
+        bool operator==(const Limits& o) const {
+            return timeMs == o.timeMs && memoryMb == o.memoryMb && outputBytes == o.outputBytes;
+        }
     };
     // How often the program's CPU time and memory are read.
     static constexpr int kWatchMs = 100;
@@ -73,6 +76,12 @@ public:
 
     void start(const QString& program, const QStringList& arguments, const QString& inputFile,
                const Limits& limits);
+    // Gets the run that start() with the same words will make ready ahead, while another runs:
+    // its folder and input, and under bwrap the sandbox itself, made and waiting for the word
+    // to start the program (a sandbox takes milliseconds to make). The program's clocks and
+    // limits start with start(); another start(), or stop(), drops what was prepared.
+    void prepare(const QString& program, const QStringList& arguments, const QString& inputFile,
+                 const Limits& limits);
     // Kills the program and all it started at once; done() is not sent.
     void stop();
     bool isRunning() const { return m_process != nullptr; }
@@ -88,8 +97,29 @@ private:
     // Copies a test's input as the program reads it: without a leading byte-order mark, from
     // a regular file only; false on a failure or when cancelled.
     static bool CopyInput(const QString& from, const QString& to, const std::atomic<bool>& cancel);
-    void launch(const QString& program, const QStringList& arguments, const QString& copy,
-                const QElapsedTimer& prepare);
+    struct Request {
+        QString program;
+        QStringList arguments;
+        QString inputFile;
+        Limits limits;
+        Sandbox::Setup sandbox;
+        bool operator==(const Request& o) const {
+            return program == o.program && arguments == o.arguments && inputFile == o.inputFile &&
+                   limits == o.limits && sandbox.level == o.sandbox.level &&
+                   sandbox.readOnly == o.sandbox.readOnly;
+        }
+    };
+    // Makes the folder and copies the input; then spawn, and go once start() has asked.
+    void begin(const Request& request);
+    // The input is there: under bwrap the sandbox is made, waiting; without it nothing yet.
+    void spawn(const QString& copy);
+    // Starts the program (lets the waiting sandbox go) and its clocks.
+    void go();
+    // The process's folder, input, environment, limits and signals; with a waitFd, kept open
+    // in the process for bwrap to wait on.
+    void setUpProcess(int waitFd);
+    // Takes the started process's number and start time.
+    void started();
     void readOutput();
     void finish();
     void killGroup();
@@ -107,6 +137,14 @@ private:
     RunOutcome m_outcome;
     qint64 m_pid = 0;
     qint64 m_startTime = 0;
+    Request m_request;
+    QString m_inputCopy;       // input.txt in the run's folder, once copied
+    bool m_wanted = false;     // start() asked for this run (else it is only prepared)
+    bool m_ready = false;      // the input is there (and the sandbox made, where there is one)
+    bool m_going = false;      // the program has been started, its clocks run
+    bool m_endedEarly = false; // the process ended before go(): its end is told then
+    int m_release = -1;    // the pipe's end whose byte lets the waiting sandbox start the program
+    QElapsedTimer m_asked; // since start() asked: the wait for what was not ready
     qint64 m_childrenCpuBefore = 0; // this process's waited-for children's CPU time at start
     qint64 m_watchedAtMs = 0;       // when the CPU time was last read, after the start
     QByteArray m_mark;              // the mark of this run: "<editor pid>-<its start time>-<run>"

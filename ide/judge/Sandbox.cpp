@@ -42,9 +42,12 @@ QString JdkHomeOf(const QString& java) {
 }
 
 QStringList Arguments(const Setup& setup, const QString& workFolder, const QString& program,
-                      const QStringList& arguments) {
+                      const QStringList& arguments, int waitFd) {
     // The sandbox dies with bwrap, and bwrap with the editor (the run sets that up too).
-    QStringList args{s("--die-with-parent"), s("--unshare-pid")};
+    // The program is the namespace's first process itself, not a child of bwrap's own: bwrap
+    // then waits for it, so its CPU time (and that of the children it waited for) reaches the
+    // editor's account of its children; behind bwrap's own first process it was lost.
+    QStringList args{s("--die-with-parent"), s("--unshare-pid"), s("--as-pid-1")};
     if (setup.level == Level::Contain) {
         args << s("--dev-bind") << s("/") << s("/") << s("--proc") << s("/proc");
     } else {
@@ -63,6 +66,8 @@ QStringList Arguments(const Setup& setup, const QString& workFolder, const QStri
         // The folders bwrap made to hold those binds stay read-only.
         args << s("--remount-ro") << s("/");
     }
+    if (waitFd >= 0)
+        args << s("--block-fd") << QString::number(waitFd);
     args << s("--chdir") << QDir::cleanPath(workFolder) << s("--") << program << arguments;
     return args;
 }

@@ -25,9 +25,10 @@ struct Setup {
 QString Program();
 
 // The arguments for bwrap that run program with arguments in workFolder (writable, the
-// working folder) under the setup's level (not None).
+// working folder) under the setup's level (not None). With a waitFd (open in bwrap) the
+// sandbox, once made, waits for a byte on it before it starts the program.
 QStringList Arguments(const Setup& setup, const QString& workFolder, const QString& program,
-                      const QStringList& arguments);
+                      const QStringList& arguments, int waitFd = -1);
 
 // The folder of the JDK a java launcher belongs to (its links followed): ".../bin/java" gives
 // "..."; '' when it does not end in bin/java.

@@ -123,13 +123,15 @@ TestResult CompileFailure(const QList<Diagnostic>& diagnostics, const QString& f
 
 TestRunner::TestRunner(QObject* parent) : QObject(parent) {
     connect(&m_compiler, &SolutionCompiler::finished, this, &TestRunner::onCompiled);
-    connect(&m_run, &ProgramRun::done, this, &TestRunner::onRunDone);
+    for (ProgramRun& run : m_runs)
+        connect(&run, &ProgramRun::done, this, &TestRunner::onRunDone);
     connect(&m_checkerRun, &ProgramRun::done, this, &TestRunner::onCheckerDone);
 }
 
 TestRunner::~TestRunner() {
     m_compiler.stop();
-    m_run.stop();
+    for (ProgramRun& run : m_runs)
+        run.stop();
     m_checkerRun.stop();
     // A verdict being made goes with the runner; its thread must have ended first.
     for (QThread* judge : findChildren<QThread*>(Qt::FindDirectChildrenOnly))
@@ -145,6 +147,7 @@ void TestRunner::start(const JudgeJob& job) {
     m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
     emit compileStarted();
     m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
+    prepareTest(0); // while the program compiles
 }
 
 void TestRunner::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure) {
@@ -207,8 +210,19 @@ void TestRunner::runTest(int index) {
         return;
     }
     emit testStarted(index);
-    m_run.setSandbox({m_job.sandbox, {m_classes->path(), Sandbox::JdkHomeOf(m_job.java)}});
-    m_run.start(m_job.java, RunArguments(m_job, m_classes->path()), m_job.tests[index].inputPath,
+    ProgramRun& run = runOf(index);
+    run.setSandbox({m_job.sandbox, {m_classes->path(), Sandbox::JdkHomeOf(m_job.java)}});
+    run.start(m_job.java, RunArguments(m_job, m_classes->path()), m_job.tests[index].inputPath,
+              m_job.limits);
+    prepareTest(index + 1);
+}
+
+void TestRunner::prepareTest(int index) {
+    if (index >= m_job.tests.size())
+        return;
+    ProgramRun& run = runOf(index);
+    run.setSandbox({m_job.sandbox, {m_classes->path(), Sandbox::JdkHomeOf(m_job.java)}});
+    run.prepare(m_job.java, RunArguments(m_job, m_classes->path()), m_job.tests[index].inputPath,
                 m_job.limits);
 }
 
@@ -273,7 +287,8 @@ void TestRunner::stop() {
         judge->wait(); // a comparison is not cut short; its verdict is dropped
     }
     m_compiler.stop();
-    m_run.stop();
+    for (ProgramRun& run : m_runs)
+        run.stop();
     m_checkerRun.stop();
     if (m_current >= 0 && m_current < m_job.tests.size()) {
         TestResult stopped;
@@ -292,6 +307,8 @@ void TestRunner::release() {
 void TestRunner::end() {
     m_running = false;
     m_current = -1;
+    for (ProgramRun& run : m_runs)
+        run.stop(); // a test made ready that will not run (the compile failed)
     m_classes.reset();
     m_checkerClasses.reset();
     emit finished();

@@ -78,6 +78,9 @@ signals:
 private:
     void onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure);
     void runTest(int index);
+    // Gets test index's run ready ahead in its ProgramRun.
+    void prepareTest(int index);
+    ProgramRun& runOf(int index) { return m_runs[index % 2]; }
     void onRunDone(const RunOutcome& outcome);
     void onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure);
     void onCheckerDone(const RunOutcome& outcome);
@@ -87,7 +90,8 @@ private:
     void end();
 
     SolutionCompiler m_compiler;
-    ProgramRun m_run;
+    // Test i runs in m_runs[i % 2] while the other gets test i + 1 ready.
+    ProgramRun m_runs[2];
     std::unique_ptr<QTemporaryDir> m_classes;
     // The checker's class files, and the pupil's answer it reads for the test being judged.
     std::unique_ptr<QTemporaryDir> m_checkerClasses;

@@ -130,6 +130,58 @@ TEST(SandboxTest, ContainedRunsAtOnceAnswerAlone) {
     }
 }
 
+// The program's whole CPU time is counted at its end, in the sandbox as without it: what it
+// computed after the runner's last look (here most of it) must not be lost, or a program past
+// its limit between two looks would pass.
+TEST(SandboxTest, TheProgramsWholeCpuTimeIsCounted) {
+    SKIP_WITHOUT_BWRAP();
+    for (const Sandbox::Level level :
+         {Sandbox::Level::None, Sandbox::Level::Contain, Sandbox::Level::Confine}) {
+        SCOPED_TRACE(int(level));
+        PupilFolder pupil("Burn.java");
+        pupil.addTest("01", "150", nullptr);
+        JudgeJob job = JobFor(pupil, "Burn");
+        job.sandbox = level;
+        TestRunner runner;
+        const QList<TestResult> results = RunToEnd(runner, job);
+        ASSERT_EQ(results.size(), 1);
+        ASSERT_EQ(results[0].verdict, Verdict::NoAnswer) << results[0].detail.toStdString();
+        const qint64 used = results[0].received.split(' ').value(0).toLongLong();
+        EXPECT_GE(used, 150) << results[0].received.constData();
+        EXPECT_GE(results[0].timeMs, used) << "the program said it used " << used << " ms";
+    }
+}
+
+// The limits hold for a program in the sandbox, where its processes are watched through its
+// own tree alone.
+TEST(SandboxTest, LimitsHoldInTheSandbox) {
+    SKIP_WITHOUT_BWRAP();
+    struct Case {
+        const char* fixture;
+        const char* runTarget;
+        const char* input;
+        Verdict verdict;
+        int timeLimitMs;
+    };
+    // Only the loop is meant to reach the time limit; the others get time to reach theirs.
+    for (const Case& c : {Case{"crash/Main.java", "Main", "loop", Verdict::TimeLimit, 1000},
+                          Case{"NativeHog.java", "NativeHog", "", Verdict::MemoryLimit, 60000},
+                          Case{"Flood.java", "Flood", "", Verdict::OutputLimit, 60000}}) {
+        SCOPED_TRACE(c.fixture);
+        PupilFolder pupil(c.fixture);
+        pupil.addTest("01", c.input, "done");
+        JudgeJob job = JobFor(pupil, c.runTarget);
+        job.sandbox = Sandbox::Level::Contain;
+        job.limits.timeMs = c.timeLimitMs;
+        TestRunner runner;
+        const QList<TestResult> results = RunToEnd(runner, job);
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_TRUE(results[0].sandboxed);
+        EXPECT_EQ(VerdictText(results[0].verdict), VerdictText(c.verdict))
+            << results[0].detail.toStdString();
+    }
+}
+
 // The JDK a launcher belongs to, through the links Debian's alternatives make.
 TEST(SandboxTest, JdkHomeIsTheFolderAboveTheLaunchersBin) {
     TempIdeFolder folder;

@@ -1,0 +1,87 @@
+#include "judge/ProgramRun.h"
+#include "TempIdeFolder.h"
+#include "judge/RunMark.h"
+#include "judge/Sandbox.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// This editor's processes carrying a run mark, as they stand.
+QList<ProcessTree::Member> OwnMarked() {
+    const QByteArray own = QByteArray::number(::getpid()) + '-';
+    QList<ProcessTree::Member> members;
+    for (const ProcessTree::Carrier& c : ProcessTree::Carrying(RunMark::kVariable))
+        if (c.value.startsWith(own))
+            members << c.member;
+    return members;
+}
+
+bool Alive(const ProcessTree::Member& m) {
+    return ProcessTree::StartTimeOf(m.pid) == m.startTime;
+}
+
+// A run made ready ahead (under the sandbox: bwrap made and waiting) runs the input start()
+// names, its clocks start with start() and not with the preparing, and one dropped before it
+// started leaves no process behind.
+TEST(ProgramRunTest, APreparedRunStartsOnTheWord) {
+    std::vector<Sandbox::Level> levels{Sandbox::Level::None};
+    if (Sandbox::Works())
+        levels.push_back(Sandbox::Level::Contain);
+    else
+        std::puts("bwrap cannot make its namespaces here: only the run without it");
+    for (const Sandbox::Level level : levels) {
+        SCOPED_TRACE(int(level));
+        TempIdeFolder folder;
+        const QString a = folder.write("a.txt", "A\n"), b = folder.write("b.txt", "B\n");
+        const QString shell = QStringLiteral("/bin/sh");
+        const QStringList cat{"-c", "cat"};
+        ProgramRun run;
+        run.setSandbox({level, {}});
+        QList<RunOutcome> outcomes;
+        QObject::connect(&run, &ProgramRun::done,
+                         [&outcomes](const RunOutcome& o) { outcomes << o; });
+        QSignalSpy done(&run, &ProgramRun::done);
+
+        run.prepare(shell, cat, a, {});
+        QTest::qWait(1000);
+        EXPECT_EQ(done.size(), 0) << "a prepared run ended before its start";
+        run.start(shell, cat, a, {});
+        ASSERT_TRUE(done.wait(10000));
+        EXPECT_EQ(outcomes[0].standardOutput, "A\n") << outcomes[0].standardError.constData();
+        EXPECT_EQ(outcomes[0].sandboxed, level != Sandbox::Level::None);
+        EXPECT_LT(outcomes[0].wallMs, 900) << "the wait before the start was counted";
+
+        // Made ready for one input, started with another: the other is run.
+        run.prepare(shell, cat, a, {});
+        run.start(shell, cat, b, {});
+        ASSERT_TRUE(done.wait(10000));
+        EXPECT_EQ(outcomes[1].standardOutput, "B\n");
+
+        // Dropped unstarted: what waited goes, and nothing was told.
+        const QList<ProcessTree::Member> before = OwnMarked();
+        run.prepare(shell, cat, a, {});
+        QList<ProcessTree::Member> waiting;
+        const bool appeared = QTest::qWaitFor(
+            [&] {
+                waiting.clear();
+                for (const ProcessTree::Member& m : OwnMarked())
+                    if (!before.contains(m))
+                        waiting << m;
+                return !waiting.isEmpty();
+            },
+            level == Sandbox::Level::None ? 500 : 10000);
+        // Without the sandbox nothing is started ahead; with it, the waiting bwrap.
+        EXPECT_EQ(appeared, level != Sandbox::Level::None);
+        run.stop();
+        for (const ProcessTree::Member& m : waiting)
+            EXPECT_FALSE(Alive(m)) << "process " << m.pid << " outlived the dropped run";
+        QTest::qWait(200);
+        EXPECT_EQ(done.size(), 2);
+    }
+}
+
+} // namespace
