@@ -345,7 +345,8 @@ def judge_part(build, tests=20, target=1.05):
     with open(raw, "w") as out:
         out.write(result.stdout)
     verdict = "met" if ratio <= target else "MISSED"
-    print(f"  {'runner / bare java':46}{ratio:10.3f}   target <= {target:.2f}: {verdict}")
+    print(f"  {'runner / bare java':46}{ratio:10.3f}   target <= {target:.2f}: {verdict}"
+          f"   (before: 1.18-1.20)")
     print(f"  Every run: {raw}")
     return 0 if ratio <= target else 1
 
