@@ -143,6 +143,8 @@ def run(build, smoke=False):
             missed += 0 if met else 1
             print(f"    {what:24} {value:6.1f} MB   target <= {target:.0f}: "
                   f"{'met' if met else 'MISSED'}")
+    print("  (before: no such figure; a usual session's resident sum was about 220 MB on JDK 17,"
+          " and on JDK 25 the checker alone grew to about 250 MB after 30 checks)")
     print(f"Every sample: {os.path.join(build, 'bench', 'last-run-footprint-*.txt')}")
     return missed
 
