@@ -317,7 +317,12 @@ QStringList readLines(const QString& path, qint64 maxBytes) {
     return splitLines(QString::fromUtf8(readBytes(path, maxBytes)));
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes, Mode mode) {
+namespace {
+
+// Writes a new file beside path, filled by fill(fd) (0, or the errno of its failure), and
+// renames it over path: a link at the name is replaced, never followed. False, nothing
+// changed and errno set, when the folder takes no new file; any later failure throws.
+template <typename Fill> bool replaceWith(const QString& path, Mode mode, Fill fill) {
     if (path.isEmpty())
         failWrite(path, text(AppTexts::kNoName));
     const QByteArray name = QFile::encodeName(path);
@@ -339,10 +344,8 @@ void writeBytes(const QString& path, const QByteArray& bytes, Mode mode) {
     }
     if (fd < 0) {
         const int why = errno;
-        if (why == EACCES || why == EPERM || why == EROFS) {
-            writeInPlace(path, bytes, mode);
-            return;
-        }
+        if (why == EACCES || why == EPERM || why == EROFS)
+            return false;
         failWrite(path, why == ENOENT ? text(AppTexts::kNoSuchFile) : cause(why));
     }
     Fd file(fd);
@@ -351,8 +354,16 @@ void writeBytes(const QString& path, const QByteArray& bytes, Mode mode) {
         ::unlink(temporary.constData());
         failWrite(path, cause(why));
     };
-    if (!writeAll(fd, bytes, false))
-        fail(errno);
+    int why = 0;
+    try {
+        why = fill(fd);
+    } catch (const CommandError&) { // what it read from failed: nothing is left of the write
+        file.close();
+        ::unlink(temporary.constData());
+        throw;
+    }
+    if (why)
+        fail(why);
     // The mode is set on what was written, never on whatever the name leads to.
     if (mode == Mode::Executable)
         ::fchmod(fd, kExecutable);
@@ -362,6 +373,38 @@ void writeBytes(const QString& path, const QByteArray& bytes, Mode mode) {
         fail(errno);
     if (::rename(temporary.constData(), name.constData()) != 0)
         fail(errno);
+    return true;
+}
+
+} // namespace
+
+void writeBytes(const QString& path, const QByteArray& bytes, Mode mode) {
+    if (!replaceWith(path, mode, [&](int fd) { return writeAll(fd, bytes, false) ? 0 : errno; }))
+        writeInPlace(path, bytes, mode);
+}
+
+void copyBytes(const QString& from, const QString& to) {
+    struct stat st {};
+    int error = 0;
+    Fd in(from.isEmpty() ? -1 : openRegular(from, O_RDONLY, &st, &error));
+    if (in.fd < 0)
+        failRead(from, from.isEmpty() ? text(AppTexts::kNoName) : cause(error));
+    const bool replaced = replaceWith(to, Mode::Keep, [&](int out) {
+        QByteArray piece(1024 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(in.fd, piece.data(), size_t(piece.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                failRead(from, cause(errno));
+            if (n == 0)
+                return 0;
+            if (!writeAll(out, QByteArray::fromRawData(piece.constData(), n), false))
+                return errno;
+        }
+    });
+    if (!replaced)
+        failWrite(to, text(AppTexts::kFolderNotWritable));
 }
 
 void writeLines(const QString& path, const QStringList& lines, Mode mode) {

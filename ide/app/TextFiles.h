@@ -62,6 +62,11 @@ enum class Mode { Keep, Executable };
 void writeBytes(const QString& path, const QByteArray& bytes, Mode mode = Mode::Keep);
 void writeLines(const QString& path, const QStringList& lines, Mode mode = Mode::Keep);
 
+// Copies a regular file's bytes to a new file at to, as writeBytes writes one (beside, then
+// renamed over the name), a piece at a time: a file of any size takes a megabyte of memory.
+// Refused where the folder takes no new file.
+void copyBytes(const QString& from, const QString& to);
+
 // Makes a file rwxr-xr-x without following a link at its name (refused).
 void makeExecutable(const QString& path);
 

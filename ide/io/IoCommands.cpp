@@ -150,15 +150,15 @@ void save(CommandContext& c) {
         write(c, output, IoTexts::kOutputFile);
 }
 
-QString testData(CommandContext& c, const QPlainTextEdit& page, const char* name) {
+TestPage testData(CommandContext& c, const QPlainTextEdit& page, const char* name) {
     if (c.ioPanel.cutFileSize(&page) < 0)
-        return page.toPlainText();
-    return QString::fromUtf8(TextFiles::readBytes(dataFile(c, name)));
+        return {page.toPlainText(), {}};
+    return {{}, dataFile(c, name)};
 }
 
 } // namespace
 
-std::pair<QString, QString> TestData(CommandContext& c) {
+std::pair<TestPage, TestPage> TestData(CommandContext& c) {
     return {testData(c, *c.ioPanel.input(), IoTexts::kInputFile),
             testData(c, *c.ioPanel.output(), IoTexts::kOutputFile)};
 }

@@ -14,8 +14,14 @@ void bind(CommandMap& commands, CommandContext& context);
 // Empties both pages, then loads whichever of the two files exists.
 void Reload(CommandContext& context);
 
-// The input and the expected output a new test takes from the two pages. A page that shows
-// only the beginning of a big data file stands for the whole file, so the test gets all of it
-// and never the line that says the rest is not shown.
-std::pair<QString, QString> TestData(CommandContext& context);
+// What a new test takes from one page: its text, or, where the page shows only the beginning
+// of a big data file, that file, which stands for the page (the test gets all of it and never
+// the line that says the rest is not shown).
+struct TestPage {
+    QString text;
+    QString file; // '' when the text is the page's
+};
+
+// The input and the expected output a new test takes from the two pages.
+std::pair<TestPage, TestPage> TestData(CommandContext& context);
 } // namespace IoCommands

@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTextBlock>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -425,7 +426,7 @@ void TestsWindow::showCrashLine(QTreeWidgetItem* item) {
 
 void TestsWindow::setRunning(bool running) {
     m_stopButton->setEnabled(running);
-    m_addButton->setEnabled(!running);
+    m_addButton->setEnabled(!running && !m_adding);
     m_removeButton->setEnabled(!running && selectedRemovable());
     updateTaskButtons();
 }
@@ -539,12 +540,43 @@ void TestsWindow::addTest() {
         throw CommandError(text(JudgeTexts::kCannotCreateFolder).arg(folder));
     const TestCase next = TestDiscovery::nextTest(folder, TestDiscovery::discover(folder));
     const auto [input, answer] = m_hooks.ioPages();
-    TextFiles::writeLines(next.inputPath, TextFiles::splitLines(input));
-    TextFiles::writeLines(next.answerPath, TextFiles::splitLines(answer));
-    reloadTests();
-    for (int i = 0; i < m_tests.size(); ++i)
-        if (m_tests[i].inputPath == next.inputPath)
-            m_list->setCurrentItem(m_list->topLevelItem(i));
+    // A page that stands for a whole data file may be hundreds of megabytes: the files are
+    // written beside the window's thread, and the new test is listed once both are there.
+    auto failure = std::make_shared<QString>();
+    m_adding = QThread::create([input = input, answer = answer, next, failure] {
+        try {
+            for (const auto& [page, path] :
+                 {std::pair{input, next.inputPath}, std::pair{answer, next.answerPath}}) {
+                if (page.file.isEmpty())
+                    TextFiles::writeLines(path, TextFiles::splitLines(page.text));
+                else
+                    TextFiles::copyBytes(page.file, path);
+            }
+        } catch (const CommandError& error) {
+            *failure = error.text();
+        }
+    });
+    m_adding->setParent(this);
+    connect(m_adding, &QThread::finished, this, [this, next, failure] {
+        m_adding->deleteLater();
+        m_adding = nullptr;
+        m_addButton->setEnabled(!m_runner.isRunning());
+        m_hooks.guard([this, next, failure] {
+            reloadTests();
+            for (int i = 0; i < m_tests.size(); ++i)
+                if (m_tests[i].inputPath == next.inputPath)
+                    m_list->setCurrentItem(m_list->topLevelItem(i));
+            if (!failure->isEmpty())
+                throw CommandError(*failure);
+        });
+    });
+    m_addButton->setEnabled(false);
+    m_adding->start();
+}
+
+TestsWindow::~TestsWindow() {
+    if (m_adding)
+        m_adding->wait(); // the files it writes are the pupil's: they are finished
 }
 
 void TestsWindow::removeTest() {

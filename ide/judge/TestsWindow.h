@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/IoCommands.h"
 #include "judge/TestGroups.h"
 #include "judge/TestRunner.h"
 
@@ -47,7 +48,8 @@ public:
     struct Hooks {
         std::function<void()> check;            // "Проверить": save the source and run
         std::function<QString()> programFolder; // '' while no file is open
-        std::function<std::pair<QString, QString>()> ioPages;    // input and output pages
+        std::function<std::pair<IoCommands::TestPage, IoCommands::TestPage>()>
+            ioPages;                                             // input and output pages
         std::function<void(const std::function<void()>&)> guard; // shows a failure to the pupil
         std::function<std::optional<Task>()> task; // the open task; unset or nullopt: none
         std::function<void()> saveReport;          // "Сохранить отчёт"
@@ -60,6 +62,7 @@ public:
     };
 
     TestsWindow(Hooks hooks, QWidget* parent);
+    ~TestsWindow() override;
 
     // Runs every test in the tests folder on the job's program, with the window's time limit
     // and comparison.
@@ -148,6 +151,7 @@ private:
     bool m_checkEnded = false;
     std::function<void()> m_whenDone;
 
+    QThread* m_adding = nullptr; // writes a new test's files while it runs
     QTreeWidget* m_list;
     QLabel* m_summary;
     QPlainTextEdit* m_detail;

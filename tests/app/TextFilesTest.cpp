@@ -225,6 +225,34 @@ TEST(TextFilesTest, OnlyRegularFilesAreRead) {
     EXPECT_EQ(size, 5000);
 }
 
+// A copy takes the bytes as they are, past the size of one piece, into a new file at the name
+// (a link there replaced, its target untouched); a source that is no regular file is refused
+// without waiting, and nothing is left beside the names.
+TEST(TextFilesTest, CopyTakesTheBytesAsTheyAreAndOnlyFromARegularFile) {
+    TempIdeFolder outside, folder;
+    QByteArray bytes("\xEF\xBB\xBF"
+                     "1 2\r\n",
+                     8);
+    while (bytes.size() < 3 * 1024 * 1024 + 7)
+        bytes += QByteArray("\0\xFF\r\n x", 6);
+    const QString source = outside.write("input.txt", bytes);
+    const QString target = outside.write("чужой", "outside\n");
+    ASSERT_EQ(::symlink(name(target).constData(), name(folder.file("01")).constData()), 0);
+    TextFiles::copyBytes(source, folder.file("01"));
+    EXPECT_TRUE(S_ISREG(modeOf(folder.file("01"))));
+    EXPECT_EQ(folder.read("01"), bytes);
+    EXPECT_EQ(outside.read("чужой"), QByteArray("outside\n"));
+
+    const QString fifo = outside.file("pipe");
+    ASSERT_EQ(::mkfifo(name(fifo).constData(), 0644), 0);
+    for (const QString& from : {fifo, QString("/dev/zero"), outside.path(), outside.file("нет")}) {
+        EXPECT_THROW(TextFiles::copyBytes(from, folder.file("02")), CommandError)
+            << from.toStdString();
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"01"});
+}
+
 // A small disk of its own, full, holding a folder the pupil may not write with a file they
 // may: the save that does not fit is refused with the cause and the old bytes stay whole; so
 // is a link in that folder. Needs the right to mount, as the tests have on CI.

@@ -47,6 +47,11 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([this] { return column(1).value(0) == "Выполняется…"; }, 60000));
     }
+    // "Добавить тест", and its files written (beside the window's thread).
+    bool addTest() const {
+        window()->addButton()->click();
+        return QTest::qWaitFor([this] { return window()->addButton()->isEnabled(); }, 60000);
+    }
     bool waitUntilIdle(int timeoutMs = 120000) const {
         return QTest::qWaitFor([this] { return !window()->runner().isRunning(); }, timeoutMs);
     }
@@ -184,7 +189,7 @@ TEST_F(TestsWindowTest, AddTestWritesTheNextPairFromTheIoPanelAndRemoveTestDelet
 
     f.window->ioPanel()->input()->setPlainText("3 4");
     f.window->ioPanel()->output()->setPlainText("7");
-    window()->addButton()->click();
+    ASSERT_TRUE(addTest());
     EXPECT_EQ(pupil->folder.read("tests/02"), "3 4\n");
     EXPECT_EQ(pupil->folder.read("tests/02.a"), "7\n");
     EXPECT_EQ(column(0), (QStringList{"01", "02"}));
@@ -192,7 +197,7 @@ TEST_F(TestsWindowTest, AddTestWritesTheNextPairFromTheIoPanelAndRemoveTestDelet
 
     f.window->ioPanel()->input()->clear();
     f.window->ioPanel()->output()->clear();
-    window()->addButton()->click();
+    ASSERT_TRUE(addTest());
     EXPECT_EQ(pupil->folder.read("tests/03"), "");
     EXPECT_EQ(pupil->folder.read("tests/03.a"), "");
 
@@ -216,9 +221,24 @@ TEST_F(TestsWindowTest, AddTestFromAPageShownCutTakesTheWholeDataFile) {
     f.trigger("cmd.run_tests");
     ASSERT_TRUE(window());
 
-    window()->addButton()->click();
+    ASSERT_TRUE(addTest());
     EXPECT_EQ(pupil->folder.read("tests/01"), input);
     EXPECT_EQ(pupil->folder.read("tests/01.a"), "2\n");
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+
+    // 64 MB (sparse: the numbers, then zero bytes): copied beside the window's thread, a
+    // piece at a time, so the click returns at once and the test is listed when it is there.
+    {
+        QFile big(pupil->folder.file("input.txt"));
+        ASSERT_TRUE(big.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(big.resize(64LL * 1024 * 1024));
+    }
+    f.trigger("cmd.io_reload");
+    window()->addButton()->click();
+    EXPECT_EQ(column(0), (QStringList{"01"})) << "the click waited for the copy";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window()->addButton()->isEnabled(); }, 120000));
+    EXPECT_EQ(column(0), (QStringList{"01", "02"}));
+    EXPECT_EQ(QFileInfo(pupil->folder.file("tests/02")).size(), 64LL * 1024 * 1024);
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 }
 
@@ -229,7 +249,7 @@ TEST_F(TestsWindowTest, NoTestsSaysHowToMakeOne) {
     EXPECT_EQ(window()->list()->topLevelItemCount(), 0);
     EXPECT_TRUE(window()->summary()->text().contains("01.a"))
         << window()->summary()->text().toStdString();
-    window()->addButton()->click();
+    ASSERT_TRUE(addTest());
     EXPECT_TRUE(QFile::exists(pupil->folder.file("tests/01")));
     EXPECT_TRUE(QFile::exists(pupil->folder.file("tests/01.a")));
 }
