@@ -297,6 +297,8 @@ TEST_F(TaskCommandsTest, TheTasksTestsAreKeptAndTheReportSaysWhichRanAndWhose) {
     f.window->ioPanel()->input()->setPlainText("7 7");
     f.window->ioPanel()->output()->setPlainText("15");
     tests()->addButton()->click();
+    // Its files are written beside the window's thread; the button waits meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tests()->addButton()->isEnabled(); }, 60000));
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
     EXPECT_EQ(task.read("свои тесты/01"), "7 7\n");
     EXPECT_EQ(task.read("tests/01"), firstInput);
