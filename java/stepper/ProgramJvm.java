@@ -1,6 +1,8 @@
+import com.sun.jdi.AbsentInformationException;
 import com.sun.jdi.Bootstrap;
 import com.sun.jdi.Field;
 import com.sun.jdi.IncompatibleThreadStateException;
+import com.sun.jdi.Method;
 import com.sun.jdi.ReferenceType;
 import com.sun.jdi.StackFrame;
 import com.sun.jdi.ThreadReference;
@@ -9,6 +11,11 @@ import com.sun.jdi.VirtualMachine;
 import com.sun.jdi.connect.Connector;
 import com.sun.jdi.connect.IllegalConnectorArgumentsException;
 import com.sun.jdi.connect.ListeningConnector;
+import com.sun.jdi.request.BreakpointRequest;
+import com.sun.jdi.request.ClassPrepareRequest;
+import com.sun.jdi.request.EventRequest;
+import com.sun.jdi.request.EventRequestManager;
+import com.sun.jdi.request.ExceptionRequest;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
@@ -96,8 +103,38 @@ final class ProgramJvm {
     void warmUp() {
         try {
             for (ThreadReference t : vm.allThreads())
-                for (StackFrame f : t.frames())
+                for (StackFrame f : t.frames()) {
                     StopReport.call(f, null);
+                    try {
+                        f.visibleVariables();
+                    } catch (AbsentInformationException e) {
+                        // the library's classes have no names of locals: the path is taken anyway
+                    }
+                }
+            // The start's requests, made and dropped again while the program is held: the
+            // breakpoint never sees a line of the program run.
+            EventRequestManager requests = vm.eventRequestManager();
+            ClassPrepareRequest prepare = requests.createClassPrepareRequest();
+            prepare.addClassFilter(main);
+            prepare.setSuspendPolicy(EventRequest.SUSPEND_ALL);
+            prepare.enable();
+            requests.deleteEventRequest(prepare);
+            ExceptionRequest uncaught = requests.createExceptionRequest(null, false, true);
+            uncaught.setSuspendPolicy(EventRequest.SUSPEND_ALL);
+            uncaught.enable();
+            requests.deleteEventRequest(uncaught);
+            for (ReferenceType type : vm.classesByName("java.lang.Thread")) {
+                EntryPoint.of(type);
+                StopReport.sourceOf(type.methods().get(0).location());
+                for (Method m : type.methods())
+                    if (m.name().equals("run") && m.location() != null) {
+                        m.allLineLocations();
+                        BreakpointRequest mark = requests.createBreakpointRequest(m.location());
+                        mark.setSuspendPolicy(EventRequest.SUSPEND_ALL);
+                        mark.enable();
+                        requests.deleteEventRequest(mark);
+                    }
+            }
             ValueRows rows = new ValueRows(Set.of());
             for (ReferenceType type : vm.classesByName("java.lang.Integer")) {
                 List<Field> fields = new ArrayList<>();
@@ -109,7 +146,7 @@ final class ProgramJvm {
                     rows.add(0, f.name(), values.get(f));
             }
             rows.add(0, "s", vm.mirrorOf("Вася"));
-        } catch (RuntimeException | IncompatibleThreadStateException e) {
+        } catch (RuntimeException | IncompatibleThreadStateException | AbsentInformationException e) {
             // only a head start: the stop does the same work anyway
         }
     }
