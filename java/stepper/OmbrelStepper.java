@@ -31,6 +31,10 @@ import java.nio.charset.StandardCharsets;
  * stop id                                          end the program
  * </pre>
  *
+ * <p>Started with "--launch classpath mainclass workdir" after the jar, the stepper starts that
+ * program's JVM first thing, as the launch request would, before the debugging interface has
+ * loaded; the first launch or start request asking for the same program takes it.
+ *
  * <p>Answers on stdout, UTF-8 lines of tab-separated fields, backslash, tab, LF and CR escaped
  * as \\ \t \n \r. A stop is a block: "frame" lines (the pupil's frames only, innermost
  * first), "var"/"more" lines for the shown frame, then the "stop" line:
