@@ -73,7 +73,7 @@ final class ProgramStart {
             throws IOException {
         // Only this machine may connect, and the program connects to us, never the other way:
         // the pupil's program opens no port of its own.
-        ServerSocket listener = new ServerSocket(0, 1, InetAddress.getByName("127.0.0.1"));
+        ServerSocket listener = new ServerSocket(0, 1, InetAddress.getByAddress(new byte[] {127, 0, 0, 1}));
         try {
             List<String> command = new ArrayList<>();
             // The program dies with us, even when we are killed outright.
