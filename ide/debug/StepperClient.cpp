@@ -40,6 +40,10 @@ void StepperClient::setCommand(const QString& program, const QStringList& argume
 }
 
 bool StepperClient::prepare() {
+    return prepareWith({});
+}
+
+bool StepperClient::prepareWith(const QStringList& extra) {
     if (m_unused && running())
         return true;
     stop();
@@ -49,7 +53,7 @@ bool StepperClient::prepare() {
     // editor's own, so that file names with Cyrillic letters reach the JVMs intact; the mark.
     m_mark = RunMark::Next();
     JvmLaunch::Prepare(m_process, RunMark::Environment(m_mark));
-    m_process.start(m_program, m_arguments);
+    m_process.start(m_program, m_arguments + extra);
     // Only the fork is waited for, never the JVM's start-up; a missing program fails here.
     if (!m_process.waitForStarted(-1))
         return false;
@@ -59,7 +63,10 @@ bool StepperClient::prepare() {
 }
 
 bool StepperClient::launch(const StepperLaunch& launch) {
-    if (!prepare())
+    // A new stepper starts the program's JVM first thing, from its command line, while its own
+    // JVM still loads the debugging interface; the request then finds it on its way.
+    if (!prepareWith(
+            {QStringLiteral("--launch"), launch.classPath, launch.mainClass, launch.workDir}))
         return false;
     m_launchId = send(
         "launch", {launch.classPath.toUtf8(), launch.mainClass.toUtf8(), launch.workDir.toUtf8()});

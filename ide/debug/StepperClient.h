@@ -57,6 +57,8 @@ signals:
     void launched();
 
 private:
+    // prepare() with these arguments after the jar, when the stepper is started anew.
+    bool prepareWith(const QStringList& extra);
     void onOutput();
     void onFinished();
     void onError(QProcess::ProcessError error);

@@ -31,6 +31,10 @@ import java.nio.charset.StandardCharsets;
  * stop id                                          end the program
  * </pre>
  *
+ * <p>Started with "--launch classpath mainclass workdir" after the jar, the stepper starts that
+ * program's JVM first thing, as the launch request would, before the debugging interface has
+ * loaded; the first launch or start request asking for the same program takes it.
+ *
  * <p>Answers on stdout, UTF-8 lines of tab-separated fields, backslash, tab, LF and CR escaped
  * as \\ \t \n \r. A stop is a block: "frame" lines (the pupil's frames only, innermost
  * first), "var"/"more" lines for the shown frame, then the "stop" line:
@@ -66,9 +70,10 @@ public final class OmbrelStepper {
         PrintStream out = new PrintStream(new java.io.FileOutputStream(java.io.FileDescriptor.out), false,
                 StandardCharsets.UTF_8);
         System.setOut(new PrintStream(OutputStream.nullOutputStream()));
-        // The debugging interface takes a while to load its connectors: it loads while the
-        // editor still compiles the program and the start request has not come.
-        Thread warmUp = new Thread(Bootstrap::virtualMachineManager, "warm-up");
+        // The debugging interface takes a while to load its connectors, and our classes of the
+        // first stop to load and verify: they load while the editor still compiles the program
+        // and the start request has not come.
+        Thread warmUp = new Thread(OmbrelStepper::warmUp, "warm-up");
         warmUp.setDaemon(true);
         warmUp.start();
         OmbrelStepper stepper = new OmbrelStepper(out);
@@ -78,6 +83,19 @@ public final class OmbrelStepper {
             stepper.run.end();
         }
         System.exit(0);
+    }
+
+    private static void warmUp() {
+        Bootstrap.virtualMachineManager();
+        ClassLoader loader = OmbrelStepper.class.getClassLoader();
+        for (String name : new String[] {"RunControl", "ProgramJvm", "StopReport", "ValueRows", "EntryPoint",
+                "Watches", "InputWait", "MethodCalls"}) {
+            try {
+                Class.forName(name, true, loader);
+            } catch (ClassNotFoundException e) {
+                // only a head start
+            }
+        }
     }
 
     private void serve(InputStream in) throws IOException {

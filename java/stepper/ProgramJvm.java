@@ -1,14 +1,18 @@
+import com.sun.jdi.AbsentInformationException;
 import com.sun.jdi.Bootstrap;
 import com.sun.jdi.Field;
 import com.sun.jdi.IncompatibleThreadStateException;
+import com.sun.jdi.Method;
 import com.sun.jdi.ReferenceType;
 import com.sun.jdi.StackFrame;
 import com.sun.jdi.ThreadReference;
 import com.sun.jdi.Value;
 import com.sun.jdi.VirtualMachine;
-import com.sun.jdi.connect.Connector;
-import com.sun.jdi.connect.IllegalConnectorArgumentsException;
-import com.sun.jdi.connect.ListeningConnector;
+import com.sun.jdi.request.BreakpointRequest;
+import com.sun.jdi.request.ClassPrepareRequest;
+import com.sun.jdi.request.EventRequest;
+import com.sun.jdi.request.EventRequestManager;
+import com.sun.jdi.request.ExceptionRequest;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
@@ -52,41 +56,22 @@ final class ProgramJvm {
     }
 
     // The program's JVM connects to us, held at its start (suspend=y) before its class path is
-    // read for the first class, so the classes may still be on their way.
-    static ProgramJvm connect(String javaHome, String classPath, String main, String workDir)
-            throws IOException, IllegalConnectorArgumentsException {
-        ListeningConnector connector = null;
-        for (ListeningConnector c : Bootstrap.virtualMachineManager().listeningConnectors())
-            if (c.name().equals("com.sun.jdi.SocketListen"))
-                connector = c;
-        if (connector == null)
-            throw new IOException("no-connector");
-        Map<String, Connector.Argument> arguments = connector.defaultArguments();
-        // Only this machine may connect, and the program connects to us, never the other way:
-        // the pupil's program opens no port of its own.
-        arguments.get("localAddress").setValue("127.0.0.1");
-        arguments.get("port").setValue("0");
-        arguments.get("timeout").setValue("30000");
-        String address = connector.startListening(arguments);
+    // read for the first class, so the classes may still be on their way. The one started from
+    // the stepper's command line is taken when it is the same program.
+    static ProgramJvm connect(String javaHome, String classPath, String main, String workDir) throws IOException {
+        ProgramStart start = ProgramStart.take(javaHome, classPath, main, workDir);
         try {
-            String port = address.substring(address.lastIndexOf(':') + 1);
-            List<String> command = new ArrayList<>();
-            // The program dies with us, even when we are killed outright.
-            if (new File("/usr/bin/setpriv").canExecute())
-                command.addAll(List.of("/usr/bin/setpriv", "--pdeathsig", "KILL", "--"));
-            command.addAll(List.of(javaHome + "/bin/java", "-Dfile.encoding=UTF-8", "-Dstdout.encoding=UTF-8",
-                    "-Dstderr.encoding=UTF-8", "-Dsun.stdout.encoding=UTF-8", "-Dsun.stderr.encoding=UTF-8",
-                    "-agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:" + port, "-cp",
-                    classPath, main));
-            Process started = new ProcessBuilder(command).directory(new File(workDir)).start();
+            JdwpConnection connection = new JdwpConnection(start.accept());
             try {
-                return new ProgramJvm(classPath, main, workDir, connector.accept(arguments), started);
+                VirtualMachine vm = Bootstrap.virtualMachineManager().createVirtualMachine(connection, start.process);
+                return new ProgramJvm(classPath, main, workDir, vm, start.process);
             } catch (IOException | RuntimeException e) {
-                started.destroyForcibly();
+                connection.close();
                 throw e;
             }
-        } finally {
-            connector.stopListening(arguments);
+        } catch (IOException | RuntimeException e) {
+            start.discard();
+            throw e;
         }
     }
 
@@ -96,8 +81,38 @@ final class ProgramJvm {
     void warmUp() {
         try {
             for (ThreadReference t : vm.allThreads())
-                for (StackFrame f : t.frames())
+                for (StackFrame f : t.frames()) {
                     StopReport.call(f, null);
+                    try {
+                        f.visibleVariables();
+                    } catch (AbsentInformationException e) {
+                        // the library's classes have no names of locals: the path is taken anyway
+                    }
+                }
+            // The start's requests, made and dropped again while the program is held: the
+            // breakpoint never sees a line of the program run.
+            EventRequestManager requests = vm.eventRequestManager();
+            ClassPrepareRequest prepare = requests.createClassPrepareRequest();
+            prepare.addClassFilter(main);
+            prepare.setSuspendPolicy(EventRequest.SUSPEND_ALL);
+            prepare.enable();
+            requests.deleteEventRequest(prepare);
+            ExceptionRequest uncaught = requests.createExceptionRequest(null, false, true);
+            uncaught.setSuspendPolicy(EventRequest.SUSPEND_ALL);
+            uncaught.enable();
+            requests.deleteEventRequest(uncaught);
+            for (ReferenceType type : vm.classesByName("java.lang.Thread")) {
+                EntryPoint.of(type);
+                StopReport.sourceOf(type.methods().get(0).location());
+                for (Method m : type.methods())
+                    if (m.name().equals("run") && m.location() != null) {
+                        m.allLineLocations();
+                        BreakpointRequest mark = requests.createBreakpointRequest(m.location());
+                        mark.setSuspendPolicy(EventRequest.SUSPEND_ALL);
+                        mark.enable();
+                        requests.deleteEventRequest(mark);
+                    }
+            }
             ValueRows rows = new ValueRows(Set.of());
             for (ReferenceType type : vm.classesByName("java.lang.Integer")) {
                 List<Field> fields = new ArrayList<>();
@@ -109,7 +124,7 @@ final class ProgramJvm {
                     rows.add(0, f.name(), values.get(f));
             }
             rows.add(0, "s", vm.mirrorOf("Вася"));
-        } catch (RuntimeException | IncompatibleThreadStateException e) {
+        } catch (RuntimeException | IncompatibleThreadStateException | AbsentInformationException e) {
             // only a head start: the stop does the same work anyway
         }
     }

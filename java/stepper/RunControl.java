@@ -106,6 +106,7 @@ final class RunControl {
     synchronized void end() {
         stop();
         discardLaunched();
+        ProgramStart.discardEarly();
     }
 
     /** pause, frame, into, over, out, cursor, continue. */
@@ -370,7 +371,7 @@ final class RunControl {
     private ProgramJvm open(int id, String classPath, String main, String workDir) {
         try {
             return ProgramJvm.connect(javaHome, classPath, main, workDir);
-        } catch (IOException | com.sun.jdi.connect.IllegalConnectorArgumentsException e) {
+        } catch (IOException e) {
             answers.send("fail", id, "launch\t" + e.getMessage());
             return null;
         }

@@ -12,6 +12,8 @@ public final class StepperStart {
             System.out.flush();
             System.exit(2);
         }
+        // The program's JVM boots while ours loads the debugging interface.
+        ProgramStart.fromArguments(args);
         OmbrelStepper.main(args);
     }
 }

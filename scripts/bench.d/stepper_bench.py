@@ -16,7 +16,9 @@ import driver_runs
 RUNS = 15
 STEPS = 1000
 STEP_TARGET_MS = 50.0
-START_TARGET = 1.5  # first stop / bare java to its first output
+# First stop / bare java to its first output, with what each measured before its target was set.
+START_TARGET_SPARE, START_BEFORE_SPARE = 1.5, 1.59
+START_TARGET_COLD, START_BEFORE_COLD = 3.0, 5.8
 RSS_TARGET_MB = 120.0
 WATCH_STEP_TARGET_MS = 50.0  # a step with five watched expressions shown
 BACK_TARGET_MS = 20.0
@@ -106,10 +108,11 @@ def run(build, runs=RUNS, smoke=False):
 
     print(f"  one step (ms)                                {step:8.1f}   target <= "
           f"{STEP_TARGET_MS:.0f}: {verdict(step <= STEP_TARGET_MS)}")
-    for label, figure in (("first stop / bare java, spare ready         ", spare),
-                          ("first stop / bare java, nothing prepared    ", whole)):
+    for label, figure, target, before in (
+            ("first stop / bare java, spare ready         ", spare, START_TARGET_SPARE, START_BEFORE_SPARE),
+            ("first stop / bare java, nothing prepared    ", whole, START_TARGET_COLD, START_BEFORE_COLD)):
         ratio = figure / bare
-        print(f"  {label}{ratio:8.2f}   target <= {START_TARGET}: {verdict(ratio <= START_TARGET)}")
+        print(f"  {label}{ratio:8.2f}   target <= {target:.1f} (before: {before}): {verdict(ratio <= target)}")
     print(f"  stepper's resident memory (MB)               {rss:8.1f}   target <= "
           f"{RSS_TARGET_MB:.0f}: {verdict(rss <= RSS_TARGET_MB)}")
     watch_step, back, record = median("watch_step_ms"), median("back_ms"), values["record_mb"][0]

@@ -1,6 +1,9 @@
 #include "SteppedRun.h"
 #include "judge/CrashExplanation.h"
+#include "judge/ProcessTree.h"
 
+#include <QFileInfo>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -267,6 +270,61 @@ TEST(StepperTest, ProgramDiesWithTheStepperKilledOutright) {
     while (run.failure.isEmpty() && clock.elapsed() < 5000)
         QTest::qWait(20);
     EXPECT_EQ(run.failure, QString::fromUtf8(DebugTexts::kStepperDied).arg("сигнал"));
+}
+
+// The program JVMs (those with the debugging agent) under the stepper: "Main in /folder".
+QStringList ProgramsUnder(qint64 stepper) {
+    QStringList mains;
+    for (const ProcessTree::Member& m : ProcessTree::Measure(stepper).members) {
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(m.pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QList<QByteArray> words = file.readAll().split('\0');
+        words.removeAll(QByteArray());
+        const bool agent = std::any_of(words.begin(), words.end(), [](const QByteArray& w) {
+            return w.startsWith("-agentlib:jdwp");
+        });
+        if (agent)
+            mains << QString::fromUtf8(words.last()) + " in " +
+                         QFileInfo(QStringLiteral("/proc/%1/cwd").arg(m.pid)).symLinkTarget();
+    }
+    return mains;
+}
+
+// A stepper given a program on its command line starts that program's JVM before it reads
+// its first request; the request takes it when it asks for the same program, and otherwise
+// ends it and starts the one asked for.
+TEST(StepperTest, TheProgramStartedWithTheStepperRunsOnlyWhenItIsTheOneAskedFor) {
+    struct Case {
+        const char* name;
+        QString main;     // of the command line
+        bool otherFolder; // the command line's folder is another
+    };
+    for (const Case& c :
+         {Case{"the same program", "Loops", false}, Case{"another main class", "Elsewhere", false},
+          Case{"another folder", "Loops", true}}) {
+        SCOPED_TRACE(c.name);
+        SteppedRun run("Loops");
+        const QString classes = run.folder().path() + "/classes";
+        const QString folder =
+            c.otherFolder ? run.folder().makeDir("elsewhere") : run.folder().path();
+        run.client.setCommand("java", StepperArguments(QStringLiteral(OMBREL_STEPPER_JAR))
+                                          << "--launch" << classes << c.main << folder);
+        const StepperMessage first = run.start();
+        EXPECT_EQ(first.reason, "start");
+        EXPECT_EQ(first.line, run.line("main-first"));
+        EXPECT_EQ(run.go("over").line, run.line("main-first") + 1);
+        // The program asked for runs, in the source's folder, and nothing else is left.
+        QElapsedTimer clock;
+        clock.start();
+        while (ProgramsUnder(run.client.processId()).size() > 1 && clock.elapsed() < 10000)
+            QTest::qWait(50);
+        EXPECT_EQ(ProgramsUnder(run.client.processId()),
+                  QStringList{"Loops in " + run.folder().path()});
+        const qint64 group = run.client.processId();
+        run.client.stop();
+        EXPECT_TRUE(GroupGone(group));
+    }
 }
 
 TEST(StepperTest, MissingJavaIsSaidInRussian) {
