@@ -566,7 +566,7 @@ TEST(CheckerClientTest, CheckerHeapIsCollectedWhileChecksFollowAndWhenIdle) {
     }
     const int whileChecking = asked();
     EXPECT_GE(whileChecking, 1) << "no collection between checks without a pause";
-    // Without those collections the heap grows to about 130 MB here, 190 MB resident.
+    // Without those collections the heap grows toward its cap here: some 200 MB resident.
     EXPECT_LT(peak, 150) << "resident " << peak << " MB at most while checking";
     QTest::qWait(4000);
     EXPECT_GT(asked(), whileChecking) << "no collection once idle";
