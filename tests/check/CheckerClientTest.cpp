@@ -539,24 +539,36 @@ QByteArray longProgram(int methods) {
 
 } // namespace
 
-// The checker's heap grows while it checks; once the pupil stops typing it gives it back. On
-// Java 24 and later the serial collector no longer shrinks the heap by itself, so this is the
-// Java where the difference shows (on 17 the heap stays small anyway).
-TEST(CheckerClientTest, IdleCheckerGivesItsHeapBack) {
+// The checker's heap grows while it checks. On Java 24 and later the serial collector no
+// longer collects the old generation by itself before growing it, so this is the Java where
+// the difference shows (on 17 the heap stays small anyway): checks that follow each other
+// without a pause still get a full collection once the heap has grown, and a checker left
+// idle gets one more. The JVM's own log of its collections tells which ones the checker asked
+// for ("System.gc()").
+TEST(CheckerClientTest, CheckerHeapIsCollectedWhileChecksFollowAndWhenIdle) {
     const QString java = QStringLiteral("/usr/lib/jvm/temurin-25-jdk-amd64/bin/java");
     if (!QFileInfo(java).isExecutable())
         GTEST_SKIP() << "no Java 25 at " << java.toStdString();
+    TempIdeFolder scratch;
+    const QString log = scratch.file("gc.log");
+    QStringList arguments = CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR));
+    arguments.insert(arguments.indexOf("-jar"), "-Xlog:gc:file=" + log);
+    const auto asked = [&] { return int(fileBytes(log).count("(System.gc())")); };
     CheckerClient client;
-    client.setCommand(java, CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR)));
+    client.setCommand(java, arguments);
     CheckRequest request = requestFor("/p/Long.java", longProgram(30));
+    double peak = 0;
     for (int i = 0; i < 50; ++i) {
         request.text += ' ';
         const CheckOutcome outcome = checkAndWait(client, request);
         ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
+        peak = std::max(peak, residentMegabytes(client.processId()));
     }
-    const double busy = residentMegabytes(client.processId());
+    const int whileChecking = asked();
+    EXPECT_GE(whileChecking, 1) << "no collection between checks without a pause";
+    // Without those collections the heap grows toward its cap here: some 200 MB resident.
+    EXPECT_LT(peak, 150) << "resident " << peak << " MB at most while checking";
     QTest::qWait(4000);
-    const double idle = residentMegabytes(client.processId());
-    EXPECT_LT(idle, 0.8 * busy) << "resident " << busy << " MB while checking, " << idle
-                                << " MB idle";
+    EXPECT_GT(asked(), whileChecking) << "no collection once idle";
+    EXPECT_LE(residentMegabytes(client.processId()), peak);
 }
