@@ -253,7 +253,10 @@ void MainWindow::startUp(const QString& exePath, const QStringList& arguments) {
         m_editor->setBytes(file.text.value_or(QByteArray()));
         if (!file.caption.isEmpty())
             setWindowTitle(file.caption);
-        SourceSaving::Remember(m_session.editing, m_session.editing.ActiveFile);
+        if (file.text)
+            SourceSaving::Remember(m_session.editing, m_session.editing.ActiveFile, *file.text);
+        else
+            SourceSaving::Remember(m_session.editing, m_session.editing.ActiveFile);
     }
     m_commands->run([this] {
         if (const auto file = ReadKeywordFile(m_session.env)) {
