@@ -1,5 +1,6 @@
 #include "commands/Icons.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QHash>
 #include <QIconEngine>
@@ -11,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QtMath>
 #include <functional>
 
@@ -588,14 +590,56 @@ private:
 
 // The logo, read from the resources for every request and held by no one: the window
 // manager takes a copy of the window's icon once, and the 256 x 256 picture would otherwise
-// stay with the editor for the whole run.
+// stay with the editor for the whole run. Its pixmaps are made here, not by a plain icon,
+// which puts every pixmap it gives into Qt's pixmap cache.
 class ReadOnDemand : public Delegating {
 public:
     QString key() const override { return QStringLiteral("ombrel-read-on-demand"); }
     QIconEngine* clone() const override { return new ReadOnDemand(*this); }
 
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const QPixmap shown = scaledPixmap(rect.size() * ratio, mode, state, ratio);
+        painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                                shown.deviceIndependentSize().toSize(), rect),
+                            shown);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        QPixmap logo = QPixmap::fromImage(read());
+        if (logo.isNull())
+            return Icons::command(QString()).pixmap(size, 1.0, mode);
+        if (logo.width() > size.width() || logo.height() > size.height())
+            logo = logo.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Normal)
+            return logo;
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, logo, &option);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        QPixmap logo = pixmap(size, mode, state);
+        logo.setDevicePixelRatio(scale);
+        return logo;
+    }
+
 protected:
-    QIcon icon(QSize) override;
+    // Sizes only: a plain icon answers those without caching anything.
+    QIcon icon(QSize) override {
+        const QImage logo = read();
+        return logo.isNull() ? Icons::command(QString()) : QIcon(QPixmap::fromImage(logo));
+    }
+
+private:
+    static QImage read() {
+        // Its format named and not guessed: guessing, Qt loads every image format plugin (and
+        // the libraries they need) to ask each about the file. An image rather than a pixmap
+        // read from the file, which Qt would keep in its cache.
+        QImageReader reader(QStringLiteral(":/Ombrel.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
+    }
 };
 
 // The style's own icons for the arrow that a menu bar or toolbar too narrow for its entries
@@ -626,16 +670,6 @@ QIcon cached(const QString& key, const QString& id, QSize base, qreal scale) {
     const QIcon icon(new DrawnOnDemand(table().value(id, Entry{kGeneric, generic}), base, scale));
     cache.insert(key, icon);
     return icon;
-}
-
-QIcon ReadOnDemand::icon(QSize) {
-    // Its format named and not guessed: guessing, Qt loads every image format plugin (and
-    // the libraries they need) to ask each about the file. An image rather than a pixmap
-    // read from the file, which Qt would keep in its cache.
-    QImageReader reader(QStringLiteral(":/Ombrel.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage png = reader.read();
-    return png.isNull() ? Icons::command(QString()) : QIcon(QPixmap::fromImage(std::move(png)));
 }
 
 } // namespace
