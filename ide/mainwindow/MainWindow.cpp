@@ -80,7 +80,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     : m_session(session), m_dialogs(dialogs), m_processes(std::make_unique<Processes>()),
       m_commands(new CommandMap(this, dialogs)), m_editor(new JavaEditor),
       m_messages(new QPlainTextEdit), m_ioPanel(new IoPanel(*m_commands)),
-      m_diagnostics(new DiagnosticsPanel), m_statement(new StatementPanel) {
+      m_statement(new StatementPanel) {
     setWindowTitle(QString::fromUtf8(MainWindowTexts::kApplicationTitle));
     resize(974, 625);
 
@@ -110,8 +110,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     beside->setStretchFactor(1, 2);
     beside->setSizes({574, 400});
     splitter->addWidget(beside);
-    // The error list sits right under the text it speaks about; hidden while there is none.
-    splitter->addWidget(m_diagnostics);
+    // The error list comes right above the input/output panel when first needed.
     splitter->addWidget(m_ioPanel);
     auto* messageFrame = new QFrame;
     messageFrame->setFrameShape(QFrame::Box);
@@ -121,8 +120,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     m_messages->setMinimumHeight(kMessagePaneHeight);
     splitter->addWidget(messageFrame);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({625 - kToolbarHeight - kMessagePaneHeight, kDiagnosticsHeight,
-                        kIoPanelHeight, kMessagePaneHeight});
+    splitter->setSizes(
+        {625 - kToolbarHeight - kMessagePaneHeight, kIoPanelHeight, kMessagePaneHeight});
     m_ioPanel->hide();
     m_editor->setAccessibleName(QString::fromUtf8(MainWindowTexts::kEditorName));
     m_messages->setAccessibleName(QString::fromUtf8(MainWindowTexts::kMessagesName));
@@ -181,7 +180,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
                 m_tasks->follow();
             });
         });
-    m_errorCheck = new ErrorCheck(m_session, *m_editor, *m_diagnostics, this);
+    m_errorCheck = new ErrorCheck(
+        m_session, *m_editor, [this]() -> DiagnosticsPanel& { return *diagnosticsPanel(); }, this);
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
     new RenameCommand(*m_commands, *m_context, *m_errorCheck, this);
 
@@ -217,6 +217,21 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
 MainWindow::~MainWindow() {
     // The run ends, and its panels go, while the editor and the panes it speaks to are there.
     delete m_debug;
+}
+
+DiagnosticsPanel* MainWindow::diagnosticsPanel() {
+    if (m_diagnostics)
+        return m_diagnostics;
+    // Right under the text it speaks about and what a run or the tests put there, above the
+    // input/output panel; hidden while it has no rows.
+    auto* splitter = qobject_cast<QSplitter*>(m_ioPanel->parentWidget());
+    m_diagnostics = new DiagnosticsPanel;
+    const int at = splitter->indexOf(m_ioPanel);
+    splitter->insertWidget(at, m_diagnostics);
+    QList<int> sizes = splitter->sizes();
+    sizes[at] = kDiagnosticsHeight;
+    splitter->setSizes(sizes);
+    return m_diagnostics;
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -42,7 +42,9 @@ public:
     QWidget* toolbar() const { return m_toolbar; }
     QMenu* contextMenu() const { return m_contextMenu; }
     Processes& processes() const { return *m_processes; }
-    DiagnosticsPanel* diagnosticsPanel() const { return m_diagnostics; }
+    // The error list, made (hidden, under the code and the panels put there) when first asked
+    // for: the check asks when it has rows to show.
+    DiagnosticsPanel* diagnosticsPanel();
     ErrorCheck& errorCheck() const { return *m_errorCheck; }
     RecoveryKeeper& recovery() const { return *m_recovery; }
     StatementPanel* statementPanel() const { return m_statement; }
@@ -73,7 +75,7 @@ private:
     JavaEditor* m_editor;
     QPlainTextEdit* m_messages;
     IoPanel* m_ioPanel;
-    DiagnosticsPanel* m_diagnostics;
+    DiagnosticsPanel* m_diagnostics = nullptr;
     StatementPanel* m_statement;
     TaskCommands* m_tasks = nullptr;
     DebugCommands* m_debug = nullptr;
