@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [] {
         TempFolders::RemoveLeftByStoppedEditors(QDir::tempPath());
         ProgramRun::KillLeftByStoppedEditors();
+        // What start-up freed between the blocks still in use (reading every process's
+        // environment above, the logo) goes back to the system, not only the heap's top.
+        malloc_trim(0);
     });
     // Returning from main destroys the application normally on every way out, which is when
     // Qt hands the clipboard to the desktop's clipboard manager.

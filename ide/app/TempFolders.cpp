@@ -3,6 +3,7 @@
 #include "app/RecoveryCopy.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <optional>
 #include <unistd.h>
 
@@ -60,15 +61,18 @@ QString Template(const QString& kind) {
 
 int RemoveLeftByStoppedEditors(const QString& tempRoot) {
     int removed = 0;
-    const QDir root(tempRoot);
+    // One name at a time, and only ours looked at closer: the system's temporary folder may
+    // hold thousands of entries, which a list of them all would take into the editor's heap.
     // Never through a symbolic link: only folders this user's editor made are taken. No name
     // filter: QDir turns one into a regular expression.
-    for (const QFileInfo& entry :
-         root.entryInfoList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted)) {
-        const std::optional<Recovery::EditorProcess> owner = MakerOf(entry.fileName());
-        if (!owner || !entry.isWritable() || entry.ownerId() != ::getuid())
+    QDirIterator names(tempRoot, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    while (names.hasNext()) {
+        names.next();
+        const std::optional<Recovery::EditorProcess> owner = MakerOf(names.fileName());
+        if (!owner)
             continue;
-        if (Recovery::IsRunning(*owner))
+        const QFileInfo entry = names.fileInfo();
+        if (!entry.isWritable() || entry.ownerId() != ::getuid() || Recovery::IsRunning(*owner))
             continue;
         if (QDir(entry.absoluteFilePath()).removeRecursively())
             ++removed;
