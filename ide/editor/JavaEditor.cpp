@@ -460,6 +460,6 @@ void JavaEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void JavaEditor::contextMenuEvent(QContextMenuEvent* event) {
-    if (m_contextMenu)
-        m_contextMenu->exec(event->globalPos());
+    if (QMenu* menu = m_contextMenu ? m_contextMenu() : nullptr)
+        menu->exec(event->globalPos());
 }

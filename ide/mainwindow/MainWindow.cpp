@@ -129,7 +129,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     setCentralWidget(central);
 
     buildMainMenu();
-    buildContextMenu();
+    m_editor->setContextMenu([this] { return contextMenu(); });
     m_context.reset(new CommandContext{m_session, *this, *m_editor, *m_messages, m_dialogs,
                                        *m_ioPanel, *m_processes});
     m_debug = new DebugCommands(*m_commands, *m_context, [splitter](QWidget* panels) {
@@ -344,7 +344,9 @@ void MainWindow::buildMainMenu() {
     }
 }
 
-void MainWindow::buildContextMenu() {
+QMenu* MainWindow::contextMenu() {
+    if (m_contextMenu)
+        return m_contextMenu;
     m_contextMenu = new QMenu(this);
     for (const ContextEntry& entry : CommandTable::contextMenu()) {
         if (QByteArray(entry.id) == "-")
@@ -353,7 +355,7 @@ void MainWindow::buildContextMenu() {
             m_contextMenu->addAction(aliasOf(m_commands->action(entry.id),
                                              QString::fromUtf8(entry.caption), m_contextMenu));
     }
-    m_editor->setContextMenu(m_contextMenu);
+    return m_contextMenu;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -40,7 +40,8 @@ public:
     IoPanel* ioPanel() const { return m_ioPanel; }
     QLabel* versionLabel() const { return m_version; }
     QWidget* toolbar() const { return m_toolbar; }
-    QMenu* contextMenu() const { return m_contextMenu; }
+    // The editor's context menu, made when first asked for.
+    QMenu* contextMenu();
     Processes& processes() const { return *m_processes; }
     // The error list, made (hidden, under the code and the panels put there) when first asked
     // for: the check asks when it has rows to show.
@@ -65,7 +66,6 @@ private:
     void startUp(const QString& exePath, const QStringList& arguments);
     QWidget* buildToolbar();
     void buildMainMenu();
-    void buildContextMenu();
     void bindWindowCommands();
 
     Session& m_session;
@@ -84,7 +84,7 @@ private:
     ErrorCheck* m_errorCheck = nullptr;
     QWidget* m_toolbar;
     QLabel* m_version;
-    QMenu* m_contextMenu;
+    QMenu* m_contextMenu = nullptr;
     std::unique_ptr<CommandContext> m_context;
     std::unique_ptr<RecoveryKeeper> m_recovery; // destroyed before the editor it copies
     // The session's end has been answered (or could not be asked) and nothing typed since: the
