@@ -1,5 +1,6 @@
 #include "app/Environment.h"
 #include "app/GtkBridgeBlock.h"
+#include "app/QtTranslation.h"
 #include "app/Startup.h"
 #include "app/TempFolders.h"
 #include "classroom/ClassCheckLine.h"
@@ -10,9 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
@@ -38,11 +37,9 @@ int main(int argc, char** argv) {
     gtkBridgeBlock.restore();
     QApplication::setApplicationName(QStringLiteral("Ombrel-mini"));
 
-    // Qt's own dialogs and buttons speak Russian like the rest of the editor.
-    QTranslator qtRussian;
-    if (qtRussian.load(QStringLiteral("qtbase_ru"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtRussian);
+    // Qt's own dialogs and buttons speak Russian like the rest of the editor, from the first
+    // moment they can be seen.
+    QtTranslation::LoadOnFirstInput();
 
     // The menu bar's arrow for entries that do not fit is read from its file only if shown.
     QApplication::setStyle(Icons::withDeferredArrows(QApplication::style()));
@@ -61,6 +58,9 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [] {
         TempFolders::RemoveLeftByStoppedEditors(QDir::tempPath());
         ProgramRun::KillLeftByStoppedEditors();
+        // What start-up freed between the blocks still in use (reading every process's
+        // environment above, the logo) goes back to the system, not only the heap's top.
+        malloc_trim(0);
     });
     // Returning from main destroys the application normally on every way out, which is when
     // Qt hands the clipboard to the desktop's clipboard manager.

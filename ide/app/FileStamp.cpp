@@ -3,14 +3,18 @@
 #include "app/CommandError.h"
 #include "app/TextFiles.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
+// Tells content apart within one run of the editor: no adversary chooses the bytes, and the
+// sizes are compared first. A 64-bit qHash with a fixed seed is some ten times quicker than
+// SHA-1 on a long text, whose stamp is taken while the window is still to appear.
 QByteArray hashOf(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    const quint64 h = qHash(QByteArrayView(bytes), size_t(0));
+    return QByteArray(reinterpret_cast<const char*>(&h), sizeof h);
 }
 
 FileStamp metadataOf(const QString& path) {
@@ -36,6 +40,13 @@ FileStamp StampOf(const QString& path, qint64 hashLimit) {
         stamp.hash = hashOf(TextFiles::readBytes(path, hashLimit));
     } catch (const CommandError&) {
     }
+    return stamp;
+}
+
+FileStamp StampOfRead(const QString& path, const QByteArray& content, qint64 hashLimit) {
+    FileStamp stamp = metadataOf(path);
+    if (stamp.exists && content.size() <= hashLimit)
+        stamp.hash = hashOf(content);
     return stamp;
 }
 

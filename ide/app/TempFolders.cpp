@@ -3,8 +3,51 @@
 #include "app/RecoveryCopy.h"
 
 #include <QDir>
-#include <QRegularExpression>
+#include <QDirIterator>
+#include <optional>
 #include <unistd.h>
+
+namespace {
+
+bool AllOf(QStringView text, bool (*ok)(QChar)) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (!ok(c))
+            return false;
+    return true;
+}
+
+bool IsLowerLetter(QChar c) {
+    return c >= u'a' && c <= u'z';
+}
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsLetterOrDigit(QChar c) {
+    return IsLowerLetter(c) || (c >= u'A' && c <= u'Z') || IsDigit(c);
+}
+
+// The editor that made a folder named "ombrel-<kind>-<pid>-<start time>-<6 letters or digits>"
+// (kind in small Latin letters); nullopt for every other name. Read by hand rather than with a
+// regular expression: this runs at every start, and nothing else there needs the regular
+// expression library, whose pages would stay with the editor.
+std::optional<Recovery::EditorProcess> MakerOf(const QString& name) {
+    const QList<QStringView> parts = QStringView(name).split(u'-');
+    if (parts.size() != 5 || parts[0] != u"ombrel" || !AllOf(parts[1], IsLowerLetter) ||
+        !AllOf(parts[2], IsDigit) || !AllOf(parts[3], IsDigit) || parts[4].size() != 6 ||
+        !AllOf(parts[4], IsLetterOrDigit))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 pid = parts[2].toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return Recovery::EditorProcess{pid, parts[3].toLatin1()};
+}
+
+} // namespace
 
 namespace TempFolders {
 
@@ -17,19 +60,19 @@ QString Template(const QString& kind) {
 }
 
 int RemoveLeftByStoppedEditors(const QString& tempRoot) {
-    static const QRegularExpression name(
-        QStringLiteral("^ombrel-[a-z]+-([0-9]+)-([0-9]+)-[A-Za-z0-9]{6}$"));
     int removed = 0;
-    const QDir root(tempRoot);
-    // Never through a symbolic link: only folders this user's editor made are taken.
-    for (const QFileInfo& entry :
-         root.entryInfoList({QStringLiteral("ombrel-*")}, QDir::Dirs | QDir::NoSymLinks)) {
-        const QRegularExpressionMatch match = name.match(entry.fileName());
-        if (!match.hasMatch() || !entry.isWritable() || entry.ownerId() != ::getuid())
+    // One name at a time, and only ours looked at closer: the system's temporary folder may
+    // hold thousands of entries, which a list of them all would take into the editor's heap.
+    // Never through a symbolic link: only folders this user's editor made are taken. No name
+    // filter: QDir turns one into a regular expression.
+    QDirIterator names(tempRoot, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    while (names.hasNext()) {
+        names.next();
+        const std::optional<Recovery::EditorProcess> owner = MakerOf(names.fileName());
+        if (!owner)
             continue;
-        const Recovery::EditorProcess owner{match.captured(1).toLongLong(),
-                                            match.captured(2).toLatin1()};
-        if (Recovery::IsRunning(owner))
+        const QFileInfo entry = names.fileInfo();
+        if (!entry.isWritable() || entry.ownerId() != ::getuid() || Recovery::IsRunning(*owner))
             continue;
         if (QDir(entry.absoluteFilePath()).removeRecursively())
             ++removed;

@@ -10,9 +10,9 @@
 
 #include <QFileInfo>
 
-ErrorCheck::ErrorCheck(Session& session, JavaEditor& editor, DiagnosticsPanel& panel,
-                       QObject* parent)
-    : QObject(parent), m_session(session), m_editor(editor), m_panel(panel),
+ErrorCheck::ErrorCheck(Session& session, JavaEditor& editor,
+                       std::function<DiagnosticsPanel&()> makePanel, QObject* parent)
+    : QObject(parent), m_session(session), m_editor(editor), m_makePanel(std::move(makePanel)),
       m_client(new CheckerClient(this)) {
     // Made by the pupil's Java on first use, a cache like any other: safe to lose. Only a
     // folder of this user's own: another's archive could make the checker run their classes.
@@ -38,10 +38,22 @@ ErrorCheck::ErrorCheck(Session& session, JavaEditor& editor, DiagnosticsPanel& p
     });
     connect(m_client, &CheckerClient::answered, this, &ErrorCheck::onAnswer);
     connect(m_client, &CheckerClient::unavailable, this, &ErrorCheck::onUnavailable);
-    connect(&m_panel, &DiagnosticsPanel::rowChosen, this, &ErrorCheck::goTo);
 }
 
 ErrorCheck::~ErrorCheck() = default;
+
+DiagnosticsPanel& ErrorCheck::panel() {
+    if (!m_panel) {
+        m_panel = &m_makePanel();
+        connect(m_panel, &DiagnosticsPanel::rowChosen, this, &ErrorCheck::goTo);
+    }
+    return *m_panel;
+}
+
+void ErrorCheck::showRows(const QStringList& rows) {
+    if (m_panel || !rows.isEmpty())
+        panel().showRows(rows);
+}
 
 void ErrorCheck::windowShown() {
     if (m_shownWindow)
@@ -101,7 +113,7 @@ void ErrorCheck::onModified(int position, int type, int length) {
 void ErrorCheck::dropShown() {
     m_shown.clear();
     m_editor.setProblemMarks({});
-    m_panel.showRows({});
+    showRows({});
 }
 
 void ErrorCheck::onAnswer(const CheckAnswer& answer) {
@@ -166,7 +178,7 @@ void ErrorCheck::onAnswer(const CheckAnswer& answer) {
     // The places are on the text now; a long file's copy is not kept until the next check.
     m_checkedText.clear();
     m_editor.setProblemMarks(marks);
-    m_panel.showRows(rows);
+    showRows(rows);
     emit checked();
 }
 
@@ -177,7 +189,7 @@ void ErrorCheck::onUnavailable(const QString& reason, int id) {
     m_checkedText.clear();
     m_shown.clear();
     m_editor.setProblemMarks({});
-    m_panel.showUnavailable(reason);
+    panel().showUnavailable(reason);
     emit checked();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 class CheckerClient;
 class DiagnosticsPanel;
@@ -18,7 +19,10 @@ struct Session;
 class ErrorCheck : public QObject {
     Q_OBJECT
 public:
-    ErrorCheck(Session& session, JavaEditor& editor, DiagnosticsPanel& panel,
+    // makePanel gives the error list the first time there is something to show in it: a
+    // correct program never needs one, and a list widget's library code costs the editor's
+    // start some half a megabyte of memory.
+    ErrorCheck(Session& session, JavaEditor& editor, std::function<DiagnosticsPanel&()> makePanel,
                QObject* parent = nullptr);
     ~ErrorCheck() override;
 
@@ -47,10 +51,14 @@ private:
     void goTo(int index);
     void onModified(int position, int type, int length);
     void dropShown();
+    // The list's rows; no list is made only to be emptied.
+    void showRows(const QStringList& rows);
+    DiagnosticsPanel& panel();
 
     Session& m_session;
     JavaEditor& m_editor;
-    DiagnosticsPanel& m_panel;
+    std::function<DiagnosticsPanel&()> m_makePanel;
+    DiagnosticsPanel* m_panel = nullptr;
     CheckerClient* m_client;
     QTimer m_quiet;
     QByteArray m_checkedText; // what the newest request carried, until its answer is shown

@@ -1,14 +1,18 @@
 #include "commands/Icons.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QtMath>
 #include <functional>
 
@@ -484,48 +488,52 @@ QPixmap render(const Entry& e, QSize size, qreal scale) {
     p.scale(scale, scale);
     e.draw(p, e.colour);
     p.end();
-    return QPixmap::fromImage(image);
+    // A copy without the paint engine, which an image keeps, with its buffers, as long as its
+    // pixels live: some kilobytes for every icon drawn.
+    return QPixmap::fromImage(image.copy());
 }
 
-QIcon drawn(const QString& id, QSize base, qreal scale) {
-    const Entry e = table().value(id, Entry{kGeneric, generic});
-    QIcon icon;
-    icon.addPixmap(render(e, base, scale));
-    icon.addPixmap(render(e, base * 2, scale * 2));
-    return icon;
-}
+// An icon whose pixmaps come from icon(deviceSize), asked again for every request: what it
+// holds is the derived class's choice.
+class Delegating : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        icon(rect.size() * ratio).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon(size).pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon(size).pixmap(size / scale, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon(size).actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon(QSize()).availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+
+protected:
+    // The icon for a request of deviceSize pixels; an invalid size stands for every size.
+    virtual QIcon icon(QSize deviceSize) = 0;
+};
 
 // Makes the icon only when it is first shown: most commands are seen in a menu, if ever,
 // and drawing all of them (with the font that some need) at start-up took half of the time
 // before the main window appeared. Every request goes to the same icon that used to be made
 // at once, so the picture at any size is the one it was.
-class MadeOnFirstUse : public QIconEngine {
+class MadeOnFirstUse : public Delegating {
 public:
     explicit MadeOnFirstUse(std::function<QIcon()> make) : m_make(std::move(make)) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().pixmap(size, 1.0, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        return icon().pixmap(size / scale, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return icon().availableSizes(mode, state);
-    }
-    bool isNull() override { return false; }
     QString key() const override { return QStringLiteral("ombrel-on-first-use"); }
     QIconEngine* clone() const override { return new MadeOnFirstUse(*this); }
 
-private:
-    const QIcon& icon() {
+protected:
+    QIcon icon(QSize) override {
         if (m_make) {
             m_icon = m_make();
             m_make = nullptr;
@@ -533,8 +541,105 @@ private:
         return m_icon;
     }
 
+private:
     std::function<QIcon()> m_make;
     QIcon m_icon;
+};
+
+// A drawn icon of a base size and its double, each drawn when first asked for: a screen of
+// ordinary density only ever shows the base size. Whatever has been drawn so far is held as
+// a plain icon of the base size, then the double, so that every request gets what the plain
+// icon of both would give.
+class DrawnOnDemand : public Delegating {
+public:
+    DrawnOnDemand(const Entry& entry, QSize base, qreal scale)
+        : m_entry(entry), m_base(base), m_scale(scale) {}
+    QString key() const override { return QStringLiteral("ombrel-drawn-on-demand"); }
+    QIconEngine* clone() const override { return new DrawnOnDemand(*this); }
+
+protected:
+    QIcon icon(QSize deviceSize) override {
+        const bool all = !deviceSize.isValid();
+        const bool larger =
+            deviceSize.width() > m_base.width() || deviceSize.height() > m_base.height();
+        bool drawnNow = false;
+        if ((all || !larger) && m_small.isNull()) {
+            m_small = render(m_entry, m_base, m_scale);
+            drawnNow = true;
+        }
+        if ((all || larger) && m_large.isNull()) {
+            m_large = render(m_entry, m_base * 2, m_scale * 2);
+            drawnNow = true;
+        }
+        if (drawnNow) {
+            m_icon = QIcon();
+            for (const QPixmap& drawn : {m_small, m_large})
+                if (!drawn.isNull())
+                    m_icon.addPixmap(drawn);
+        }
+        return m_icon;
+    }
+
+private:
+    Entry m_entry;
+    QSize m_base;
+    qreal m_scale;
+    QPixmap m_small, m_large;
+    QIcon m_icon;
+};
+
+// The logo, read from the resources for every request and held by no one: the window
+// manager takes a copy of the window's icon once, and the 256 x 256 picture would otherwise
+// stay with the editor for the whole run. Its pixmaps are made here, not by a plain icon,
+// which puts every pixmap it gives into Qt's pixmap cache.
+class ReadOnDemand : public Delegating {
+public:
+    QString key() const override { return QStringLiteral("ombrel-read-on-demand"); }
+    QIconEngine* clone() const override { return new ReadOnDemand(*this); }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const QPixmap shown = scaledPixmap(rect.size() * ratio, mode, state, ratio);
+        painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                                shown.deviceIndependentSize().toSize(), rect),
+                            shown);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        QPixmap logo = QPixmap::fromImage(read());
+        if (logo.isNull())
+            return Icons::command(QString()).pixmap(size, 1.0, mode);
+        if (logo.width() > size.width() || logo.height() > size.height())
+            logo = logo.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Normal)
+            return logo;
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, logo, &option);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        QPixmap logo = pixmap(size, mode, state);
+        logo.setDevicePixelRatio(scale);
+        return logo;
+    }
+
+protected:
+    // Sizes only: a plain icon answers those without caching anything.
+    QIcon icon(QSize) override {
+        const QImage logo = read();
+        return logo.isNull() ? Icons::command(QString()) : QIcon(QPixmap::fromImage(logo));
+    }
+
+private:
+    static QImage read() {
+        // Its format named and not guessed: guessing, Qt loads every image format plugin (and
+        // the libraries they need) to ask each about the file. An image rather than a pixmap
+        // read from the file, which Qt would keep in its cache.
+        QImageReader reader(QStringLiteral(":/Ombrel.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
+    }
 };
 
 // The style's own icons for the arrow that a menu bar or toolbar too narrow for its entries
@@ -562,7 +667,7 @@ QIcon cached(const QString& key, const QString& id, QSize base, qreal scale) {
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
-    const QIcon icon(new MadeOnFirstUse([id, base, scale] { return drawn(id, base, scale); }));
+    const QIcon icon(new DrawnOnDemand(table().value(id, Entry{kGeneric, generic}), base, scale));
     cache.insert(key, icon);
     return icon;
 }
@@ -582,8 +687,7 @@ QIcon panel(const QString& commandId) {
 QIcon application() {
     static const QIcon logo = [] {
         loadLogoResource();
-        const QPixmap png(":/Ombrel.png");
-        return png.isNull() ? command(QString()) : QIcon(png);
+        return QIcon(new ReadOnDemand);
     }();
     return logo;
 }

@@ -27,6 +27,10 @@ void Remember(EditingState& editing, const QString& path) {
     editing.LoadedFile = path.isEmpty() ? FileStamp() : StampOf(path);
 }
 
+void Remember(EditingState& editing, const QString& path, const QByteArray& content) {
+    editing.LoadedFile = path.isEmpty() ? FileStamp() : StampOfRead(path, content);
+}
+
 void StartNewText(CommandContext& c) {
     c.session.editing.ActiveFile.clear();
     Remember(c.session.editing, QString());

@@ -14,6 +14,8 @@ namespace SourceSaving {
 // The editor's text now is what the file at path holds (just opened, saved or created): a
 // later save to path checks the file against this moment. '' forgets any file.
 void Remember(EditingState& editing, const QString& path);
+// The same for a text just read from path as `content`, which is not read again.
+void Remember(EditingState& editing, const QString& path, const QByteArray& content);
 
 // The text has a new ActiveFile (a new text named, "Сохранить как"): the caption names it.
 void NamedNewText(CommandContext& c);

@@ -104,13 +104,14 @@ void JavaEditor::load(const QByteArray& bytes, bool unsavedCopy) {
     emit aboutToLoad();
     m_loading = true;
     SendScintilla(SCI_CLEARALL);
+    // While the text is one empty line: on the loaded text, each goes through every line.
+    markerDeleteAll(ModifiedMarker);
+    markerDeleteAll(SavedMarker);
     // Appended with its length, so that even a NUL byte does not cut the text short.
     SendScintilla(SCI_APPENDTEXT, bytes.size(), bytes.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
-    markerDeleteAll(ModifiedMarker);
-    markerDeleteAll(SavedMarker);
     m_editedLine = -1;
     m_unsavedCopy = unsavedCopy;
     m_loading = false;
@@ -459,6 +460,6 @@ void JavaEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void JavaEditor::contextMenuEvent(QContextMenuEvent* event) {
-    if (m_contextMenu)
-        m_contextMenu->exec(event->globalPos());
+    if (QMenu* menu = m_contextMenu ? m_contextMenu() : nullptr)
+        menu->exec(event->globalPos());
 }

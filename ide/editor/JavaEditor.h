@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <Qsci/qsciscintilla.h>
+#include <functional>
 
 class JavaLexer;
 
@@ -68,7 +69,9 @@ public:
     // the end does nothing.
     void showLine(int line);
 
-    void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+    // The menu a right click opens, asked for at the first click: made at start, its entries
+    // cost the start memory for a menu most pupils open late, if ever.
+    void setContextMenu(std::function<QMenu*()> menu) { m_contextMenu = std::move(menu); }
     void setCompletionWords(const QStringList& words) { m_completionWords = words; }
     const QStringList& completionWords() const { return m_completionWords; }
     // Ctrl+Space: completes the word left of the caret from the completion words.
@@ -124,7 +127,7 @@ private:
 
     JavaLexer* m_lexer;
     QFont m_font;
-    QMenu* m_contextMenu = nullptr;
+    std::function<QMenu*()> m_contextMenu;
     QStringList m_completionWords;
     QStringList m_problemTips;
     QList<int> m_problemHandles; // margin marker handles, by mark

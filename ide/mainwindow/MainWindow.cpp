@@ -80,7 +80,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     : m_session(session), m_dialogs(dialogs), m_processes(std::make_unique<Processes>()),
       m_commands(new CommandMap(this, dialogs)), m_editor(new JavaEditor),
       m_messages(new QPlainTextEdit), m_ioPanel(new IoPanel(*m_commands)),
-      m_diagnostics(new DiagnosticsPanel), m_statement(new StatementPanel) {
+      m_statement(new StatementPanel) {
     setWindowTitle(QString::fromUtf8(MainWindowTexts::kApplicationTitle));
     resize(974, 625);
 
@@ -110,8 +110,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     beside->setStretchFactor(1, 2);
     beside->setSizes({574, 400});
     splitter->addWidget(beside);
-    // The error list sits right under the text it speaks about; hidden while there is none.
-    splitter->addWidget(m_diagnostics);
+    // The error list comes right above the input/output panel when first needed.
     splitter->addWidget(m_ioPanel);
     auto* messageFrame = new QFrame;
     messageFrame->setFrameShape(QFrame::Box);
@@ -121,8 +120,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     m_messages->setMinimumHeight(kMessagePaneHeight);
     splitter->addWidget(messageFrame);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({625 - kToolbarHeight - kMessagePaneHeight, kDiagnosticsHeight,
-                        kIoPanelHeight, kMessagePaneHeight});
+    splitter->setSizes(
+        {625 - kToolbarHeight - kMessagePaneHeight, kIoPanelHeight, kMessagePaneHeight});
     m_ioPanel->hide();
     m_editor->setAccessibleName(QString::fromUtf8(MainWindowTexts::kEditorName));
     m_messages->setAccessibleName(QString::fromUtf8(MainWindowTexts::kMessagesName));
@@ -130,7 +129,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     setCentralWidget(central);
 
     buildMainMenu();
-    buildContextMenu();
+    m_editor->setContextMenu([this] { return contextMenu(); });
     m_context.reset(new CommandContext{m_session, *this, *m_editor, *m_messages, m_dialogs,
                                        *m_ioPanel, *m_processes});
     m_debug = new DebugCommands(*m_commands, *m_context, [splitter](QWidget* panels) {
@@ -181,7 +180,8 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
                 m_tasks->follow();
             });
         });
-    m_errorCheck = new ErrorCheck(m_session, *m_editor, *m_diagnostics, this);
+    m_errorCheck = new ErrorCheck(
+        m_session, *m_editor, [this]() -> DiagnosticsPanel& { return *diagnosticsPanel(); }, this);
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
     new RenameCommand(*m_commands, *m_context, *m_errorCheck, this);
 
@@ -219,6 +219,21 @@ MainWindow::~MainWindow() {
     delete m_debug;
 }
 
+DiagnosticsPanel* MainWindow::diagnosticsPanel() {
+    if (m_diagnostics)
+        return m_diagnostics;
+    // Right under the text it speaks about and what a run or the tests put there, above the
+    // input/output panel; hidden while it has no rows.
+    auto* splitter = qobject_cast<QSplitter*>(m_ioPanel->parentWidget());
+    m_diagnostics = new DiagnosticsPanel;
+    const int at = splitter->indexOf(m_ioPanel);
+    splitter->insertWidget(at, m_diagnostics);
+    QList<int> sizes = splitter->sizes();
+    sizes[at] = kDiagnosticsHeight;
+    splitter->setSizes(sizes);
+    return m_diagnostics;
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The checker's JVM starts a little after the window is up, so that neither the start-up
@@ -253,7 +268,10 @@ void MainWindow::startUp(const QString& exePath, const QStringList& arguments) {
         m_editor->setBytes(file.text.value_or(QByteArray()));
         if (!file.caption.isEmpty())
             setWindowTitle(file.caption);
-        SourceSaving::Remember(m_session.editing, m_session.editing.ActiveFile);
+        if (file.text)
+            SourceSaving::Remember(m_session.editing, m_session.editing.ActiveFile, *file.text);
+        else
+            SourceSaving::Remember(m_session.editing, m_session.editing.ActiveFile);
     }
     m_commands->run([this] {
         if (const auto file = ReadKeywordFile(m_session.env)) {
@@ -326,7 +344,9 @@ void MainWindow::buildMainMenu() {
     }
 }
 
-void MainWindow::buildContextMenu() {
+QMenu* MainWindow::contextMenu() {
+    if (m_contextMenu)
+        return m_contextMenu;
     m_contextMenu = new QMenu(this);
     for (const ContextEntry& entry : CommandTable::contextMenu()) {
         if (QByteArray(entry.id) == "-")
@@ -335,7 +355,7 @@ void MainWindow::buildContextMenu() {
             m_contextMenu->addAction(aliasOf(m_commands->action(entry.id),
                                              QString::fromUtf8(entry.caption), m_contextMenu));
     }
-    m_editor->setContextMenu(m_contextMenu);
+    return m_contextMenu;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -40,9 +40,12 @@ public:
     IoPanel* ioPanel() const { return m_ioPanel; }
     QLabel* versionLabel() const { return m_version; }
     QWidget* toolbar() const { return m_toolbar; }
-    QMenu* contextMenu() const { return m_contextMenu; }
+    // The editor's context menu, made when first asked for.
+    QMenu* contextMenu();
     Processes& processes() const { return *m_processes; }
-    DiagnosticsPanel* diagnosticsPanel() const { return m_diagnostics; }
+    // The error list, made (hidden, under the code and the panels put there) when first asked
+    // for: the check asks when it has rows to show.
+    DiagnosticsPanel* diagnosticsPanel();
     ErrorCheck& errorCheck() const { return *m_errorCheck; }
     RecoveryKeeper& recovery() const { return *m_recovery; }
     StatementPanel* statementPanel() const { return m_statement; }
@@ -63,7 +66,6 @@ private:
     void startUp(const QString& exePath, const QStringList& arguments);
     QWidget* buildToolbar();
     void buildMainMenu();
-    void buildContextMenu();
     void bindWindowCommands();
 
     Session& m_session;
@@ -73,7 +75,7 @@ private:
     JavaEditor* m_editor;
     QPlainTextEdit* m_messages;
     IoPanel* m_ioPanel;
-    DiagnosticsPanel* m_diagnostics;
+    DiagnosticsPanel* m_diagnostics = nullptr;
     StatementPanel* m_statement;
     TaskCommands* m_tasks = nullptr;
     DebugCommands* m_debug = nullptr;
@@ -82,7 +84,7 @@ private:
     ErrorCheck* m_errorCheck = nullptr;
     QWidget* m_toolbar;
     QLabel* m_version;
-    QMenu* m_contextMenu;
+    QMenu* m_contextMenu = nullptr;
     std::unique_ptr<CommandContext> m_context;
     std::unique_ptr<RecoveryKeeper> m_recovery; // destroyed before the editor it copies
     // The session's end has been answered (or could not be asked) and nothing typed since: the

@@ -1,5 +1,7 @@
 #include "mainwindow/QtDialogs.h"
 
+#include "app/QtTranslation.h"
+
 #include "mainwindow/MainWindowTexts.h"
 
 #include <QAbstractItemView>
@@ -32,6 +34,7 @@ void nameFileDialogControls(QFileDialog& dialog) {
 } // namespace
 
 bool QtDialogs::continueAfterError(const QString& text) {
+    QtTranslation::Load();
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(MainWindowTexts::kErrorTitle), text,
                     QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* goOn =
@@ -44,6 +47,7 @@ bool QtDialogs::continueAfterError(const QString& text) {
 }
 
 QString QtDialogs::openFile(const QString& filter) {
+    QtTranslation::Load();
     QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     nameFileDialogControls(dialog);
@@ -54,6 +58,7 @@ QString QtDialogs::openFile(const QString& filter) {
 
 QString QtDialogs::saveFile(const QString& filter, const QString& defaultSuffix,
                             const QString& proposedName) {
+    QtTranslation::Load();
     QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     nameFileDialogControls(dialog);
@@ -65,6 +70,7 @@ QString QtDialogs::saveFile(const QString& filter, const QString& defaultSuffix,
 }
 
 QString QtDialogs::chooseFile(const QString& filter, const QString& folder) {
+    QtTranslation::Load();
     QFileDialog dialog(QApplication::activeWindow(), QString(), folder, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     nameFileDialogControls(dialog);
@@ -74,6 +80,7 @@ QString QtDialogs::chooseFile(const QString& filter, const QString& folder) {
 }
 
 QString QtDialogs::chooseFolder(const QString& folder, const QString& title) {
+    QtTranslation::Load();
     QFileDialog dialog(QApplication::activeWindow(), title, folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     nameFileDialogControls(dialog);
@@ -83,6 +90,7 @@ QString QtDialogs::chooseFolder(const QString& folder, const QString& title) {
 }
 
 std::optional<QString> QtDialogs::askText(const QString& text, const QString& value) {
+    QtTranslation::Load();
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setLabelText(text);
     dialog.setTextValue(value);
@@ -93,12 +101,14 @@ std::optional<QString> QtDialogs::askText(const QString& text, const QString& va
 }
 
 void QtDialogs::message(const QString& text) {
+    QtTranslation::Load();
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }
 
 bool QtDialogs::ask(const QString& text, const QString& yes, const QString& no) {
+    QtTranslation::Load();
     QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
@@ -110,6 +120,7 @@ bool QtDialogs::ask(const QString& text, const QString& yes, const QString& no) 
 }
 
 int QtDialogs::ask(const QString& text, const QStringList& answers) {
+    QtTranslation::Load();
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(MainWindowTexts::kApplicationTitle),
                     text, QMessageBox::NoButton, QApplication::activeWindow());
     QList<QPushButton*> buttons;
@@ -125,6 +136,7 @@ int QtDialogs::ask(const QString& text, const QStringList& answers) {
 }
 
 UnsavedAnswer QtDialogs::askToSaveChanges(const QString& question) {
+    QtTranslation::Load();
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(MainWindowTexts::kApplicationTitle),
                     question, QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* save =
@@ -144,6 +156,7 @@ UnsavedAnswer QtDialogs::askToSaveChanges(const QString& question) {
 }
 
 bool QtDialogs::askToRestore(const QString& question) {
+    QtTranslation::Load();
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(MainWindowTexts::kApplicationTitle),
                     question, QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* restore =

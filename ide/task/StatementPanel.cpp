@@ -16,10 +16,6 @@ StatementPanel::StatementPanel(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 0, 0);
     layout->setSpacing(4);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    m_title->setFont(bold);
     m_title->setWordWrap(true);
     m_title->setTextFormat(Qt::PlainText);
     m_view->setAccessibleName(QString::fromUtf8(TaskTexts::kPanelName));
@@ -68,6 +64,14 @@ void StatementPanel::watch() {
 }
 
 void StatementPanel::showTask(const TaskFolder& task) {
+    // Given with the first title, not at start: the window's layout measures the empty label
+    // then, which would load a bold font file that nothing shows until a task comes.
+    if (!m_title->testAttribute(Qt::WA_SetFont)) {
+        QFont bold = m_title->font();
+        bold.setBold(true);
+        bold.setPointSizeF(bold.pointSizeF() * 1.2);
+        m_title->setFont(bold);
+    }
     m_title->setText(task.title());
     m_folder = task.folder;
     m_path = task.statementPath;

@@ -44,12 +44,12 @@ RATIOS = [
     ("start_large", "other", 0.50),
     ("rss5000_large", "other", None),
     ("compile_run", "other", 0.02),
-    ("start_empty", "floor", 1.15),
+    ("start_empty", "floor", startup_bench.FLOOR_TARGETS["start_empty"][0]),
     ("rss1000_empty", "floor", None),
-    ("rss5000_empty", "floor", 1.10),
+    ("rss5000_empty", "floor", startup_bench.FLOOR_TARGETS["rss5000_empty"][0]),
     ("anon5000_empty", "floor", None),
-    ("start_large", "floor", 1.15),
-    ("rss5000_large", "floor", 1.10),
+    ("start_large", "floor", startup_bench.FLOOR_TARGETS["start_large"][0]),
+    ("rss5000_large", "floor", startup_bench.FLOOR_TARGETS["rss5000_large"][0]),
     ("anon5000_large", "floor", None),
 ]
 # The class check in a smoke run: a few pupils and tests instead of a class.
@@ -294,10 +294,14 @@ def measure(args):
                      statistics.median(results[(key, other)]))
             if target is None:
                 verdict = "(no target)"
+            elif other == "floor":
+                verdict = startup_bench.verdict(ratio, target,
+                                                startup_bench.FLOOR_TARGETS[key][1])
             elif ratio <= target:
                 verdict = f"target <= {target:.2f}: met"
             else:
                 verdict = f"target <= {target:.2f}: MISSED"
+            if target is not None and ratio > target:
                 missed += 1
             print(f"  {whats[key]:46}{ratio:8.3f}   {verdict}")
     print()

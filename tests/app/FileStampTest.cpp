@@ -50,6 +50,17 @@ TEST(FileStampTest, AMissingFileChangesOnlyByAppearing) {
     EXPECT_TRUE(ChangedSince(missing, StampOf(path)));
 }
 
+// A stamp made from the bytes the editor read tells what one read from the file tells, and
+// holds to those bytes: a file that changed between the read and the stamp has changed.
+TEST(FileStampTest, AStampOfReadBytesHoldsToThoseBytes) {
+    TempIdeFolder folder;
+    const QString path = folder.write("A.java", "class A {}\n");
+    EXPECT_FALSE(ChangedSince(StampOfRead(path, "class A {}\n"), StampOf(path)));
+    EXPECT_TRUE(ChangedSince(StampOfRead(path, "class B {}\n"), StampOf(path)));
+    EXPECT_TRUE(StampOfRead(path, "class A {}\n", 4).hash.isEmpty());
+    EXPECT_FALSE(StampOfRead(folder.file("B.java"), "class B {}\n").exists);
+}
+
 TEST(FileStampTest, AFileTooBigToReadIsToldBySizeAndTime) {
     TempIdeFolder folder;
     const QString path = folder.write("output.txt", "0123456789\n");

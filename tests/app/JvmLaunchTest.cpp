@@ -99,7 +99,19 @@ TEST(JvmLaunchTest, TempFoldersOfStoppedEditorsAreRemoved) {
                                 .arg(QString(self.startTime + "1"));
     const QString stoppedTest =
         QStringLiteral("ombrel-test-%1-%2-q0q0q0").arg(self.pid).arg(QString(self.startTime + "7"));
-    const QStringList kept = {mine, "ombrel-test-abc123", "ombrel-classes-x", "other-1-2-abcdef"};
+    // Named almost like a stopped editor's folder, but not quite: not ours to remove.
+    const QString stoppedMark =
+        QStringLiteral("%1-%2").arg(self.pid).arg(QString(self.startTime + "3"));
+    const QStringList nearMisses = {
+        "ombrel-Test-" + stoppedMark + "-abcdef",  "ombrel--" + stoppedMark + "-abcdef",
+        "ombrel-test-" + stoppedMark + "-abcde",   "ombrel-test-" + stoppedMark + "-abcdefg",
+        "ombrel-test-" + stoppedMark + "-abc_ef",  "ombrel-te-st-" + stoppedMark + "-abcdef",
+        "ombrel-test-x" + stoppedMark + "-abcdef", "Ombrel-test-" + stoppedMark + "-abcdef",
+        "ombrel-test-" + stoppedMark + "-abcdef-",
+    };
+    const QStringList kept =
+        QStringList{mine, "ombrel-test-abc123", "ombrel-classes-x", "other-1-2-abcdef"} +
+        nearMisses;
     for (const QString& name : kept + QStringList{stopped, stoppedTest}) {
         ASSERT_TRUE(QDir(root.path()).mkpath(name + "/sub"));
         QFile file(root.path() + "/" + name + "/sub/Main.class");

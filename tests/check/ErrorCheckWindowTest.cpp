@@ -169,6 +169,8 @@ TEST(ErrorCheckWindowTest, PackageAndNeighbourClassesGiveNoFalseError) {
                                           "    }\n}\n");
     w.open(cart);
     ASSERT_TRUE(w.nextCheck());
+    EXPECT_EQ(w.window->findChild<DiagnosticsPanel*>(), nullptr)
+        << "an error list made with no error to show";
     EXPECT_EQ(w.rows(), QStringList());
     EXPECT_FALSE(w.panel().isVisible());
 
@@ -241,7 +243,7 @@ TEST(ErrorCheckWindowTest, AnEmptyEditorStartsNoChecker) {
     QTest::qWait(1000);
     EXPECT_FALSE(w.window->errorCheck().client().running());
     EXPECT_EQ(w.window->errorCheck().client().starts(), 0);
-    EXPECT_FALSE(w.panel().isVisible());
+    EXPECT_EQ(w.window->findChild<DiagnosticsPanel*>(), nullptr);
 }
 
 TEST(ErrorCheckWindowTest, CheckerStopsWithTheWindow) {

@@ -93,8 +93,10 @@ TEST_F(IoPanelTest, MadeOnFirstShowInItsPlaceAndTabOrder) {
 
     auto* splitter = qobject_cast<QSplitter*>(shown->parentWidget());
     ASSERT_NE(splitter, nullptr);
+    // The error list, made when first needed, comes right above it.
+    DiagnosticsPanel* errors = f.window->diagnosticsPanel();
     const int at = splitter->indexOf(shown);
-    EXPECT_EQ(splitter->widget(at - 1), f.window->diagnosticsPanel());
+    EXPECT_EQ(splitter->widget(at - 1), errors);
     EXPECT_TRUE(splitter->widget(at + 1)->isAncestorOf(f.window->messagePane()));
     ASSERT_TRUE(WaitUntil([shown] { return shown->height() > 0; }, 5000)); // laid out
     EXPECT_EQ(shown->height(), 100);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -196,6 +197,24 @@ protected:
     JavaEditor* editor() const { return f.window->editor(); }
     WindowFixture f;
 };
+
+// The context menu is made at the first request to open it, and that request opens it.
+TEST_F(MainWindowTest, TheMenuKeyInTheTextOpensTheContextMenuMadeThen) {
+    EXPECT_TRUE(f.window->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+        << "the context menu made before it was asked for";
+    QWidget* opened = nullptr;
+    QTimer::singleShot(0, [&opened] {
+        opened = QApplication::activePopupWidget();
+        if (opened)
+            opened->close();
+    });
+    JavaEditor* editor = f.window->editor();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                          editor->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(editor, &key);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened, f.window->contextMenu());
+}
 
 TEST_F(MainWindowTest, MainMenuAndContextMenuAreExactlyAsPupilsKnowThem) {
     QStringList mainMenu;

@@ -3,8 +3,8 @@
 #include "task/StatementPanel.h"
 #include "task/TaskFolder.h"
 
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -100,6 +100,9 @@ TEST(StatementViewTest, AMarkdownStatementShowsItsTextAndItsPicture) {
     panel.show();
     EXPECT_EQ(panel.accessibleName(), "Условие");
     EXPECT_EQ(panel.title()->text(), "Сумма двух чисел");
+    // The title stands out above the statement: bold, a fifth larger than the panel's font.
+    EXPECT_TRUE(panel.title()->font().bold());
+    EXPECT_DOUBLE_EQ(panel.title()->font().pointSizeF(), panel.font().pointSizeF() * 1.2);
     const QString seen = panel.view()->toPlainText();
     EXPECT_TRUE(seen.contains("Даны два целых числа. Выведите их сумму.")) << seen.toStdString();
     EXPECT_FALSE(seen.contains("##")) << "Markdown is shown rendered";
