@@ -31,6 +31,12 @@ qint64 waitedChildrenCpuMs() {
     return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 }
+
+// The account of waited-for children when a run last took its share from it. Every run's
+// process is reaped in the window's thread just before its finish() reads the account, so
+// what grew since the last reading is that run's alone, also with several runs at once (the
+// class check's workers): each run takes only what grew since the last run took its share.
+qint64 g_childrenCpuAccounted = 0;
 } // namespace
 
 ProgramRun::ProgramRun(QObject* parent) : QObject(parent) {
@@ -325,10 +331,13 @@ void ProgramRun::finish() {
         m_outcome.exitCode =
             process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
         // The program has been waited for: its whole CPU time, with that of the children it
-        // waited for, is in this process's account of its children now. Another child of the
-        // editor reaped meanwhile (a checker that was stopped) would count too, so no more is
+        // waited for, is in this process's account of its children now; another run's is
+        // that run's (g_childrenCpuAccounted). A child of the editor that is no run's and was
+        // reaped meanwhile (a checker that was stopped) would count too, so no more is
         // believed than all cores could have done since the last look.
-        const qint64 waited = waitedChildrenCpuMs() - m_childrenCpuBefore;
+        const qint64 account = waitedChildrenCpuMs();
+        const qint64 waited = account - qMax(m_childrenCpuBefore, g_childrenCpuAccounted);
+        g_childrenCpuAccounted = account;
         const qint64 possible =
             m_outcome.timeMs + (m_clock.elapsed() - m_watchedAtMs) * QThread::idealThreadCount();
         m_outcome.timeMs = qMax(m_outcome.timeMs, qMin(waited, possible));
@@ -376,6 +385,7 @@ void ProgramRun::stop() {
     m_process->disconnect(this);
     if (m_process->state() != QProcess::NotRunning)
         m_process->waitForFinished(5000);
+    g_childrenCpuAccounted = waitedChildrenCpuMs(); // a stopped run's time is no one's
     m_process.reset();
     m_folder.reset();
 }

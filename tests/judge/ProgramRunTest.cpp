@@ -84,4 +84,25 @@ TEST(ProgramRunTest, APreparedRunStartsOnTheWord) {
     }
 }
 
+// Runs at the same time in one editor (the class check's workers) each count their own CPU time:
+// a program that only sleeps is not charged with what another computed and ended with meanwhile.
+TEST(ProgramRunTest, RunsAtOnceEachCountTheirOwnCpuTime) {
+    TempIdeFolder folder;
+    const QString input = folder.write("input.txt", "");
+    ProgramRun busy, idle;
+    QList<RunOutcome> busyDone, idleDone;
+    QObject::connect(&busy, &ProgramRun::done, [&](const RunOutcome& o) { busyDone << o; });
+    QObject::connect(&idle, &ProgramRun::done, [&](const RunOutcome& o) { idleDone << o; });
+    ProgramRun::Limits limits;
+    limits.timeMs = 60000;
+    idle.start("/bin/sh", {"-c", "sleep 3"}, input, limits);
+    busy.start("/bin/sh", {"-c", "i=0; while [ $i -lt 400000 ]; do i=$((i+1)); done"}, input,
+               limits);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !busyDone.isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !idleDone.isEmpty(); }, 60000));
+    EXPECT_GE(busyDone[0].timeMs, 200);
+    EXPECT_LT(idleDone[0].timeMs, 100) << "the computing program's " << busyDone[0].timeMs
+                                       << " ms were counted for the sleeping one";
+}
+
 } // namespace
