@@ -1,5 +1,7 @@
 #include "check/CheckerClient.h"
 
+#include "app/ChildCpu.h"
+
 #include "app/JvmLaunch.h"
 #include "check/DiagnosticTexts.h"
 
@@ -197,6 +199,7 @@ void CheckerClient::onOutput() {
 }
 
 void CheckerClient::onFinished() {
+    ChildCpu::Forget(); // the checker's time is no test's
     if (m_stopping || (!m_inFlight && m_waiting.empty()))
         return; // a stop, or an end between requests: the next request starts it again
     if (m_sharing && !m_answered) {

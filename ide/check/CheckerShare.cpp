@@ -1,5 +1,6 @@
 #include "check/CheckerShare.h"
 
+#include "app/ChildCpu.h"
 #include "app/JvmLaunch.h"
 #include "check/CheckProtocol.h"
 
@@ -200,6 +201,7 @@ std::unique_ptr<QProcess> CheckerShareMaker::startJava(const QStringList& argume
     JvmLaunch::Prepare(*process, {}, [] { ::setpriority(PRIO_PROCESS, 0, 10); });
     connect(process.get(), &QProcess::finished, this,
             [this, lastStep](int code, QProcess::ExitStatus how) {
+                ChildCpu::Forget(); // the maker's time is no test's
                 const bool ok = how == QProcess::NormalExit && code == 0;
                 if (ok && lastStep)
                     end(true);

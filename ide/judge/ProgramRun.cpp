@@ -1,5 +1,6 @@
 #include "judge/ProgramRun.h"
 
+#include "app/ChildCpu.h"
 #include "app/JvmLaunch.h"
 #include "app/RecoveryCopy.h"
 #include "app/TempFolders.h"
@@ -24,19 +25,6 @@ qint64 microseconds(const QElapsedTimer& clock) {
     return clock.nsecsElapsed() / 1000;
 }
 
-// User + system time of this process's children that have ended and been waited for.
-qint64 waitedChildrenCpuMs() {
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
-}
-
-// The account of waited-for children when a run last took its share from it. Every run's
-// process is reaped in the window's thread just before its finish() reads the account, so
-// what grew since the last reading is that run's alone, also with several runs at once (the
-// class check's workers): each run takes only what grew since the last run took its share.
-qint64 g_childrenCpuAccounted = 0;
 } // namespace
 
 ProgramRun::ProgramRun(QObject* parent) : QObject(parent) {
@@ -223,7 +211,7 @@ void ProgramRun::spawn(const QString& copy) {
 void ProgramRun::go() {
     m_going = true;
     m_outcome.prepareUs = microseconds(m_asked);
-    m_childrenCpuBefore = waitedChildrenCpuMs();
+    m_childrenCpuBefore = ChildCpu::Waited();
     m_clock.start();
     if (m_endedEarly || !m_process) {
         m_endedEarly = false;
@@ -331,15 +319,16 @@ void ProgramRun::finish() {
         m_outcome.exitCode =
             process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
         // The program has been waited for: its whole CPU time, with that of the children it
-        // waited for, is in this process's account of its children now; another run's is
-        // that run's (g_childrenCpuAccounted). A child of the editor that is no run's and was
-        // reaped meanwhile (a checker that was stopped) would count too, so no more is
-        // believed than all cores could have done since the last look.
-        const qint64 account = waitedChildrenCpuMs();
-        const qint64 waited = account - qMax(m_childrenCpuBefore, g_childrenCpuAccounted);
-        g_childrenCpuAccounted = account;
-        const qint64 possible =
-            m_outcome.timeMs + (m_clock.elapsed() - m_watchedAtMs) * QThread::idealThreadCount();
+        // waited for, is in this process's account of its children now (ChildCpu). A child
+        // of the editor whose owner claims nothing that was reaped meanwhile would count too,
+        // so no more is believed than the program could have done since the last look.
+        const qint64 waited = ChildCpu::Claim(m_childrenCpuBefore);
+        // Since the last look the program went on at most at the pace it kept until then,
+        // doubled, on two cores at least (a JVM's start runs on more than one).
+        const qint64 tail = m_clock.elapsed() - m_watchedAtMs;
+        const double pace = m_watchedAtMs > 0 ? 2.0 * double(m_outcome.timeMs) / m_watchedAtMs : 0;
+        const double cores = qMin<double>(qMax(2.0, pace), QThread::idealThreadCount());
+        const qint64 possible = m_outcome.timeMs + qint64(double(tail) * cores);
         m_outcome.timeMs = qMax(m_outcome.timeMs, qMin(waited, possible));
     }
     // Deleted later: this may run inside one of its own signals.
@@ -385,7 +374,7 @@ void ProgramRun::stop() {
     m_process->disconnect(this);
     if (m_process->state() != QProcess::NotRunning)
         m_process->waitForFinished(5000);
-    g_childrenCpuAccounted = waitedChildrenCpuMs(); // a stopped run's time is no one's
+    ChildCpu::Forget(); // a stopped run's time is no one's
     m_process.reset();
     m_folder.reset();
 }

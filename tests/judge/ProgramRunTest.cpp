@@ -1,5 +1,6 @@
 #include "judge/ProgramRun.h"
 #include "TempIdeFolder.h"
+#include "app/ChildCpu.h"
 #include "judge/RunMark.h"
 #include "judge/Sandbox.h"
 
@@ -85,7 +86,8 @@ TEST(ProgramRunTest, APreparedRunStartsOnTheWord) {
 }
 
 // Runs at the same time in one editor (the class check's workers) each count their own CPU time:
-// a program that only sleeps is not charged with what another computed and ended with meanwhile.
+// a program that only sleeps is not charged with what another run, or another child of the
+// editor, computed and ended with meanwhile.
 TEST(ProgramRunTest, RunsAtOnceEachCountTheirOwnCpuTime) {
     TempIdeFolder folder;
     const QString input = folder.write("input.txt", "");
@@ -95,9 +97,15 @@ TEST(ProgramRunTest, RunsAtOnceEachCountTheirOwnCpuTime) {
     QObject::connect(&idle, &ProgramRun::done, [&](const RunOutcome& o) { idleDone << o; });
     ProgramRun::Limits limits;
     limits.timeMs = 60000;
+    const QStringList loop{"-c", "i=0; while [ $i -lt 400000 ]; do i=$((i+1)); done"};
     idle.start("/bin/sh", {"-c", "sleep 3"}, input, limits);
-    busy.start("/bin/sh", {"-c", "i=0; while [ $i -lt 400000 ]; do i=$((i+1)); done"}, input,
-               limits);
+    busy.start("/bin/sh", loop, input, limits);
+    // And a child of the editor that is no run's, as the checker is: its owner gives its time
+    // to no one when it ends.
+    QProcess other;
+    QObject::connect(&other, &QProcess::finished, [] { ChildCpu::Forget(); });
+    other.start("/bin/sh", loop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.state() == QProcess::NotRunning; }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !busyDone.isEmpty(); }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !idleDone.isEmpty(); }, 60000));
     EXPECT_GE(busyDone[0].timeMs, 200);
