@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     // the editor once freed (6 MB more for a 50,000-line file). A fixed threshold keeps every
     // large block mapped on its own and given back whole when freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // One heap for all threads: each further arena the allocator opens for a thread (the X
+    // connection's, the accessibility bridge's, the workers') keeps pages of its own, some
+    // 150 KB at start; the editor's threads allocate little, so they never wait on one lock.
+    mallopt(M_ARENA_MAX, 1);
     // The class check from the command line: no window, no display needed.
     if (argc > 1 && std::strcmp(argv[1], ClassCheckLine::kOption) == 0) {
         QCoreApplication app(argc, argv);
