@@ -34,7 +34,10 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
         similarFile = arguments[3];
     else if (arguments.size() != 2)
         return wrong(err, text(ClassroomTexts::kUsage));
-    for (const QString& folder : arguments.mid(0, 2))
+    QStringList folders = arguments.mid(0, 2);
+    if (!similarFile.isEmpty()) // said before the check, not after it
+        folders << QFileInfo(similarFile).absolutePath();
+    for (const QString& folder : std::as_const(folders))
         if (!QFileInfo(folder).isDir())
             return wrong(err, text(ClassroomTexts::kNoFolder).arg(folder));
     const QString task = QFileInfo(arguments[0]).absoluteFilePath();

@@ -22,9 +22,10 @@ namespace Similarity {
 // (a statement and a half) is found, and about one run in 4.5 is kept.
 inline constexpr int kGram = 12;
 inline constexpr int kWindow = 8;
-// Fewer fingerprints in common than this never make a pair: two one-liners sharing a
-// "System.out.println" are not one work.
-inline constexpr int kLeastCommon = 4;
+// Fewer fingerprints in common than this never make a pair: about 40 tokens, three lines. A
+// program of two lines (read two numbers, print their sum) is written alike by every pupil
+// who solves it, and two works sharing a "System.out.println(...)" line are not one work.
+inline constexpr int kLeastCommon = 8;
 // The threshold a pair is shown over unless the teacher sets another, of the smaller work.
 inline constexpr int kDefaultThresholdPercent = 70;
 
