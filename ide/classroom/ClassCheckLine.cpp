@@ -67,9 +67,7 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
     CompareBeside(similar, check, job);
     if (check.isRunning() || !similar.isDone())
         loop.exec();
-    QStringList names;
-    for (const PupilWork& work : job.pupils)
-        names << work.name;
+    const QStringList names = PupilNames(job);
     const int threshold = Similarity::kDefaultThresholdPercent;
     if (!similarFile.isEmpty()) {
         const QByteArray pairs = SimilarTable::Csv(similar.pairs(), names, threshold);

@@ -65,6 +65,7 @@ inline constexpr char kNoFolder[] = "Нет папки «%1».";
 // Similar works: works whose code is one code with the names, numbers, blanks and comments
 // changed or the methods reordered. They are called alike and shown side by side, never said
 // to be copied: the teacher judges.
+inline constexpr char kResultsTab[] = "Тесты";
 inline constexpr char kSimilarTab[] = "Похожие работы";
 inline constexpr char kSimilarTo[] = "Похожа на";
 inline constexpr char kSimilarToValue[] = "%1 (%2 %)";

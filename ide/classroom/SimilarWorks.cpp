@@ -162,3 +162,10 @@ void CompareBeside(SimilarWorks& similar, const ClassCheck& check, const ClassJo
     QObject::connect(&check, &ClassCheck::pupilFinished, once, startOnce);
     QObject::connect(&check, &ClassCheck::finished, once, startOnce);
 }
+
+QStringList PupilNames(const ClassJob& job) {
+    QStringList names;
+    for (const PupilWork& work : job.pupils)
+        names << work.name;
+    return names;
+}

@@ -72,3 +72,6 @@ class ClassCheck;
 // finished, so the comparing never holds up the first verdicts (or at once when the check has
 // already ended).
 void CompareBeside(SimilarWorks& similar, const ClassCheck& check, const ClassJob& job);
+
+// The pupils' names in the class's order, as the pairs are told.
+QStringList PupilNames(const ClassJob& job);
