@@ -69,6 +69,10 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
         loop.exec();
     const QStringList names = PupilNames(job);
     const int threshold = Similarity::kDefaultThresholdPercent;
+    if (similar.failedAll()) // the verdicts stand; only the comparing is missing
+        std::fprintf(
+            err, "%s\n",
+            text(ClassroomTexts::kSimilarFailed).arg(similar.failure()).toUtf8().constData());
     if (!similarFile.isEmpty()) {
         const QByteArray pairs = SimilarTable::Csv(similar.pairs(), names, threshold);
         QSaveFile file(similarFile);

@@ -120,6 +120,7 @@ QByteArray Csv(const ClassJob& job, const QList<PupilResult>& results,
     if (!similarTo.isEmpty())
         names << csvField(text(ClassroomTexts::kSimilarTo));
     QStringList lines{names.join(QLatin1Char(','))};
+    int row = 0;
     for (const PupilResult& r : results) {
         QStringList fields{csvField(r.work.name)};
         for (int i = 0; i < job.tests.size(); ++i)
@@ -130,7 +131,8 @@ QByteArray Csv(const ClassJob& job, const QList<PupilResult>& results,
             fields << QString::number(r.points);
         fields << QString::number(r.longestMs);
         if (!similarTo.isEmpty())
-            fields << SimilarTable::CsvField(similarTo.value(int(&r - results.constData())));
+            fields << SimilarTable::CsvField(similarTo.value(row));
+        ++row;
         lines << fields.join(QLatin1Char(','));
     }
     if (AnyUnconfined(results))

@@ -169,7 +169,7 @@ bool ClassWindow::save() {
     const QStringList names = PupilNames(m_check.job());
     // Saved before the comparing has ended, the CSV goes without the column and the page
     // without the section rather than with an empty one that says nobody is alike.
-    const bool compared = m_similar.isDone();
+    const bool compared = m_similar.isDone() && !m_similar.failedAll();
     const int threshold = m_similarTab->threshold();
     const QStringList similarTo =
         compared ? SimilarTable::SimilarColumn(m_similar.pairs(), names, threshold) : QStringList();

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 // A solution longer than this is not a pupil's; its first part is compared.
@@ -65,6 +66,7 @@ void SimilarWorks::start(const QString& java, const QString& checkerJar, const Q
     m_pairs.clear();
     m_failure.clear();
     m_done = false;
+    m_failedAll = false;
     m_running = true;
     m_next = 0;
     m_checker.setCommand(java, CheckerArguments(checkerJar));
@@ -116,6 +118,9 @@ void SimilarWorks::compare() {
         m_works = std::move(found->works);
         m_pairs = std::move(found->pairs);
         m_texts.removeLast();
+        m_failedAll = !m_failure.isEmpty() &&
+                      std::all_of(m_tokens.begin(), m_tokens.end() - 1,
+                                  [](const QList<CheckToken>& t) { return t.isEmpty(); });
         m_running = false;
         m_done = true;
         m_elapsedMs = m_clock.elapsed();

@@ -34,8 +34,11 @@ public:
     const std::vector<Similarity::Pair>& pairs() const { return m_pairs; }
     // The work's text as it was read for its tokens.
     QByteArray text(int work) const { return m_texts.value(work); }
-    // Why no work could be read by the checker; '' when it answered.
+    // Why a work could not be read by the checker; '' when it answered every one.
     QString failure() const { return m_failure; }
+    // Done, and the checker read no work at all (it could not start, or failed each one): the
+    // class was not compared, which is not the same as nobody being alike.
+    bool failedAll() const { return m_failedAll; }
     // From start() to the pairs being known.
     qint64 elapsedMs() const { return m_elapsedMs; }
 
@@ -56,6 +59,7 @@ private:
     int m_requestId = 0;
     bool m_running = false;
     bool m_done = false;
+    bool m_failedAll = false;
     QString m_failure;
     QElapsedTimer m_clock;
     qint64 m_elapsedMs = 0;

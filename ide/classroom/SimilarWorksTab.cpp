@@ -116,7 +116,7 @@ void SimilarWorksTab::refresh() {
         m_rows << i;
     }
     const int all = int(m_names.size() * (m_names.size() - 1) / 2);
-    if (!m_similar->failure().isEmpty() && m_similar->works().empty())
+    if (m_similar->failedAll())
         m_status->setText(text(ClassroomTexts::kSimilarFailed).arg(m_similar->failure()));
     else if (m_rows.isEmpty())
         m_status->setText(text(ClassroomTexts::kSimilarNone).arg(threshold()));

@@ -229,3 +229,19 @@ TEST(SimilarityTest, TheColumnAndTheFileShowThePairsOverTheThreshold) {
                     .contains("<td>Аня</td><td>Гриша</td><td>75</td><td>60</td>"));
     EXPECT_FALSE(SimilarTable::HtmlSection(pairs, names, 70).contains("списал"));
 }
+
+// A checker that cannot start compares nothing, and says so: the class is not "without similar
+// works", and nothing hangs.
+TEST(SimilarityTest, WithoutACheckerTheClassIsNotComparedAndSaysWhy) {
+    TempIdeFolder folder;
+    const QStringList files = {folder.write("a/Main.java", SimilarClass::Original()),
+                               folder.write("b/Main.java", SimilarClass::Renamed())};
+    SimilarWorks similar;
+    QSignalSpy done(&similar, &SimilarWorks::finished);
+    similar.start(folder.file("нет/java"), QStringLiteral(OMBREL_CHECKER_JAR), files, {});
+    ASSERT_TRUE(done.wait(60000));
+    EXPECT_TRUE(similar.isDone());
+    EXPECT_TRUE(similar.failedAll());
+    EXPECT_FALSE(similar.failure().isEmpty());
+    EXPECT_TRUE(similar.pairs().empty());
+}
