@@ -97,39 +97,37 @@ void SimilarWorksTab::begin(const SimilarWorks* similar, const QStringList& name
 
 void SimilarWorksTab::refresh() {
     m_table->setRowCount(0);
-    m_rows.clear();
     if (!m_similar || !m_similar->isDone()) {
         m_status->setText(text(ClassroomTexts::kSimilarWaiting));
         return;
     }
     const auto& pairs = m_similar->pairs();
-    for (int i = 0; i < int(pairs.size()); ++i) {
-        const Similarity::Pair& pair = pairs[size_t(i)];
-        if (SimilarTable::Percent(pair.ofSmaller) < threshold())
-            break; // the most similar come first
-        const int row = m_table->rowCount();
-        m_table->insertRow(row);
+    int shown = 0; // the most similar come first
+    while (shown < int(pairs.size()) &&
+           SimilarTable::Percent(pairs[size_t(shown)].ofSmaller) >= threshold())
+        ++shown;
+    m_table->setRowCount(shown);
+    for (int row = 0; row < shown; ++row) {
+        const Similarity::Pair& pair = pairs[size_t(row)];
         m_table->setItem(row, 0, new QTableWidgetItem(m_names.value(pair.a)));
         m_table->setItem(row, 1, new QTableWidgetItem(m_names.value(pair.b)));
         m_table->setItem(row, 2, number(SimilarTable::Percent(pair.ofSmaller)));
         m_table->setItem(row, 3, number(SimilarTable::Percent(pair.ofBoth)));
-        m_rows << i;
     }
     const int all = int(m_names.size() * (m_names.size() - 1) / 2);
     if (m_similar->failedAll())
         m_status->setText(text(ClassroomTexts::kSimilarFailed).arg(m_similar->failure()));
-    else if (m_rows.isEmpty())
+    else if (shown == 0)
         m_status->setText(text(ClassroomTexts::kSimilarNone).arg(threshold()));
     else
-        m_status->setText(
-            text(ClassroomTexts::kSimilarCount).arg(threshold()).arg(m_rows.size()).arg(all));
+        m_status->setText(text(ClassroomTexts::kSimilarCount).arg(threshold()).arg(shown).arg(all));
     m_table->resizeColumnsToContents();
 }
 
 QDialog* SimilarWorksTab::showPair(int row) {
-    if (!m_similar || row < 0 || row >= m_rows.size())
+    if (!m_similar || row < 0 || row >= m_table->rowCount())
         return nullptr;
-    const Similarity::Pair& pair = m_similar->pairs()[size_t(m_rows[row])];
+    const Similarity::Pair& pair = m_similar->pairs()[size_t(row)]; // row n is the n-th pair
     const QList<Similarity::Stretch> stretches = Similarity::Stretches(
         m_similar->works()[size_t(pair.a)], m_similar->works()[size_t(pair.b)]);
     auto* dialog = new QDialog(this);

@@ -34,7 +34,6 @@ public:
 private:
     const SimilarWorks* m_similar = nullptr;
     QStringList m_names;
-    QList<int> m_rows; // each row's pair, by its place in the pairs
     QLabel* m_status;
     QSpinBox* m_threshold;
     QTableWidget* m_table;
