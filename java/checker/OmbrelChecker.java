@@ -84,6 +84,7 @@ import javax.tools.ToolProvider;
  * fail &lt;id&gt; reason              (the request could not be handled)
  * site &lt;id&gt; start end           (rename: a place of the symbol, byte offsets of the text)
  * done &lt;id&gt; ok "" name | refused reason name   (rename; see docs/rename.md)
+ * token &lt;id&gt; kind start end    (tokens: one per token, byte offsets of the text)
  * </pre>
  *
  * file is empty for the sent text itself, else the path of another source file of the
