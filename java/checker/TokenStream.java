@@ -4,10 +4,14 @@ import com.sun.tools.javac.parser.ScannerFactory;
 import com.sun.tools.javac.parser.Tokens.Token;
 import com.sun.tools.javac.parser.Tokens.TokenKind;
 import com.sun.tools.javac.util.Context;
+import com.sun.tools.javac.util.Log;
 import java.io.PrintStream;
 import java.io.StringWriter;
+import java.net.URI;
 import java.util.List;
 import javax.tools.JavaCompiler;
+import javax.tools.JavaFileObject;
+import javax.tools.SimpleJavaFileObject;
 
 /**
  * The "tokens" request: the text's tokens as javac's own scanner reads them on the running
@@ -24,6 +28,7 @@ import javax.tools.JavaCompiler;
 final class TokenStream {
     /** One compiler context for the checker's life: the scanner's tables are made once. */
     private static ScannerFactory scanners;
+    private static Log log;
 
     private TokenStream() {
     }
@@ -36,19 +41,44 @@ final class TokenStream {
             }, List.of("-proc:none"), null, List.of());
             Context context = task.getContext();
             scanners = ScannerFactory.instance(context);
+            log = Log.instance(context);
         }
         Decoded source = new Decoded(text);
-        Scanner scanner = scanners.newScanner(source.chars, false);
         StringBuilder lines = new StringBuilder(text.length * 2);
-        for (scanner.nextToken(); scanner.token().kind != TokenKind.EOF; scanner.nextToken()) {
-            Token token = scanner.token();
-            int start = Math.max(0, Math.min(token.pos, source.chars.length()));
-            int end = Math.max(start, Math.min(token.endPos, source.chars.length()));
-            lines.append("token ").append(id).append('\t').append(token.kind.name()).append('\t')
-                    .append(source.bytesBefore[start]).append('\t').append(source.bytesBefore[end]).append('\n');
+        // The scanner reports an unclosed string or comment at its place in the file being
+        // read, and there must be one; the report itself goes nowhere. It goes on after it,
+        // with an ERROR token where the text cannot be read.
+        JavaFileObject before = log.useSource(new Text(source.chars));
+        try {
+            Scanner scanner = scanners.newScanner(source.chars, false);
+            for (scanner.nextToken(); scanner.token().kind != TokenKind.EOF; scanner.nextToken()) {
+                Token token = scanner.token();
+                int start = Math.max(0, Math.min(token.pos, source.chars.length()));
+                int end = Math.max(start, Math.min(token.endPos, source.chars.length()));
+                lines.append("token ").append(id).append('\t').append(token.kind.name()).append('\t')
+                        .append(source.bytesBefore[start]).append('\t').append(source.bytesBefore[end])
+                        .append('\n');
+            }
+        } finally {
+            log.useSource(before);
         }
         out.print(lines);
         out.print("done " + id + "\tok\n");
+    }
+
+    /** The text as the file the scanner's reports name. */
+    private static final class Text extends SimpleJavaFileObject {
+        private final String chars;
+
+        Text(String chars) {
+            super(URI.create("string:///Main.java"), Kind.SOURCE);
+            this.chars = chars;
+        }
+
+        @Override
+        public CharSequence getCharContent(boolean ignoreEncodingErrors) {
+            return chars;
+        }
     }
 
     /**

@@ -56,6 +56,18 @@ const std::vector<Expected> kTokens = {
     {"SEMI", ";"},
 };
 
+// A work that does not compile is still compared: what cannot be read is an ERROR token, and
+// the scanner goes on after it (an unclosed string, a stray character, an empty char, a
+// comment left open).
+const QByteArray kBroken = "class A { String s = \"open\n int # x = 0x; char c = ''; /* open";
+const std::vector<Expected> kBrokenTokens = {
+    {"CLASS", "class"},  {"IDENTIFIER", "A"}, {"LBRACE", "{"},      {"IDENTIFIER", "String"},
+    {"IDENTIFIER", "s"}, {"EQ", "="},         {"ERROR", "\"open"},  {"INT", "int"},
+    {"ERROR", "#"},      {"IDENTIFIER", "x"}, {"EQ", "="},          {"INTLITERAL", "0x"},
+    {"SEMI", ";"},       {"CHAR", "char"},    {"IDENTIFIER", "c"},  {"EQ", "="},
+    {"ERROR", "''"},     {"SEMI", ";"},       {"ERROR", "/* open"},
+};
+
 } // namespace
 
 TEST(TokensRequestTest, IsFramedAsItsTextAloneAndItsLinesAreRead) {
@@ -87,19 +99,25 @@ TEST(TokensRequestTest, GivesJavacsTokensWithTheirBytesOnEachJdk) {
         }
         CheckerClient client;
         client.setCommand(jdk.tool("java"), CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR)));
-        CheckRequest request;
-        request.tokensOnly = true;
-        request.text = kText;
-        const CheckOutcome outcome = checkAndWait(client, request);
-        ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
-        EXPECT_TRUE(outcome.answer->handled) << outcome.answer->failure.toStdString();
-        const QList<CheckToken>& tokens = outcome.answer->tokens;
-        ASSERT_EQ(tokens.size(), int(kTokens.size()));
-        for (int i = 0; i < tokens.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(tokens[i].kind, kTokens[size_t(i)].kind);
-            EXPECT_EQ(kText.mid(tokens[i].start, tokens[i].end - tokens[i].start),
-                      QByteArray(kTokens[size_t(i)].bytes));
+        // The broken text twice: the checker's one scanner context is none the worse for it.
+        for (const auto& [text, expected] : {std::pair{kText, kTokens},
+                                             {kBroken, kBrokenTokens},
+                                             {kBroken, kBrokenTokens},
+                                             {kText, kTokens}}) {
+            CheckRequest request;
+            request.tokensOnly = true;
+            request.text = text;
+            const CheckOutcome outcome = checkAndWait(client, request);
+            ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
+            EXPECT_TRUE(outcome.answer->handled) << outcome.answer->failure.toStdString();
+            const QList<CheckToken>& tokens = outcome.answer->tokens;
+            ASSERT_EQ(tokens.size(), int(expected.size()));
+            for (int i = 0; i < tokens.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(tokens[i].kind, expected[size_t(i)].kind);
+                EXPECT_EQ(text.mid(tokens[i].start, tokens[i].end - tokens[i].start),
+                          QByteArray(expected[size_t(i)].bytes));
+            }
         }
     }
 }
