@@ -80,8 +80,11 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
             return wrong(err,
                          text(ClassroomTexts::kCannotWrite).arg(similarFile, file.errorString()));
     }
+    // As in the window: a class not compared gets no column rather than an empty one.
     const QByteArray csv = ClassTable::Csv(
-        job, check.results(), SimilarTable::SimilarColumn(similar.pairs(), names, threshold));
+        job, check.results(),
+        similar.failedAll() ? QStringList()
+                            : SimilarTable::SimilarColumn(similar.pairs(), names, threshold));
     std::fwrite(csv.constData(), 1, size_t(csv.size()), out);
     std::fflush(out);
     return 0;
