@@ -1,6 +1,8 @@
 #include "check/CheckProtocol.h"
 
 QByteArray EncodeCheckRequest(int id, const CheckRequest& request) {
+    if (request.tokensOnly)
+        return EncodeHelperRequest("tokens", id, {request.text});
     if (request.renameAt >= 0)
         return EncodeHelperRequest(
             "rename", id,
@@ -50,7 +52,8 @@ void CheckAnswerReader::takeLine(const QByteArray& line, QList<CheckAnswer>& com
     const QByteArray& what = head[0];
     bool numeric = false;
     const int id = head[1].toInt(&numeric);
-    if (!numeric || (what != "diag" && what != "site" && what != "done" && what != "fail"))
+    if (!numeric ||
+        (what != "diag" && what != "site" && what != "token" && what != "done" && what != "fail"))
         return;
     if (!m_open || m_current.id != id) {
         m_current = CheckAnswer();
@@ -70,6 +73,11 @@ void CheckAnswerReader::takeLine(const QByteArray& line, QList<CheckAnswer>& com
         for (int i = 7; i < fields.size(); ++i)
             d.args << UnescapeCheckField(fields[i]);
         m_current.diagnostics << d;
+        return;
+    }
+    if (what == "token") {
+        if (fields.size() >= 4)
+            m_current.tokens << CheckToken{fields[1], fields[2].toInt(), fields[3].toInt()};
         return;
     }
     if (what == "site") {

@@ -21,9 +21,19 @@ struct CheckRequest {
     // A rename instead of a check: the byte offset of the name in text, and the new name.
     int renameAt = -1;
     QString newName;
+    // Only the text's tokens as javac's scanner reads them (the class check's similar works);
+    // the other fields are not sent.
+    bool tokensOnly = false;
 };
 
 QByteArray EncodeCheckRequest(int id, const CheckRequest& request);
+
+// One token of a "tokens" answer: javac's name of its kind (IDENTIFIER, INTLITERAL, LBRACE,
+// PUBLIC...) and its bytes [start, end) in the text.
+struct CheckToken {
+    QByteArray kind;
+    int start = 0, end = 0;
+};
 
 struct CheckAnswer {
     int id = 0;
@@ -36,6 +46,7 @@ struct CheckAnswer {
     QList<QPair<int, int>> sites;
     QString refusal;
     QString symbol;
+    QList<CheckToken> tokens; // a tokens request's answer, comments and blanks left out
 };
 
 // Collects the checker's output as it arrives in pieces; hands out each answer once its

@@ -7,11 +7,14 @@
 #include "classroom/ClassCheck.h"
 #include "classroom/ClassTable.h"
 #include "classroom/ClassroomTexts.h"
+#include "classroom/SimilarTable.h"
+#include "classroom/SimilarWorks.h"
 #include "task/TaskFolder.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace ClassCheckLine {
 
@@ -26,9 +29,15 @@ QString text(const char* utf8) {
 } // namespace
 
 int Run(const QStringList& arguments, const Environment& env, std::FILE* out, std::FILE* err) {
-    if (arguments.size() != 2)
+    QString similarFile;
+    if (arguments.size() == 4 && arguments[2] == QLatin1String(ClassroomTexts::kSimilarOption))
+        similarFile = arguments[3];
+    else if (arguments.size() != 2)
         return wrong(err, text(ClassroomTexts::kUsage));
-    for (const QString& folder : arguments)
+    QStringList folders = arguments.mid(0, 2);
+    if (!similarFile.isEmpty()) // said before the check, not after it
+        folders << QFileInfo(similarFile).absolutePath();
+    for (const QString& folder : std::as_const(folders))
         if (!QFileInfo(folder).isDir())
             return wrong(err, text(ClassroomTexts::kNoFolder).arg(folder));
     const QString task = QFileInfo(arguments[0]).absoluteFilePath();
@@ -46,12 +55,36 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
     if (job.pupils.isEmpty())
         return wrong(err, text(ClassroomTexts::kNoWork).arg(work));
     ClassCheck check;
+    SimilarWorks similar;
     QEventLoop loop;
-    QObject::connect(&check, &ClassCheck::finished, &loop, &QEventLoop::quit);
+    const auto quitWhenBoth = [&] {
+        if (!check.isRunning() && similar.isDone())
+            loop.quit();
+    };
+    QObject::connect(&check, &ClassCheck::finished, &loop, quitWhenBoth);
+    QObject::connect(&similar, &SimilarWorks::finished, &loop, quitWhenBoth);
     check.start(job);
-    if (check.isRunning())
+    CompareBeside(similar, check, job);
+    if (check.isRunning() || !similar.isDone())
         loop.exec();
-    const QByteArray csv = ClassTable::Csv(job, check.results());
+    const QStringList names = PupilNames(job);
+    const int threshold = Similarity::kDefaultThresholdPercent;
+    if (similar.failedAll()) // the verdicts stand; only the comparing is missing
+        std::fprintf(
+            err, "%s\n",
+            text(ClassroomTexts::kSimilarFailed).arg(similar.failure()).toUtf8().constData());
+    if (!similarFile.isEmpty()) {
+        const QByteArray pairs = SimilarTable::Csv(similar.pairs(), names, threshold);
+        QSaveFile file(similarFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pairs) != pairs.size() || !file.commit())
+            return wrong(err,
+                         text(ClassroomTexts::kCannotWrite).arg(similarFile, file.errorString()));
+    }
+    // As in the window: a class not compared gets no column rather than an empty one.
+    const QByteArray csv = ClassTable::Csv(
+        job, check.results(),
+        similar.failedAll() ? QStringList()
+                            : SimilarTable::SimilarColumn(similar.pairs(), names, threshold));
     std::fwrite(csv.constData(), 1, size_t(csv.size()), out);
     std::fflush(out);
     return 0;

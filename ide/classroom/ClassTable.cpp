@@ -1,6 +1,7 @@
 #include "classroom/ClassTable.h"
 
 #include "classroom/ClassroomTexts.h"
+#include "classroom/SimilarTable.h"
 
 #include <QFileInfo>
 
@@ -111,11 +112,15 @@ QString ReportText(const PupilResult& r) {
     return r.reportDiffers() ? text(ClassroomTexts::kReportDiffers).arg(said) : said;
 }
 
-QByteArray Csv(const ClassJob& job, const QList<PupilResult>& results) {
+QByteArray Csv(const ClassJob& job, const QList<PupilResult>& results,
+               const QStringList& similarTo) {
     QStringList names;
     for (const QString& name : Header(job))
         names << csvField(name);
+    if (!similarTo.isEmpty())
+        names << csvField(text(ClassroomTexts::kSimilarTo));
     QStringList lines{names.join(QLatin1Char(','))};
+    int row = 0;
     for (const PupilResult& r : results) {
         QStringList fields{csvField(r.work.name)};
         for (int i = 0; i < job.tests.size(); ++i)
@@ -125,6 +130,9 @@ QByteArray Csv(const ClassJob& job, const QList<PupilResult>& results) {
         if (!job.groups.isEmpty())
             fields << QString::number(r.points);
         fields << QString::number(r.longestMs);
+        if (!similarTo.isEmpty())
+            fields << SimilarTable::CsvField(similarTo.value(row));
+        ++row;
         lines << fields.join(QLatin1Char(','));
     }
     if (AnyUnconfined(results))
@@ -132,7 +140,8 @@ QByteArray Csv(const ClassJob& job, const QList<PupilResult>& results) {
     return "\xEF\xBB\xBF" + lines.join(QLatin1String("\r\n")).toUtf8() + "\r\n";
 }
 
-QByteArray Html(const ClassJob& job, const QList<PupilResult>& results) {
+QByteArray Html(const ClassJob& job, const QList<PupilResult>& results,
+                const QString& similarSection) {
     QString html =
         QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>%1 — %2</title>\n<style>\n"
@@ -166,7 +175,7 @@ QByteArray Html(const ClassJob& job, const QList<PupilResult>& results) {
                          r.reportDiffers() ? QStringLiteral(" class=\"differs\"") : QString(),
                          ReportText(r).toHtmlEscaped());
     }
-    html += QStringLiteral("</table>\n</body>\n</html>\n");
+    html += QStringLiteral("</table>\n") + similarSection + QStringLiteral("</body>\n</html>\n");
     return html.toUtf8();
 }
 

@@ -29,11 +29,15 @@ bool AnyUnconfined(const QList<PupilResult>& results);
 // итоги.csv: UTF-8 with a byte-order mark, which spreadsheets (LibreOffice Calc among them)
 // take as the sign of UTF-8, so Cyrillic names arrive intact; comma-separated, fields quoted
 // where they must be, CR LF line ends. A header row (Header), then a row per pupil; a last row "без
-// песочницы" when a program ran outside the sandbox.
-QByteArray Csv(const ClassJob& job, const QList<PupilResult>& results);
+// песочницы" when a program ran outside the sandbox. With similarTo (one per pupil, see
+// SimilarTable::SimilarColumn), a last column "Похожа на".
+QByteArray Csv(const ClassJob& job, const QList<PupilResult>& results,
+               const QStringList& similarTo = {});
 
-// итоги.html: the same table with the verdicts coloured and each pupil's own report beside.
-QByteArray Html(const ClassJob& job, const QList<PupilResult>& results);
+// итоги.html: the same table with the verdicts coloured and each pupil's own report beside;
+// then the similar works' section, when given (SimilarTable::HtmlSection).
+QByteArray Html(const ClassJob& job, const QList<PupilResult>& results,
+                const QString& similarSection = {});
 
 // The pupil's own report beside the re-check: "3 из 3", "1 из 1 (не совпадает)", "нет отчёта".
 QString ReportText(const PupilResult& result);

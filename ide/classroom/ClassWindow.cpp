@@ -2,6 +2,8 @@
 
 #include "classroom/ClassTable.h"
 #include "classroom/ClassroomTexts.h"
+#include "classroom/SimilarTable.h"
+#include "classroom/SimilarWorksTab.h"
 #include "editor/JavaEditor.h"
 
 #include <QBoxLayout>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace {
@@ -71,7 +74,12 @@ ClassWindow::ClassWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_status);
     layout->addLayout(bar);
     layout->addWidget(m_sandbox);
-    layout->addWidget(m_table, 1);
+    m_similarTab = new SimilarWorksTab;
+    auto* tabs = new QTabWidget;
+    tabs->addTab(m_table, text(ClassroomTexts::kResultsTab));
+    tabs->addTab(m_similarTab, text(ClassroomTexts::kSimilarTab));
+    layout->addWidget(tabs, 1);
+    connect(&m_similar, &SimilarWorks::finished, m_similarTab, &SimilarWorksTab::refresh);
     connect(m_stop, &QPushButton::clicked, this, [this] { m_check.stop(); });
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_table, &QTableWidget::cellDoubleClicked, this,
@@ -101,6 +109,8 @@ void ClassWindow::check(const ClassJob& job, const QString& workFolder) {
     m_save->setEnabled(false);
     m_stop->setEnabled(true);
     m_check.start(job);
+    m_similarTab->begin(&m_similar, PupilNames(job));
+    CompareBeside(m_similar, m_check, job);
     for (int row = 0; row < job.pupils.size(); ++row)
         fillRow(row); // the reports are known before any check
     m_table->resizeColumnsToContents();
@@ -156,9 +166,18 @@ void ClassWindow::onFinished() {
 bool ClassWindow::save() {
     const QString csv = m_workFolder + QLatin1Char('/') + text(ClassTable::kCsvName);
     const QString html = m_workFolder + QLatin1Char('/') + text(ClassTable::kHtmlName);
+    const QStringList names = PupilNames(m_check.job());
+    // Saved before the comparing has ended, the CSV goes without the column and the page
+    // without the section rather than with an empty one that says nobody is alike.
+    const bool compared = m_similar.isDone() && !m_similar.failedAll();
+    const int threshold = m_similarTab->threshold();
+    const QStringList similarTo =
+        compared ? SimilarTable::SimilarColumn(m_similar.pairs(), names, threshold) : QStringList();
+    const QString similarSection =
+        compared ? SimilarTable::HtmlSection(m_similar.pairs(), names, threshold) : QString();
     for (const auto& [path, bytes] :
-         {std::pair{csv, ClassTable::Csv(m_check.job(), m_check.results())},
-          std::pair{html, ClassTable::Html(m_check.job(), m_check.results())}}) {
+         {std::pair{csv, ClassTable::Csv(m_check.job(), m_check.results(), similarTo)},
+          std::pair{html, ClassTable::Html(m_check.job(), m_check.results(), similarSection)}}) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
             !file.commit()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classroom/ClassCheck.h"
+#include "classroom/SimilarWorks.h"
 
 #include <QDialog>
 
@@ -8,10 +9,12 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class SimilarWorksTab;
 
 // "Работы класса": the class check as it goes, a row per pupil with a verdict per test, the
 // number passed, the longest time and the pupil's own report beside; a double click opens the
-// pupil's work. "Сохранить итоги" writes итоги.csv and итоги.html into the class's folder.
+// pupil's work. "Сохранить итоги" writes итоги.csv and итоги.html into the class's folder. The
+// tab "Похожие работы" beside the table shows the works that are alike (SimilarWorksTab).
 class ClassWindow : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +29,8 @@ public:
     QPushButton* stopButton() const { return m_stop; }
     QPushButton* saveButton() const { return m_save; }
     ClassCheck& classCheck() { return m_check; }
+    SimilarWorks& similarWorks() { return m_similar; }
+    SimilarWorksTab* similarTab() const { return m_similarTab; }
     // Saves итоги.csv and итоги.html; false (said in the status line) when one cannot be written.
     bool save();
 
@@ -42,4 +47,6 @@ private:
     QPushButton* m_stop;
     QPushButton* m_save;
     QTableWidget* m_table;
+    SimilarWorks m_similar;
+    SimilarWorksTab* m_similarTab;
 };

@@ -59,7 +59,40 @@ inline constexpr char kReceived[] = "Получено";
 
 // The command line.
 inline constexpr char kUsage[] =
-    "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ";
+    "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ [--similar ФАЙЛ.csv]";
 inline constexpr char kNoFolder[] = "Нет папки «%1».";
+
+// Similar works: works whose code is one code with the names, numbers, blanks and comments
+// changed or the methods reordered. They are called alike and shown side by side, never said
+// to be copied: the teacher judges.
+inline constexpr char kResultsTab[] = "Тесты";
+inline constexpr char kSimilarTab[] = "Похожие работы";
+inline constexpr char kSimilarTo[] = "Похожа на";
+inline constexpr char kSimilarToValue[] = "%1 (%2 %)";
+inline constexpr char kPupil1[] = "Ученик 1";
+inline constexpr char kPupil2[] = "Ученик 2";
+inline constexpr char kCommon[] = "Общее, %";
+inline constexpr char kCommonOfBoth[] = "Общее от обеих, %";
+inline constexpr char kStretches[] = "Совпадающих отрывков";
+inline constexpr char kThreshold[] = "Показывать пары с общим от";
+inline constexpr char kThresholdSuffix[] = " %";
+inline constexpr char kSimilarNote[] =
+    "Работы похожи, если в них много одинаковых отрывков кода. Имена, числа, строки, пробелы, "
+    "комментарии и порядок методов при сравнении не учитываются, код заготовки задачи и "
+    "импорты тоже. «Общее» — доля отпечатков кода меньшей из двух работ, которые есть и в "
+    "другой. Похожесть — повод посмотреть работы рядом (двойной щелчок по паре), а не "
+    "доказательство.";
+inline constexpr char kSimilarWaiting[] = "Работы сравниваются…";
+inline constexpr char kSimilarCount[] = "Похожих пар (общее от %1 %): %2 из %3";
+inline constexpr char kSimilarNone[] = "Похожих пар (общее от %1 %) нет.";
+inline constexpr char kSimilarFailed[] = "Работы не удалось сравнить: %1";
+inline constexpr char kPairTitle[] = "Похожи: %1 и %2";
+inline constexpr char kPairSummary[] =
+    "Общее: %1 % меньшей работы, %2 % обеих. Одинаковым цветом отмечены совпадающие отрывки "
+    "(%3); имена и числа в них могут быть другими.";
+
+// The command line's file of similar pairs.
+inline constexpr char kSimilarOption[] = "--similar";
+inline constexpr char kCannotWrite[] = "Не удалось записать «%1»: %2";
 
 } // namespace ClassroomTexts

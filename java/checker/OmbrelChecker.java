@@ -67,6 +67,7 @@ import javax.tools.ToolProvider;
  * check &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt;\n  then the four fields' bytes
  * compile &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;outdir&gt;\n  then five
  * rename &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;offset&gt; &lt;newname&gt;\n  then six
+ * tokens &lt;id&gt; &lt;text&gt;\n  then the text's bytes (see TokenStream)
  * </pre>
  *
  * The numbers after the id are byte lengths. Paths are UTF-8; the text is the editor's bytes,
@@ -83,6 +84,7 @@ import javax.tools.ToolProvider;
  * fail &lt;id&gt; reason              (the request could not be handled)
  * site &lt;id&gt; start end           (rename: a place of the symbol, byte offsets of the text)
  * done &lt;id&gt; ok "" name | refused reason name   (rename; see docs/rename.md)
+ * token &lt;id&gt; kind start end    (tokens: one per token, byte offsets of the text)
  * </pre>
  *
  * file is empty for the sent text itself, else the path of another source file of the
@@ -141,7 +143,8 @@ public final class OmbrelChecker {
         for (HelperRequest request; (request = HelperRequest.next(in)) != null; memory.idle()) {
             memory.busy();
             int fields = request.verb.equals("check") ? 4
-                    : request.verb.equals("compile") ? 5 : request.verb.equals("rename") ? 6 : -1;
+                    : request.verb.equals("compile") ? 5 : request.verb.equals("rename") ? 6
+                    : request.verb.equals("tokens") ? 1 : -1;
             if (!request.framed() || request.fields.length != fields) {
                 // Without valid lengths the rest of the stream cannot be framed: give up.
                 out.print("fail " + request.id + "\tbad-request\n");
@@ -151,6 +154,8 @@ public final class OmbrelChecker {
             try {
                 if (request.verb.equals("rename"))
                     rename(request.id, request.fields);
+                else if (request.verb.equals("tokens"))
+                    TokenStream.answer(compiler, request.id, request.fields[0], out);
                 else
                     handle(request.id, request.fields, request.verb.equals("compile"));
             } catch (RuntimeException | Error e) {

@@ -16,6 +16,7 @@ import checker_bench
 import find_bench
 import format_rename_bench
 import class_bench
+import similar_bench
 import footprint_bench
 import startup_bench
 import stepper_bench
@@ -54,6 +55,7 @@ RATIOS = [
 ]
 # The class check in a smoke run: a few pupils and tests instead of a class.
 CLASS_SMOKE = {"pupils": 3, "tests": 2, "runs": 2}
+SIMILAR_SMOKE = {"classes": (5,), "runs": 1}
 AGAINST = {"other": "Geany or javac", "floor": "the floor"}
 
 
@@ -179,7 +181,7 @@ def main():
     parser.add_argument("--fixtures", required=True, help="tests/fixtures (record-terminal)")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--only", choices=["checker", "judge", "stepper", "startup",
-                                           "format-rename", "find", "class", "footprint"],
+                                           "format-rename", "find", "class", "similar", "footprint"],
                         help="measure one part alone")
     parser.add_argument("--before", help="with --only startup: another build's Ombrel-mini, "
                         "measured in the same alternation")
@@ -214,6 +216,8 @@ def measure(args):
         return find_bench.run(args.build, section_runs or find_bench.RUNS)
     if args.only == "class":
         return class_bench.run(args.build, args.fixtures, **CLASS_SMOKE if args.smoke else {})
+    if args.only == "similar":
+        return similar_bench.run(args.build, args.fixtures, **SIMILAR_SMOKE if args.smoke else {})
     if args.only == "footprint":
         return footprint_bench.run(args.build, args.smoke)
 
@@ -311,6 +315,7 @@ def measure(args):
     missed += format_rename_bench.run(args.build, section_runs or format_rename_bench.RUNS)
     missed += find_bench.run(args.build, section_runs or find_bench.RUNS)
     missed += class_bench.run(args.build, args.fixtures, **CLASS_SMOKE if args.smoke else {})
+    missed += similar_bench.run(args.build, args.fixtures, **SIMILAR_SMOKE if args.smoke else {})
     missed += footprint_bench.run(args.build, args.smoke)
     return missed
 

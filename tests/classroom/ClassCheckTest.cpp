@@ -1,5 +1,6 @@
 #include "classroom/ClassCheck.h"
 #include "ClassFixture.h"
+#include "SimilarClass.h"
 #include "TempIdeFolder.h"
 #include "app/Environment.h"
 #include "app/JdkTool.h"
@@ -24,20 +25,22 @@ QByteArray withoutTimes(const QByteArray& csv) {
     // Decoding would drop the byte-order mark, which is part of what is checked.
     const QByteArray mark = "\xEF\xBB\xBF";
     QString text = QString::fromUtf8(csv.startsWith(mark) ? csv.mid(3) : csv);
-    static const QRegularExpression time(QStringLiteral(",(OK|WA|RE),(\\d+),\\d+\\r\\n"));
-    text.replace(time, QStringLiteral(",\\1,\\2,*\r\n"));
+    static const QRegularExpression time(QStringLiteral(",(OK|WA|RE),(\\d+),\\d+,\\r\\n"));
+    text.replace(time, QStringLiteral(",\\1,\\2,*,\r\n"));
     return (csv.startsWith(mark) ? mark : QByteArray()) + text.toUtf8();
 }
 
+// The command line's CSV has the column "Похожа на", empty here: the two-line programs share
+// too little to be called alike.
 const QByteArray kExpectedCsv = "\xEF\xBB\xBF"
-                                "Ученик,01,02,03,Пройдено,\"Наибольшее время, мс\"\r\n"
-                                "Абрамов,OK,OK,OK,3,*\r\n"
-                                "Белова,WA,OK,WA,1,*\r\n"
-                                "Волков,OK,OK,RE,2,*\r\n"
-                                "Григорьев,TL,TL,TL,0,1000\r\n"
-                                "Дмитриева,CE,CE,CE,0,0\r\n"
-                                "Егоров,WA,WA,WA,0,*\r\n"
-                                "Жуков,OK,OK,OK,3,*\r\n";
+                                "Ученик,01,02,03,Пройдено,\"Наибольшее время, мс\",Похожа на\r\n"
+                                "Абрамов,OK,OK,OK,3,*,\r\n"
+                                "Белова,WA,OK,WA,1,*,\r\n"
+                                "Волков,OK,OK,RE,2,*,\r\n"
+                                "Григорьев,TL,TL,TL,0,1000,\r\n"
+                                "Дмитриева,CE,CE,CE,0,0,\r\n"
+                                "Егоров,WA,WA,WA,0,*,\r\n"
+                                "Жуков,OK,OK,OK,3,*,\r\n";
 
 ClassJob JobFor(const ClassFixture& fixture) {
     return MakeClassJob(fixture.task(), fixture.work(), JdkToolPath(Environment(), "java"),
@@ -61,8 +64,9 @@ TEST(ClassCheckTest, TheFixtureClassGetsItsVerdictsAndReachesNothingOutside) {
     ASSERT_TRUE(finished.wait(180000));
     EXPECT_EQ(pupilDone.size(), 7);
     const QList<PupilResult>& results = check.results();
-    EXPECT_EQ(withoutTimes(ClassTable::Csv(job, results)), kExpectedCsv)
-        << ClassTable::Csv(job, results).constData();
+    const QStringList noneSimilar(results.size());
+    EXPECT_EQ(withoutTimes(ClassTable::Csv(job, results, noneSimilar)), kExpectedCsv)
+        << ClassTable::Csv(job, results, noneSimilar).constData();
 
     QStringList reports;
     for (const PupilResult& r : results)
@@ -149,7 +153,7 @@ TEST(ClassCheckTest, WithoutBwrapTheCheckRunsAndSaysSo) {
     runLine(editor, {fixture.task(), fixture.work()});
     EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
     QByteArray expected = kExpectedCsv;
-    expected.replace("Жуков,OK,OK,OK,3,*", "Жуков,WA,WA,WA,0,*");
+    expected.replace("Жуков,OK,OK,OK,3,*,", "Жуков,WA,WA,WA,0,*,");
     const QByteArray csv = editor.readAllStandardOutput();
     EXPECT_EQ(withoutTimes(csv), expected + "без песочницы\r\n") << csv.constData();
     EXPECT_TRUE(QFileInfo::exists(fixture.outside));
@@ -164,17 +168,21 @@ TEST(ClassCheckTest, WrongArgumentsAreSaidInRussianWithStatus2) {
         QStringList arguments;
         QString message;
     };
-    const QString usage = "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ\n";
+    const QString usage =
+        "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ [--similar ФАЙЛ.csv]\n";
     const std::vector<Case> cases = {
         {{}, usage},
         {{fixture.task()}, usage},
         {{fixture.task(), fixture.work(), fixture.work()}, usage},
+        {{fixture.task(), fixture.work(), "--similar"}, usage},
         {{missing, fixture.work()}, "Нет папки «" + missing + "».\n"},
         {{fixture.task(), missing}, "Нет папки «" + missing + "».\n"},
         {{empty.path(), fixture.work()},
          "В папке «" + empty.path() + "» нет задачи: ни условия, ни тестов, ни задача.ini.\n"},
         {{fixture.task(), empty.path()},
          "В папке «" + empty.path() + "» нет работ: ни папок учеников, ни файлов .java.\n"},
+        {{fixture.task(), fixture.work(), "--similar", missing + "/пары.csv"},
+         "Нет папки «" + missing + "».\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -269,4 +277,56 @@ TEST(ClassCheckTest, TheTasksCheckerComparisonAndGroupsDecide) {
     EXPECT_EQ(RowsWithoutTimes(ClassTable::Csv(job, results)).mid(1),
               (QStringList{"Половина,OK,OK,WA,2", "Почти,OK,OK,OK,3", "Точный,OK,OK,OK,3"}))
         << ClassTable::Csv(job, results).constData();
+}
+
+// --similar writes the pairs over the threshold, and the CSV names each pupil's most similar
+// other: the copies of Аня's solution, never the work of its own nor the skeleton's sharers.
+// A name a spreadsheet would take for a formula arrives as text in both.
+TEST(ClassCheckTest, TheCommandLineWritesTheSimilarPairs) {
+    const ClassFixture fixture;
+    TempIdeFolder work;
+    for (const SimilarClass::Pupil& p : SimilarClass::Works()) {
+        const QString name = QString::fromUtf8(p.name);
+        work.write((name == "Борис" ? "=" + name : name) + "/Main.java", p.source);
+    }
+    const QString task = fixture.root.file("task");
+    fixture.root.write("task/заготовка.java", SimilarClass::kSkeleton);
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    editor.setProcessEnvironment(environment);
+    const QString pairsFile = work.file("пары.csv");
+    runLine(editor, {task, work.path(), "--similar", pairsFile});
+    ASSERT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
+    QFile file(pairsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pairs = file.readAll();
+    ASSERT_TRUE(pairs.startsWith("\xEF\xBB\xBF"
+                                 "Ученик 1,Ученик 2,\"Общее, %\"\r\n"));
+    QSet<QString> named;
+    const QStringList rows = QString::fromUtf8(pairs.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    for (const QString& row : rows.mid(1)) {
+        const QStringList fields = row.split(',');
+        ASSERT_EQ(fields.size(), 3) << row.toStdString();
+        EXPECT_GE(fields[2].toInt(), 70);
+        named << fields[0] << fields[1];
+    }
+    EXPECT_EQ(named, (QSet<QString>{"Аня", "'=Борис", "Вера", "Гриша"}));
+    EXPECT_TRUE(rows.contains("Аня,'=Борис,100") || rows.contains("'=Борис,Аня,100"));
+    const QStringList csv =
+        QString::fromUtf8(editor.readAllStandardOutput().mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(csv.size(), 8);
+    EXPECT_TRUE(csv[0].endsWith(",Похожа на"));
+    for (const QString& row : csv.mid(1)) {
+        SCOPED_TRACE(row.toStdString());
+        const QString similar = row.section(',', -1);
+        const QString pupil = row.section(',', 0, 0);
+        if (pupil == "Дима" || pupil == "Ева" || pupil == "Жора")
+            EXPECT_EQ(similar, QString());
+        else
+            EXPECT_TRUE(similar.contains(QRegularExpression(" \\((\\d+) %\\)$")));
+    }
+    EXPECT_TRUE(csv.contains(QRegularExpression("^Аня,.*,'=Борис \\(100 %\\)$")));
+    // The name's own field is the table's (made inert with the rest of it).
+    EXPECT_TRUE(csv.contains(QRegularExpression("^'?=Борис,.*,Аня \\(100 %\\)$")));
 }

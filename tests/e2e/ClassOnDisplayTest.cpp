@@ -3,8 +3,10 @@
 // "Работы класса" filling as the pupils are checked, and the results saved.
 
 #include "../classroom/ClassFixture.h"
+#include "../classroom/SimilarClass.h"
 #include "WindowFixture.h"
 #include "classroom/ClassWindow.h"
+#include "classroom/SimilarWorksTab.h"
 #include "editor/JavaEditor.h"
 
 #include <QGuiApplication>
@@ -12,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -96,6 +100,88 @@ TEST(ClassOnDisplayTest, TheWindowFillsAsPupilsAreCheckedAndSavesBothFiles) {
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isReadOnly());
     EXPECT_TRUE(editor->bytes().contains("in.nextInt() * in.nextInt()"));
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+}
+
+// The similar works of a class as the teacher sees them: the tab with the pairs over the
+// threshold, the threshold moved, a pair side by side with its stretches marked alike on both
+// sides, and the CSV and the page saved with them.
+TEST(ClassOnDisplayTest, SimilarWorksAreListedAndShownSideBySide) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed: no run on a real X server";
+    const ClassFixture fixture;
+    TempIdeFolder work;
+    for (const SimilarClass::Pupil& p : SimilarClass::Works())
+        work.write(QString::fromUtf8(p.name) + "/Main.java", p.source);
+    fixture.root.write("task/заготовка.java", SimilarClass::kSkeleton);
+    WindowFixture f;
+    QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), f.ide.file("ombrel-checker.jar"));
+    f.start();
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get(), 10000));
+    f.dialogs.foldersToChoose = {fixture.task(), work.path()};
+    f.trigger("cmd.check_class");
+    auto* window = f.window->findChild<ClassWindow*>();
+    ASSERT_TRUE(window) << f.dialogs.messages.join('\n').toStdString();
+    auto* tabs = window->findChild<QTabWidget*>();
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), "Похожие работы");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->saveButton()->isEnabled() && window->similarWorks().isDone(); },
+        180000));
+    tabs->setCurrentIndex(1);
+    SimilarWorksTab* tab = window->similarTab();
+    QTableWidget* pairs = tab->table();
+    EXPECT_EQ(tab->threshold(), 70);
+    // The three copies with Аня and with each other; nobody else.
+    ASSERT_EQ(pairs->rowCount(), 6) << tab->status()->text().toStdString();
+    EXPECT_EQ(tab->status()->text(), "Похожих пар (общее от 70 %): 6 из 21");
+    EXPECT_EQ(pairs->item(0, 0)->text() + " " + pairs->item(0, 1)->text(), "Аня Борис");
+    EXPECT_EQ(pairs->item(0, 2)->text(), "100");
+    for (int row = 1; row < pairs->rowCount(); ++row)
+        EXPECT_LE(pairs->item(row, 2)->text().toInt(), pairs->item(row - 1, 2)->text().toInt());
+    tab->thresholdBox()->setValue(88);
+    EXPECT_EQ(pairs->rowCount(), 3);
+    tab->thresholdBox()->setValue(70);
+
+    const QRect cell = pairs->visualItemRect(pairs->item(1, 0));
+    QTest::mouseClick(pairs->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(pairs->viewport(), Qt::LeftButton, {}, cell.center());
+    QDialog* side = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (side = tab->findChild<QDialog*>("similarPair")) != nullptr; }, 5000));
+    EXPECT_TRUE(side->windowTitle().startsWith("Похожи: "));
+    EXPECT_FALSE(side->windowTitle().contains("списал"));
+    auto* left = side->findChild<JavaEditor*>("similarLeft");
+    auto* right = side->findChild<JavaEditor*>("similarRight");
+    ASSERT_TRUE(left && right);
+    EXPECT_TRUE(left->isReadOnly() && right->isReadOnly());
+    // The first line of a copied method lies in a stretch on both sides, in one colour.
+    const auto colourAt = [](JavaEditor* editor, const QByteArray& what) {
+        const int at = int(editor->bytes().indexOf(what));
+        const long on = editor->SendScintilla(QsciScintillaBase::SCI_INDICATORALLONFOR, at);
+        return at < 0 ? -2 : on;
+    };
+    const long colour = colourAt(left, "for (int i = 1;");
+    EXPECT_GT(colour, 0);
+    bool alike = false;
+    for (int at = 0; at < right->bytes().size() && !alike; ++at)
+        alike = right->SendScintilla(QsciScintillaBase::SCI_INDICATORALLONFOR, at) == colour;
+    EXPECT_TRUE(alike) << "no stretch on the right has the left one's colour";
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(side, 5000));
+
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    QFile csv(work.file("итоги.csv")), html(work.file("итоги.html"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(csv.readAll().mid(3)).split("\r\n");
+    EXPECT_TRUE(rows[0].endsWith(",Похожа на"));
+    EXPECT_TRUE(rows[1].startsWith("Аня,") && rows[1].endsWith(",Борис (100 %)"))
+        << rows[1].toStdString();
+    const QString page = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(page.contains("<h2>Похожие работы</h2>"));
+    EXPECT_TRUE(page.contains("<td>Аня</td><td>Борис</td><td>100</td>"));
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 }
 
