@@ -9,6 +9,7 @@
 #include "classroom/ClassroomTexts.h"
 #include "classroom/SimilarTable.h"
 #include "classroom/SimilarWorks.h"
+#include "task/PackageTask.h"
 #include "task/TaskFolder.h"
 
 #include <QDir>
@@ -37,13 +38,24 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
     QStringList folders = arguments.mid(0, 2);
     if (!similarFile.isEmpty()) // said before the check, not after it
         folders << QFileInfo(similarFile).absolutePath();
+    if (QFileInfo(arguments[0]).isFile()) // a package as a .zip
+        folders.removeFirst();
     for (const QString& folder : std::as_const(folders))
         if (!QFileInfo(folder).isDir())
             return wrong(err, text(ClassroomTexts::kNoFolder).arg(folder));
-    const QString task = QFileInfo(arguments[0]).absoluteFilePath();
+    QString task;
+    try {
+        QStringList notes;
+        task = PackageTasks::Resolve(arguments[0], PackageTasks::ToolsOf(env), &notes);
+        for (const QString& note : std::as_const(notes))
+            std::fprintf(err, "%s\n", note.toUtf8().constData());
+    } catch (const CommandError& error) {
+        return wrong(err, error.text());
+    }
     const QString work = QFileInfo(arguments[1]).absoluteFilePath();
-    if (!TaskFolders::IsTaskFolder(task))
-        return wrong(err, text(ClassroomTexts::kNotATask).arg(task));
+    if (task.isEmpty())
+        return wrong(
+            err, text(ClassroomTexts::kNotATask).arg(QFileInfo(arguments[0]).absoluteFilePath()));
     ClassJob job;
     try {
         job = MakeClassJob(task, work, JdkToolPath(env, env.JavaTool), CheckerJar(env));

@@ -13,6 +13,7 @@
 #include "judge/TestsWindow.h"
 #include "task/PupilName.h"
 #include "task/StatementPanel.h"
+#include "task/TaskChoice.h"
 #include "task/TaskReport.h"
 #include "task/TaskTexts.h"
 
@@ -72,11 +73,11 @@ void TaskCommands::openTask() {
     const QString chosen = m_context.dialogs.chooseFolder(start);
     if (chosen.isEmpty())
         return;
-    if (!TaskFolders::IsTaskFolder(chosen)) {
-        m_context.dialogs.message(text(TaskTexts::kNotATask).arg(QDir::toNativeSeparators(chosen)));
+    const QString folder = ChooseTaskFolder(m_context.dialogs, m_context.session.env, chosen,
+                                            text(TaskTexts::kNotATask));
+    if (folder.isEmpty())
         return;
-    }
-    const TaskFolder task = TaskFolders::Read(chosen);
+    const TaskFolder task = TaskFolders::Read(folder);
     const QString solution = task.solutionPath();
     if (!TaskFolders::StaysInside(task.folder, solution))
         throw CommandError(text(TaskTexts::kSolutionOutside).arg(solution));
