@@ -133,6 +133,15 @@ TEST_F(EditingToolsTest, CommentToggleIsOneUndoStepAndKeepsTheSelectedLines) {
     EXPECT_EQ(editor()->text(1), "    // void f() {\n");
     EXPECT_EQ(editor()->text(2), "    //     // g();\n");
 
+    // Lines indented with blanks and with a tab line up at the editor's tab width.
+    const QByteArray mixed = "        a();\n\tb();\n";
+    editor()->setBytes(mixed);
+    editor()->selectAll();
+    f.trigger("cmd.toggle_comment");
+    EXPECT_EQ(editor()->bytes(), "    //     a();\n\t// b();\n");
+    f.trigger("cmd.toggle_comment");
+    EXPECT_EQ(editor()->bytes(), mixed);
+
     editor()->setReadOnly(true); // a step-by-step run holds the text
     const QByteArray held = editor()->bytes();
     f.trigger("cmd.toggle_comment");
