@@ -87,10 +87,19 @@ void ErrorCheck::checkNow() {
         return;
     }
     const CheckRequest request = CheckRequestFor(m_session.editing.ActiveFile, text);
+    m_checkedFile = m_session.editing.ActiveFile;
     m_checkedText = text;
     m_edits.clear();
     m_awaiting = true;
     m_requestId = m_client->send(request);
+}
+
+void ErrorCheck::fileMayBeRenamed() {
+    if (m_shownWindow && m_session.editing.ActiveFile != m_checkedFile)
+        QTimer::singleShot(0, this, [this] {
+            if (m_session.editing.ActiveFile != m_checkedFile)
+                checkNow();
+        });
 }
 
 void ErrorCheck::onModified(int position, int type, int length) {
