@@ -6,7 +6,8 @@
 // Lays a Java text out in the usual style (4 blanks a level, braces on their statement's line,
 // blanks around binary operators and after commas and keywords) with Artistic Style, in Java
 // mode. Only blanks and line breaks may change: a result whose tokens differ from the text's
-// (a string, a char literal, a comment or a name) is never handed out.
+// (a string, a char literal, a comment or a name) is never handed out. Text blocks, whose
+// lines Artistic Style would re-indent, are kept byte for byte, their lines included.
 namespace JavaFormat {
 
 struct Result {

@@ -19,32 +19,25 @@ bool IsWordByte(char c) {
 // comments, strings and annotations becomes a blank.
 QList<QByteArray> CodeWords(const QByteArray& text) {
     QList<QByteArray> words;
-    JavaLineState state = JavaLineState::Code;
-    std::vector<JavaToken> tokens;
-    for (qsizetype lineStart = 0; lineStart <= text.size();) {
-        qsizetype lineEnd = lineStart;
-        while (lineEnd < text.size() && text[lineEnd] != '\n' && text[lineEnd] != '\r')
-            ++lineEnd;
-        tokens.clear();
-        state =
-            TokenizeJavaLine(text.constData() + lineStart, int(lineEnd - lineStart), state, tokens);
-        for (const JavaToken& token : tokens) {
-            if (token.style == JavaStyle::Comment || token.style == JavaStyle::String ||
-                token.style == JavaStyle::Invalid || token.style == JavaStyle::Annotation)
-                continue;
-            const QByteArray piece = text.mid(lineStart + token.start, token.length);
-            for (qsizetype i = 0; i < piece.size();) {
-                qsizetype end = i + 1;
-                if (IsWordByte(piece[i]))
-                    while (end < piece.size() && IsWordByte(piece[end]))
-                        ++end;
-                if (piece[i] != ' ' && piece[i] != '\t' && piece[i] != '\f')
-                    words << piece.mid(i, end - i);
-                i = end;
+    TokenizeJavaText(
+        text.constData(), int(text.size()),
+        [&](int lineStart, JavaLineState, JavaLineState, const std::vector<JavaToken>& tokens) {
+            for (const JavaToken& token : tokens) {
+                if (token.style == JavaStyle::Comment || token.style == JavaStyle::String ||
+                    token.style == JavaStyle::Invalid || token.style == JavaStyle::Annotation)
+                    continue;
+                const QByteArray piece = text.mid(lineStart + token.start, token.length);
+                for (qsizetype i = 0; i < piece.size();) {
+                    qsizetype end = i + 1;
+                    if (IsWordByte(piece[i]))
+                        while (end < piece.size() && IsWordByte(piece[end]))
+                            ++end;
+                    if (piece[i] != ' ' && piece[i] != '\t' && piece[i] != '\f')
+                        words << piece.mid(i, end - i);
+                    i = end;
+                }
             }
-        }
-        lineStart = lineEnd + 1;
-    }
+        });
     return words;
 }
 
