@@ -65,6 +65,7 @@ private:
     DiagnosticsPanel* m_panel = nullptr;
     CheckerClient* m_client;
     QTimer m_quiet;
+    QTimer m_soon;            // a check once the command at work is through
     QByteArray m_checkedText; // what the newest request carried, until its answer is shown
     QString m_checkedFile;    // the file name the newest request carried
     // The newest request's answer still applies: the text was neither replaced nor emptied
