@@ -56,53 +56,69 @@ QByteArray WithoutBlanks(const QByteArray& text) {
     return kept;
 }
 
-// Where each text block of the text lies, its delimiters included: [start, end). One left open
-// runs to the end.
-std::vector<std::pair<qsizetype, qsizetype>> TextBlocks(const QByteArray& text) {
-    std::vector<std::pair<qsizetype, qsizetype>> blocks;
+// A stretch of the text that Artistic Style must not see.
+struct Kept {
+    qsizetype start, end;
+    bool textBlock; // else a number
+};
+
+// The tokens whose inside Artistic Style would change, first to last: text blocks, which it
+// takes for an empty string and a quote (it re-indents their lines, and everything after them
+// as if inside a string), and numbers with a signed exponent, which it splits when the number
+// is not one it knows ("0x1p-3" became "0x1p - 3"). A text block left open runs to the end.
+std::vector<Kept> KeptTokens(const QByteArray& text) {
+    std::vector<Kept> kept;
     qsizetype open = -1;
     TokenizeJavaText(
         text.constData(), int(text.size()),
         [&](int lineStart, JavaLineState startState, JavaLineState endState,
             const std::vector<JavaToken>& tokens) {
-            // A line that begins inside a text block begins with the rest of it,
-            // closed by the line's first token unless the block goes on; one that
-            // ends inside a text block ends with its opening, the last token.
+            // A line that begins inside a text block begins with the rest of it, closed by the
+            // line's first token unless the block goes on; one that ends inside a text block
+            // ends with its opening, the last token.
             if (startState == JavaLineState::TextBlock &&
                 (endState != JavaLineState::TextBlock || tokens.size() > 1)) {
-                blocks.push_back({open, lineStart + tokens.front().start + tokens.front().length});
+                kept.push_back(
+                    {open, lineStart + tokens.front().start + tokens.front().length, true});
                 open = -1;
+            }
+            for (const JavaToken& token : tokens) {
+                const QByteArray number = text.mid(lineStart + token.start, token.length);
+                if (token.style == JavaStyle::Number &&
+                    (number.contains('-') || number.contains('+')))
+                    kept.push_back(
+                        {lineStart + token.start, lineStart + token.start + token.length, false});
             }
             if (endState == JavaLineState::TextBlock && open < 0)
                 open = lineStart + tokens.back().start;
         });
     if (open >= 0)
-        blocks.push_back({open, text.size()});
-    return blocks;
+        kept.push_back({open, text.size(), true});
+    return kept;
 }
 
-// Artistic Style knows no text blocks: it takes the opening """ for an empty string and a
-// quote, re-indents the block's lines and then everything after them as if inside a string.
-// Each text block goes to it as a one-line string of a name found nowhere in the text, and
-// comes back byte for byte in that string's place.
+// Each kept token goes to Artistic Style as a name found nowhere in the text, a text block as a
+// one-line string of that name, and comes back byte for byte in that name's place.
 struct Shielded {
     QByteArray text;
-    QList<QByteArray> names; // each stands, quoted, for one text block
-    QList<QByteArray> blocks;
+    QList<QByteArray> names;
+    QList<QByteArray> tokens;
 };
 
 Shielded Shield(const QByteArray& text) {
     Shielded shielded;
-    QByteArray stem = "ombrelTextBlock";
+    QByteArray stem = "ombrelKept";
     while (text.contains(stem))
         stem += '_';
     qsizetype at = 0;
-    for (const auto& [start, end] : TextBlocks(text)) {
-        const QByteArray name = '"' + stem + QByteArray::number(shielded.names.size()) + '"';
-        shielded.text += text.mid(at, start - at) + name;
-        shielded.names << name;
-        shielded.blocks << text.mid(start, end - start);
-        at = end;
+    for (const Kept& kept : KeptTokens(text)) {
+        // The closing '_' keeps the name of the first from being the start of the tenth's.
+        const QByteArray name = stem + QByteArray::number(shielded.names.size()) + '_';
+        const QByteArray standIn = kept.textBlock ? '"' + name + '"' : name;
+        shielded.text += text.mid(at, kept.start - at) + standIn;
+        shielded.names << standIn;
+        shielded.tokens << text.mid(kept.start, kept.end - kept.start);
+        at = kept.end;
     }
     shielded.text += text.mid(at);
     return shielded;
@@ -114,7 +130,7 @@ bool Unshield(const Shielded& shielded, QByteArray& laidOut) {
         const qsizetype at = laidOut.indexOf(shielded.names[i]);
         if (at < 0 || laidOut.indexOf(shielded.names[i], at + 1) >= 0)
             return false;
-        laidOut.replace(at, shielded.names[i].size(), shielded.blocks[i]);
+        laidOut.replace(at, shielded.names[i].size(), shielded.tokens[i]);
     }
     return true;
 }
@@ -128,7 +144,8 @@ QList<QByteArray> Tokens(const QByteArray& text) {
         [&](int lineStart, JavaLineState, JavaLineState, const std::vector<JavaToken>& line) {
             for (const JavaToken& token : line) {
                 const QByteArray piece = text.mid(lineStart + token.start, token.length);
-                if (token.style == JavaStyle::String || token.style == JavaStyle::Invalid) {
+                if (token.style == JavaStyle::String || token.style == JavaStyle::Invalid ||
+                    token.style == JavaStyle::Number) {
                     tokens << piece;
                 } else if (token.style == JavaStyle::Comment) {
                     if (const QByteArray words = WithoutBlanks(piece); !words.isEmpty())

@@ -64,16 +64,18 @@ TEST(FormatTest, TokensTellWhatFormattingMustNotChange) {
         {"s = \"a  b\";", "s = \"a b\";", false}, // blanks inside a string count
         {"int ab;", "int a b;", false},
         {"c = ' ';", "c = '  ';", false},
-        {"a.b()", "a . b()", false}, // names stay whole, with their dots
+        {"a.b()", "a . b()", false},             // names stay whole, with their dots
+        {"p = 0x1p-3;", "p = 0x1p - 3;", false}, // so do numbers, exponents and all
     };
     for (const auto& row : table)
         EXPECT_EQ(JavaFormat::Tokens(row.a) == JavaFormat::Tokens(row.b), row.same)
             << row.a << " / " << row.b;
 }
 
-// Artistic Style knows no text blocks and would move their lines, and every line after them:
-// each text block stays byte for byte while the code around it is laid out.
-TEST(FormatTest, TextBlocksAreKeptByteForByte) {
+// Artistic Style knows no text blocks and would move their lines, and every line after them,
+// and it splits a number with a signed exponent it does not know: each such token stays byte
+// for byte while the code around it is laid out.
+TEST(FormatTest, TokensItWouldChangeInsideAreKeptByteForByte) {
     const struct {
         const char* name;
         const char* messy;
@@ -93,9 +95,16 @@ TEST(FormatTest, TextBlocksAreKeptByteForByte) {
          "class A {\r\n    String s = \"\"\"\r\n  a\r\n  \"\"\";\r\n}\r\n"},
         {"left open: the rest is the block's", "class A {\nint x=1;\nString s=\"\"\"\n  a\n}\n",
          "class A {\n    int x = 1;\n    String s = \"\"\"\n  a\n}\n"},
+        {"numbers with an exponent",
+         "class A {\ndouble p=0x1p-3,q=1e-5,r=2.5E+3f;\nint i=p-1;\n}\n",
+         "class A {\n    double p = 0x1p-3, q = 1e-5, r = 2.5E+3f;\n    int i = p - 1;\n}\n"},
+        {"ten and more",
+         "class A {\ndouble[] a={1e-1,1e-2,1e-3,1e-4,1e-5,1e-6,1e-7,1e-8,1e-9,1e-10,1e-11};\n}\n",
+         "class A {\n    double[] a = {1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, "
+         "1e-10, 1e-11};\n}\n"},
         {"the stand-in's name is in the text already",
-         "class A {\n// \"ombrelTextBlock0\"\nString s=\"\"\"\n a\"\"\";\n}\n",
-         "class A {\n    // \"ombrelTextBlock0\"\n    String s = \"\"\"\n a\"\"\";\n}\n"},
+         "class A {\n// \"ombrelKept0_\"\nString s=\"\"\"\n a\"\"\";\n}\n",
+         "class A {\n    // \"ombrelKept0_\"\n    String s = \"\"\"\n a\"\"\";\n}\n"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
