@@ -172,6 +172,7 @@ void ClassCheck::compile(Worker& worker, int pupil) {
     emit pupilStarted(pupil);
     p.source = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("pupil")));
     p.classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
+    Sandbox::OpenToNobody(p.classes->path());
     const QString copy = p.source->filePath(m_job.solutionName);
     QFile target(copy);
     // A pupil's work comes from outside: only a regular file is read, never a pipe that would

@@ -145,6 +145,7 @@ void TestRunner::start(const JudgeJob& job) {
     m_current = -1;
     m_compilingChecker = false;
     m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
+    Sandbox::OpenToNobody(m_classes->path());
     emit compileStarted();
     m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
     prepareTest(0); // while the program compiles
