@@ -16,16 +16,27 @@
 namespace ClassCheckLine {
 
 namespace {
-int wrong(std::FILE* err, const QString& message) {
+void say(std::FILE* err, const QString& message) {
     std::fprintf(err, "%s\n", message.toUtf8().constData());
+    std::fflush(err);
+}
+int wrong(std::FILE* err, const QString& message) {
+    say(err, message);
     return 2;
+}
+// The teacher's side failed (the task, the machine): no verdict claims anything.
+int failed(std::FILE* err, const QString& message) {
+    say(err, message);
+    return 3;
 }
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 } // namespace
 
-int Run(const QStringList& arguments, const Environment& env, std::FILE* out, std::FILE* err) {
+int Run(const QStringList& given, const Environment& env, std::FILE* out, std::FILE* err) {
+    QStringList arguments = given;
+    const bool trustChecker = arguments.removeAll(QLatin1String(kTrustChecker)) > 0;
     if (arguments.size() != 2)
         return wrong(err, text(ClassroomTexts::kUsage));
     for (const QString& folder : arguments)
@@ -36,24 +47,35 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
     if (!TaskFolders::IsTaskFolder(task))
         return wrong(err, text(ClassroomTexts::kNotATask).arg(task));
     ClassJob job;
+    QStringList findings;
     try {
-        job = MakeClassJob(task, work, JdkToolPath(env, env.JavaTool), CheckerJar(env));
+        job = MakeClassJob(task, work, JdkToolPath(env, env.JavaTool), CheckerJar(env), &findings);
     } catch (const CommandError& error) {
         return wrong(err, error.text());
     }
+    // What the window tells of задача.ini, the teacher reads here.
+    for (const QString& finding : std::as_const(findings))
+        say(err, finding);
     if (job.tests.isEmpty())
         return wrong(err, text(ClassroomTexts::kNoTests).arg(task));
     if (job.pupils.isEmpty())
         return wrong(err, text(ClassroomTexts::kNoWork).arg(work));
+    if (CheckerUncaged(job) && !trustChecker)
+        return failed(err, text(ClassroomTexts::kCheckerUncagedRefused)
+                               .arg(QFileInfo(job.checkerSource).fileName()));
     ClassCheck check;
     QEventLoop loop;
     QObject::connect(&check, &ClassCheck::finished, &loop, &QEventLoop::quit);
     check.start(job);
     if (check.isRunning())
         loop.exec();
+    if (!check.failure().isEmpty())
+        return failed(err, check.failure());
     const QByteArray csv = ClassTable::Csv(job, check.results());
     std::fwrite(csv.constData(), 1, size_t(csv.size()), out);
     std::fflush(out);
+    if (check.checkerAlwaysFailed())
+        return failed(err, text(ClassroomTexts::kCheckerAlwaysFailed));
     return 0;
 }
 

@@ -59,8 +59,10 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
     r.sandboxed = outcome.sandboxed;
     QElapsedTimer clock;
     clock.start();
-    r.received = AnswerCheck::NormaliseLineEnds(outcome.wroteOutputFile ? outcome.outputFile
-                                                                        : outcome.standardOutput);
+    const bool fromFile =
+        job.input == InputWay::File || (job.input == InputWay::Either && outcome.wroteOutputFile);
+    r.received =
+        AnswerCheck::NormaliseLineEnds(fromFile ? outcome.outputFile : outcome.standardOutput);
     if (!outcome.started) {
         r.verdict = Verdict::CannotStart;
         r.detail = text(JudgeTexts::kCannotStartDetail).arg(job.java);
@@ -96,10 +98,14 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
     } else {
         const ComparisonRule rule = EffectiveComparison(job);
         r.difference = AnswerComparison::Compare(expected, r.received, rule);
-        r.verdict = r.difference.same ? Verdict::Ok : Verdict::WrongAnswer;
+        r.verdict = r.difference.same         ? Verdict::Ok
+                    : r.difference.layoutOnly ? Verdict::PresentationError
+                                              : Verdict::WrongAnswer;
         r.detail = r.difference.text;
         if (!r.difference.same)
             r.explanation = AnswerComparison::Explanation(rule);
+        if (r.difference.layoutOnly)
+            r.explanation += QLatin1Char(' ') + text(JudgeTexts::kExplainLayout);
     }
     r.judgeUs = outcome.cleanUpUs + clock.nsecsElapsed() / 1000;
     return r;
@@ -144,9 +150,19 @@ void TestRunner::start(const JudgeJob& job) {
     m_running = true;
     m_current = -1;
     m_compilingChecker = false;
+    m_checkerToldUnconfined = false;
+    emit compileStarted();
+    // A temporary folder that cannot be used would fail the compilation: not the pupil's fault.
+    if (const QString unusable = TempFolders::Unusable(); !unusable.isEmpty()) {
+        TestResult result;
+        result.verdict = Verdict::CannotStart;
+        result.detail = unusable;
+        QMetaObject::invokeMethod(
+            this, [this, result] { failAll(result); }, Qt::QueuedConnection);
+        return;
+    }
     m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
     Sandbox::OpenToNobody(m_classes->path());
-    emit compileStarted();
     m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
     prepareTest(0); // while the program compiles
 }
@@ -161,6 +177,9 @@ void TestRunner::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const
         m_compilingChecker = true;
         m_checkerClasses =
             std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("checker")));
+        m_jury = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("jury")));
+        Sandbox::OpenToNobody(m_checkerClasses->path());
+        JuryRun::PrepareFolder(m_jury->path());
         m_compiler.compile(m_job.java, m_job.checkerJar, m_job.checkerSource,
                            m_checkerClasses->path());
         return;
@@ -213,6 +232,7 @@ void TestRunner::runTest(int index) {
     emit testStarted(index);
     ProgramRun& run = runOf(index);
     run.setSandbox({m_job.sandbox, {m_classes->path(), Sandbox::JdkHomeOf(m_job.java)}});
+    run.setInputInFolder(m_job.input != InputWay::Standard);
     run.start(m_job.java, RunArguments(m_job, m_classes->path()), m_job.tests[index].inputPath,
               m_job.limits);
     prepareTest(index + 1);
@@ -223,6 +243,7 @@ void TestRunner::prepareTest(int index) {
         return;
     ProgramRun& run = runOf(index);
     run.setSandbox({m_job.sandbox, {m_classes->path(), Sandbox::JdkHomeOf(m_job.java)}});
+    run.setInputInFolder(m_job.input != InputWay::Standard);
     run.prepare(m_job.java, RunArguments(m_job, m_classes->path()), m_job.tests[index].inputPath,
                 m_job.limits);
 }
@@ -263,7 +284,7 @@ void TestRunner::judged(const TestResult& result) {
         m_judged = result;
         if (!TaskChecker::Start(m_checkerRun, m_job.java, m_checkerClasses->path(),
                                 m_job.checkerSource, m_job.tests[m_current], result.received,
-                                m_checkerClasses->path()))
+                                m_jury->isValid() ? m_jury->path() : QString()))
             onCheckerDone(RunOutcome());
         return;
     }
@@ -275,6 +296,10 @@ void TestRunner::judged(const TestResult& result) {
 void TestRunner::onCheckerDone(const RunOutcome& outcome) {
     TestResult result = m_judged;
     TaskChecker::Judge(outcome, result);
+    if (outcome.started && !outcome.sandboxed && !m_checkerToldUnconfined) {
+        m_checkerToldUnconfined = true;
+        emit checkerUnconfined();
+    }
     emit testFinished(m_current, result);
     if (m_running)
         runTest(m_current + 1);
@@ -312,5 +337,6 @@ void TestRunner::end() {
         run.stop(); // a test made ready that will not run (the compile failed)
     m_classes.reset();
     m_checkerClasses.reset();
+    m_jury.reset();
     emit finished();
 }

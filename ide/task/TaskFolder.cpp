@@ -157,6 +157,12 @@ TaskSettings ParseSettings(const QByteArray& bytes, const QString& fileName,
                 settings.groups << *group;
             else
                 complain(number, text(TaskTexts::kIniBadGroup).arg(value));
+        } else if (key == text(TaskTexts::kKeyInput)) {
+            const QString word = value.toLower();
+            if (word == text(TaskTexts::kInputFile) || word == text(TaskTexts::kInputStandard))
+                settings.inputFile = word == text(TaskTexts::kInputFile);
+            else
+                complain(number, text(TaskTexts::kIniBadInput).arg(value));
         } else if (key == text(TaskTexts::kKeyTestsHash)) {
             static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
             if (hex.match(value.toLower()).hasMatch())
@@ -251,6 +257,9 @@ QByteArray SettingsText(const TaskSettings& settings) {
             ? text(TaskTexts::kToleranceLine).arg(QString::number(rule.tolerance, 'g', 6))
             : QString();
     QString rest;
+    if (settings.inputFile)
+        rest += text(TaskTexts::kKeyInput) + QStringLiteral(" = ") + text(TaskTexts::kInputFile) +
+                QLatin1Char('\n');
     if (!settings.checker.isEmpty())
         rest += text(TaskTexts::kKeyChecker) + QStringLiteral(" = ") + settings.checker +
                 QLatin1Char('\n');
