@@ -43,7 +43,8 @@ void OpenToNobody(const QString& folder);
 void GiveToRun(const QString& workFolder, Level level);
 
 // The only variables a confined program sees: PATH (the system's), LANG and LC_ALL (UTF-8),
-// HOME (its working folder) and TMPDIR (the folder inside it that is its /tmp).
+// HOME (its working folder) and TMPDIR (the folder inside it that is its /tmp); bwrap adds
+// PWD, its working folder again.
 QStringList CleanEnvironment(const QString& workFolder);
 // The folder inside a run's working folder that it gets as its /tmp.
 QString TmpOf(const QString& workFolder);

@@ -17,7 +17,7 @@ QString text(const char* utf8) {
 
 ProgramRun::Limits Limits() {
     ProgramRun::Limits limits;
-    limits.timeMs = 10000;
+    limits.timeMs = 5000;
     limits.memoryMb = 256;
     limits.outputBytes = 1024 * 1024;
     return limits;

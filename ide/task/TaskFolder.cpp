@@ -15,6 +15,9 @@
 
 namespace {
 
+// A settings file is a few lines; no more than this is read of one.
+constexpr qint64 kMostSettingsBytes = 64 * 1024;
+
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
@@ -208,13 +211,19 @@ TaskFolder Read(const QString& folder) {
         try {
             // A settings file is a few lines; a huge one is not read whole.
             if (StaysInside(task.folder, ini))
-                bytes = TextFiles::readStart(ini, 64 * 1024);
+                bytes = TextFiles::readStart(ini, kMostSettingsBytes);
             else
                 throw CommandError(QString());
         } catch (const CommandError&) {
             throw CommandError(text(TaskTexts::kCannotReadIni).arg(ini));
         }
+        // What lies past the limit is not read; the line it cut is not taken either.
+        const bool cut = QFileInfo(ini).size() > kMostSettingsBytes;
+        if (cut)
+            bytes.truncate(bytes.lastIndexOf('\n') + 1);
         task.settings = ParseSettings(bytes, ini, &task.messages);
+        if (cut)
+            task.messages << text(TaskTexts::kIniCut).arg(ini).arg(kMostSettingsBytes / 1024);
     }
     const QString checker = task.checkerPath();
     if (!checker.isEmpty() &&

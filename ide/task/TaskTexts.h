@@ -53,6 +53,8 @@ inline constexpr char kIniLeavesFolder[] =
     "Взято «%2».";
 inline constexpr char kIniNotJava[] =
     "решение «%1» — имя файла должно кончаться на «.java». Взято «%2».";
+inline constexpr char kIniCut[] =
+    "Файл «%1» длиннее %2 КБ: прочитано только начало, остальные строки пропущены.";
 inline constexpr char kCannotReadIni[] = "Не удалось прочитать файл «%1».";
 inline constexpr char kSolutionOutside[] =
     "Файл решения «%1» ведёт за пределы папки задачи, поэтому его нельзя открыть.";
