@@ -44,7 +44,8 @@ inline constexpr char kMemoryTip[] = "Превышен предел памяти
 inline constexpr char kCompileTip[] = "Ошибка компиляции: программа не собралась";
 inline constexpr char kOutputTip[] = "Превышен предел вывода";
 inline constexpr char kPresentationTip[] =
-    "Неверный формат ответа: проверщик задачи не смог прочитать ответ в таком виде";
+    "Неверный формат ответа: ответ записан не в том виде, который просит задача (пробелы, "
+    "строки или форма, которую не принял её проверщик)";
 inline constexpr char kCheckerTip[] =
     "Ошибка проверщика: проверщик задачи сломался на этом тесте — ошибка в задаче, не ученика";
 inline constexpr char kNotRunTip[] = "Не проверено";

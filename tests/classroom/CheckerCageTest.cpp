@@ -206,6 +206,29 @@ TEST(CheckerCageTest, AClassWhoseEveryCheckerCallFailedEndsWithStatus3) {
     EXPECT_TRUE(editor.readAllStandardError().contains("сломался на каждом тесте"));
 }
 
+// Where no sandbox works the class check refuses to run a task's checker until the teacher
+// says it is trusted; then it runs, and the table says a program ran outside the sandbox.
+TEST(CheckerCageTest, WithoutASandboxTheCheckerRunsOnlyWhenTrusted) {
+    const Task task(kChecker, {"ok"});
+    TempIdeFolder bin; // a PATH with java and nothing else: no bwrap
+    ASSERT_TRUE(QFile::link(JdkToolPath(Environment(), "java"), bin.file("java")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", bin.path());
+    QProcess refused;
+    runLine(refused, {task.task(), task.work()}, environment);
+    EXPECT_EQ(refused.exitCode(), 3);
+    EXPECT_EQ(QString::fromUtf8(refused.readAllStandardError()),
+              "Проверка не начата: без песочницы проверщик задачи «Check.java» запускается только "
+              "с --trust-checker.\n");
+    EXPECT_TRUE(refused.readAllStandardOutput().isEmpty());
+    QProcess trusted;
+    runLine(trusted, {task.task(), task.work(), QStringLiteral("--trust-checker")}, environment);
+    EXPECT_EQ(trusted.exitCode(), 0) << trusted.readAllStandardError().constData();
+    const QByteArray csv = trusted.readAllStandardOutput();
+    EXPECT_TRUE(csv.contains("\r\nученик,OK,1,")) << csv.constData();
+    EXPECT_TRUE(csv.endsWith("без песочницы\r\n")) << csv.constData();
+}
+
 // A checker from outside goes for the teacher's home, a file outside its folder and a process
 // that leaves its session: it reads, writes and leaves nothing, and still judges.
 TEST(CheckerCageTest, AHostileCheckerReachesNothingAndLeavesNothing) {
