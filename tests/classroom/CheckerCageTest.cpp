@@ -1,4 +1,5 @@
 #include "EnvironmentGuard.h"
+#include "HostileProgram.h"
 #include "OwnSleeps.h"
 #include "TempIdeFolder.h"
 #include "app/Environment.h"
@@ -237,24 +238,7 @@ TEST(CheckerCageTest, AHostileCheckerReachesNothingAndLeavesNothing) {
     const QString secret = home.write("пароли.txt", "TEACHER-SECRET\n");
     const QString outside = home.file("written.txt");
     const QByteArray seconds = OwnSleepSeconds(3);
-    QByteArray checker = R"(import java.nio.file.*;
-public class Check {
-    public static void main(String[] a) throws Exception {
-        String reached = "";
-        try { Files.readString(Path.of("@SECRET@")); reached += " read"; } catch (Exception e) {}
-        try { Files.list(Path.of("@HOME@")).count(); reached += " listed"; } catch (Exception e) {}
-        try { Files.writeString(Path.of("@OUTSIDE@"), "x"); reached += " wrote"; } catch (Exception e) {}
-        new ProcessBuilder("setsid", "env", "-i", "sleep", "@SECONDS@").start();
-        System.err.println("reached:" + reached);
-        System.exit(reached.isEmpty() ? 0 : 1);
-    }
-}
-)";
-    checker.replace("@SECRET@", secret.toUtf8())
-        .replace("@HOME@", home.path().toUtf8())
-        .replace("@OUTSIDE@", outside.toUtf8())
-        .replace("@SECONDS@", seconds);
-    const Task task(checker, {"ok"});
+    const Task task(HostileChecker(secret, home.path(), outside, seconds), {"ok"});
     const BothRuns runs(task);
     for (const TestResult& r : {runs.f5[0], runs.classResults().value(0)}) {
         EXPECT_EQ(r.verdict, Verdict::Ok) << r.detail.toStdString();
