@@ -49,11 +49,16 @@ bool Start(ProgramRun& run, const QString& java, const QString& classFolder,
     JuryRun::Files files;
     if (!JuryRun::Lay(juryFolder, test, received, &files))
         return false;
+    StartLaid(run, java, classFolder, sourceFile, files);
+    return true;
+}
+
+void StartLaid(ProgramRun& run, const QString& java, const QString& classFolder,
+               const QString& sourceFile, const JuryRun::Files& files) {
     JuryRun::Start(
         run, java,
         Arguments(classFolder, MainClass(sourceFile), files.input, files.output, files.answer),
         {classFolder}, files, Limits());
-    return true;
 }
 
 void Judge(const RunOutcome& checker, TestResult& result) {

@@ -33,6 +33,10 @@ QString MainClass(const QString& sourceFile);
 bool Start(ProgramRun& run, const QString& java, const QString& classFolder,
            const QString& sourceFile, const TestCase& test, const QByteArray& received,
            const QString& juryFolder);
+// The same with the files laid out already (JuryRun::Lay, which may take a while for a large
+// input and can be done beside the window's thread).
+void StartLaid(ProgramRun& run, const QString& java, const QString& classFolder,
+               const QString& sourceFile, const JuryRun::Files& files);
 
 // Sets the verdict and the detail of result from how the checker's run ended.
 void Judge(const RunOutcome& checker, TestResult& result);

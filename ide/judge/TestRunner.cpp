@@ -7,6 +7,7 @@
 #include "check/Diagnostic.h"
 #include "judge/CrashExplanation.h"
 #include "judge/JudgeTexts.h"
+#include "judge/JuryRun.h"
 #include "judge/TaskChecker.h"
 
 #include <QDir>
@@ -250,14 +251,17 @@ void TestRunner::prepareTest(int index) {
 
 void TestRunner::onRunDone(const RunOutcome& outcome) {
     // The answer may be as large as the input: it is read and compared beside the window's
-    // thread, and the verdict comes back here.
+    // thread, and the verdict comes back here. For the task's checker the test's files are
+    // laid out there instead.
     auto verdict = std::make_shared<TestResult>();
+    auto jury = std::make_shared<std::optional<JuryRun::Files>>();
     const int index = m_current;
     const JudgeJob job = m_job;
     const TestCase test = m_job.tests[index];
-    QThread* judge = QThread::create([verdict, outcome, job, test] {
+    const QString juryFolder = m_jury && m_jury->isValid() ? m_jury->path() : QString();
+    QThread* judge = QThread::create([verdict, jury, outcome, job, test, juryFolder] {
         QByteArray expected;
-        if (!test.answerPath.isEmpty()) {
+        if (!test.answerPath.isEmpty() && job.checkerSource.isEmpty()) {
             try {
                 expected = TextFiles::readBytes(test.answerPath);
             } catch (const CommandError&) {
@@ -265,14 +269,18 @@ void TestRunner::onRunDone(const RunOutcome& outcome) {
             }
         }
         *verdict = JudgeRun(outcome, job, test, expected);
+        if (JuryRun::Files files; verdict->verdict == Verdict::Running &&
+                                  JuryRun::Lay(juryFolder, test, verdict->received, &files))
+            *jury = files;
     });
     judge->setParent(this);
     m_judging = judge;
-    connect(judge, &QThread::finished, this, [this, judge, verdict, index] {
+    connect(judge, &QThread::finished, this, [this, judge, verdict, jury, index] {
         judge->deleteLater();
         if (m_judging != judge || !m_running || m_current != index)
             return; // stopped meanwhile
         m_judging = nullptr;
+        m_laid = *jury;
         judged(*verdict);
     });
     judge->start();
@@ -280,11 +288,12 @@ void TestRunner::onRunDone(const RunOutcome& outcome) {
 
 void TestRunner::judged(const TestResult& result) {
     if (result.verdict == Verdict::Running) {
-        // The task's checker decides; the pupil's answer waits for it beside its class files.
+        // The task's checker decides on the files laid out for it.
         m_judged = result;
-        if (!TaskChecker::Start(m_checkerRun, m_job.java, m_checkerClasses->path(),
-                                m_job.checkerSource, m_job.tests[m_current], result.received,
-                                m_jury->isValid() ? m_jury->path() : QString()))
+        if (m_laid)
+            TaskChecker::StartLaid(m_checkerRun, m_job.java, m_checkerClasses->path(),
+                                   m_job.checkerSource, *m_laid);
+        else
             onCheckerDone(RunOutcome());
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "judge/AnswerComparison.h"
+#include "judge/JuryRun.h"
 #include "judge/ProgramRun.h"
 #include "judge/SolutionCompiler.h"
 #include "judge/TestDiscovery.h"
@@ -8,6 +9,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class QTemporaryDir;
 class QThread;
@@ -109,6 +111,7 @@ private:
     bool m_checkerToldUnconfined = false;
     ProgramRun m_checkerRun;
     TestResult m_judged;
+    std::optional<JuryRun::Files> m_laid; // the files the checker reads, when they could be laid
     bool m_compilingChecker = false;
     JudgeJob m_job;
     int m_current = -1;
