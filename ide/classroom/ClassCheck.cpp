@@ -268,7 +268,8 @@ void ClassCheck::onRunDone(Worker& worker, const RunOutcome& outcome) {
     const TestCase& testCase = m_job.tests[test];
     QByteArray expected;
     try {
-        if (!testCase.answerPath.isEmpty())
+        // With the task's checker the answer is the checker's to read.
+        if (!testCase.answerPath.isEmpty() && m_job.checkerSource.isEmpty())
             expected = TextFiles::readBytes(testCase.answerPath);
     } catch (const CommandError&) {
         // a missing or unreadable answer compares as an empty one, as in the tests window
