@@ -33,10 +33,14 @@ QStringList systemArguments() {
     }
     return args;
 }
+
+// Where the user nobody may not make namespaces, root keeps the weaker form: nobody only inside
+// a user namespace mapped to root, without capabilities. Set by Works().
+bool mappedNobody = false;
 } // namespace
 
 bool RunsAsNobody() {
-    return ::geteuid() == 0;
+    return ::geteuid() == 0 && !mappedNobody;
 }
 
 bool DropToNobody(Level level) {
@@ -110,6 +114,9 @@ QStringList Arguments(const Setup& setup, const QString& workFolder, const QStri
         // Nothing of the editor's environment (a display, a session bus, a secret in a
         // variable) reaches it.
         args << s("--unshare-all") << s("--new-session") << s("--clearenv");
+        if (::geteuid() == 0 && mappedNobody)
+            args << s("--unshare-user") << s("--uid") << QString::number(kNobody) << s("--gid")
+                 << QString::number(kNobody);
         for (const QString& variable : CleanEnvironment(workFolder))
             args << s("--setenv") << variable.section(QLatin1Char('='), 0, 0)
                  << variable.section(QLatin1Char('='), 1);
@@ -137,28 +144,38 @@ QStringList Arguments(const Setup& setup, const QString& workFolder, const QStri
 bool Works() {
     static const bool works = [] {
         const QString bwrap = Program();
-        QTemporaryDir folder;
-        if (bwrap.isEmpty() || !folder.isValid())
+        if (bwrap.isEmpty())
             return false;
-        // As a run's: a working folder inside a folder of its own.
-        const QString work = folder.filePath(s("work"));
-        QDir().mkdir(work);
-        GiveToRun(work, Level::Confine);
-        QProcess probe;
-        probe.setProcessChannelMode(QProcess::MergedChannels);
-        probe.setChildProcessModifier([] {
-            if (!DropToNobody(Level::Confine))
-                ::_exit(127);
-        });
-        probe.start(bwrap, Arguments({Level::Confine, {}}, work, s("/bin/sh"),
-                                     {s("-c"), s("echo ok > probe")}));
-        if (!probe.waitForFinished(5000)) {
-            probe.kill();
-            probe.waitForFinished(1000);
+        // Tried as the runs go: a working folder inside a folder of its own, as nobody under
+        // root; under root, where nobody may not make namespaces, mapped inside only.
+        const auto probe = [&bwrap] {
+            QTemporaryDir folder;
+            const QString work = folder.filePath(s("work"));
+            if (!folder.isValid() || !QDir().mkdir(work))
+                return false;
+            GiveToRun(work, Level::Confine);
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.setChildProcessModifier([] {
+                if (!DropToNobody(Level::Confine))
+                    ::_exit(127);
+            });
+            process.start(bwrap, Arguments({Level::Confine, {}}, work, s("/bin/sh"),
+                                           {s("-c"), s("echo ok > probe")}));
+            if (!process.waitForFinished(5000)) {
+                process.kill();
+                process.waitForFinished(1000);
+                return false;
+            }
+            return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+                   QFileInfo::exists(work + s("/probe"));
+        };
+        if (probe())
+            return true;
+        if (::geteuid() != 0)
             return false;
-        }
-        return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0 &&
-               QFileInfo::exists(work + s("/probe"));
+        mappedNobody = true;
+        return probe();
     }();
     return works;
 }

@@ -14,7 +14,9 @@
 //   there, only its own working folder writable (with /tmp a folder inside it) and the given
 //   folders and files readable; an environment of its own (CleanEnvironment), nothing of the
 //   editor's. Run by root, it runs as the unprivileged user nobody, outside the namespace as
-//   well as in it: a user namespace's uid mapped to root would still own root's files.
+//   well as in it: a user namespace's uid mapped to root would still own root's files. Only
+//   where nobody may not make namespaces does root fall back to that mapping (nobody inside,
+//   no capabilities).
 // Both levels drop every capability.
 namespace Sandbox {
 
@@ -30,7 +32,8 @@ struct Setup {
 // The user a confined run takes when the editor runs as root.
 inline constexpr unsigned kNobody = 65534;
 
-// True when a confined run changes to the user nobody before bwrap starts: the editor is root.
+// True when a confined run changes to the user nobody before bwrap starts: the editor is root
+// (and nobody may make namespaces here, see Works).
 bool RunsAsNobody();
 // In the child, before exec, for a run at level: becomes the user nobody where RunsAsNobody
 // (system calls only). False when that failed: the child must not go on.
