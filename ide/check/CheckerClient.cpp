@@ -81,7 +81,21 @@ int CheckerClient::send(const CheckRequest& request, int slot) {
     m_waiting[slot] = {id, request};
     if (!m_inFlight)
         writeNextWaiting();
+    else if (slot == m_inFlightSlot)
+        limitOutdated(TimeLimitMs(request, !m_answered, m_limitBaseMs));
     return id;
+}
+
+void CheckerClient::limitOutdated(int newerLimitMs) {
+    // Left alone, the old request would finish and keep the checker warm; but a stuck one (a
+    // long text javac cannot get through) held the error list dead for its own long limit
+    // while the pupil's short new text waited. A checker replaced costs its start; past the new
+    // text's own limit the old one is not worth more.
+    const qint64 left = newerLimitMs - m_inFlightClock.elapsed();
+    if (left <= 0)
+        restartForWaiting();
+    else if (left < m_limit.remainingTime())
+        m_limit.start(int(left));
 }
 
 void CheckerClient::writeNextWaiting() {
@@ -126,7 +140,7 @@ void CheckerClient::onTooSlow() {
     const int id = m_inFlight;
     if (!id)
         return;
-    const int limitMs = m_limit.interval();
+    const int limitMs = m_inFlightLimitMs;
     // Said only when nothing newer of its sender's waits: that one is checked instead.
     const bool outdated = m_waiting.count(m_inFlightSlot) > 0;
     restartForWaiting();
@@ -153,7 +167,9 @@ void CheckerClient::write(int id, int slot, const CheckRequest& request) {
     // Kept only for the one resend there is: to a checker without the archive, should the one
     // that mapped it die before its first answer. Otherwise the text is the sender's alone.
     m_inFlightRequest = m_sharing && !m_answered ? request : CheckRequest();
-    m_limit.start(TimeLimitMs(request, !m_answered, m_limitBaseMs));
+    m_inFlightLimitMs = TimeLimitMs(request, !m_answered, m_limitBaseMs);
+    m_inFlightClock.start();
+    m_limit.start(m_inFlightLimitMs);
     m_process.write(EncodeCheckRequest(id, request));
 }
 

@@ -3,6 +3,7 @@
 #include "check/CheckProtocol.h"
 #include "check/CheckerShare.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QProcess>
 #include <QTimer>
@@ -22,7 +23,9 @@
 // request then going to a checker started without it.
 // A request has a time limit (TimeLimitMs): a checker past it is killed with what it holds
 // and its answer is never given; unavailable says so for that request, and what waits goes
-// to a fresh checker.
+// to a fresh checker. Once a newer request of the same slot waits, the one in the checker is
+// of no use, and it may go on no longer than the newer one's own limit: past that it is killed
+// at once, and the newer one goes to a fresh checker.
 class CheckerClient : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +74,8 @@ private:
     void onError(QProcess::ProcessError error);
     void fail(const QString& reason);
     void onTooSlow();
+    // A newer request of the in-flight one's slot waits, with newerLimitMs of its own.
+    void limitOutdated(int newerLimitMs);
     // Kills the checker with the request in it; what waits goes to a fresh one.
     void restartForWaiting();
     void updateShareArchive();
@@ -79,6 +84,8 @@ private:
     QTimer m_idle;
     QTimer m_limit;
     int m_limitBaseMs;
+    int m_inFlightLimitMs = 0;
+    QElapsedTimer m_inFlightClock; // since the request in the checker was written
     CheckAnswerReader m_reader;
     QString m_program;
     QStringList m_arguments;

@@ -21,6 +21,9 @@ ErrorCheck::ErrorCheck(Session& session, JavaEditor& editor,
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(kQuietMs);
     connect(&m_quiet, &QTimer::timeout, this, &ErrorCheck::checkNow);
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(0);
+    connect(&m_soon, &QTimer::timeout, this, &ErrorCheck::checkNow);
     connect(&m_editor, &QsciScintilla::textChanged, this, [this] {
         if (m_shownWindow)
             m_quiet.start();
@@ -34,7 +37,7 @@ ErrorCheck::ErrorCheck(Session& session, JavaEditor& editor,
         m_awaiting = false;
         // Once the command that loaded the text is through: it may name the file afterwards.
         if (m_shownWindow)
-            QTimer::singleShot(0, this, &ErrorCheck::checkNow);
+            m_soon.start();
     });
     connect(m_client, &CheckerClient::answered, this, &ErrorCheck::onAnswer);
     connect(m_client, &CheckerClient::unavailable, this, &ErrorCheck::onUnavailable);
@@ -75,6 +78,7 @@ QString ErrorCheck::readyChecker() {
 
 void ErrorCheck::checkNow() {
     m_quiet.stop();
+    m_soon.stop();
     const QByteArray text = m_editor.bytes();
     if (text.trimmed().isEmpty()) {
         // Nothing to check: no JVM is started for an empty editor.
@@ -87,10 +91,17 @@ void ErrorCheck::checkNow() {
         return;
     }
     const CheckRequest request = CheckRequestFor(m_session.editing.ActiveFile, text);
+    m_checkedFile = m_session.editing.ActiveFile;
     m_checkedText = text;
     m_edits.clear();
     m_awaiting = true;
     m_requestId = m_client->send(request);
+}
+
+void ErrorCheck::fileMayBeRenamed() {
+    // Opening a file names it and loads its text in one command: one check after it does.
+    if (m_shownWindow && m_session.editing.ActiveFile != m_checkedFile)
+        m_soon.start();
 }
 
 void ErrorCheck::onModified(int position, int type, int length) {

@@ -30,6 +30,10 @@ public:
     void windowShown();
     // Checks the text now (the command "Проверить ошибки").
     void checkNow();
+    // The file's name may have changed ("Сохранить как", a new text named by its first save):
+    // the same text under another name may hold other errors (a public class that no longer
+    // names its file), so it is checked again at once, once the command is through.
+    void fileMayBeRenamed();
 
     CheckerClient& client() const { return *m_client; }
     // Gets the client ready to start the checker with the pupil's Java; the reason when the
@@ -61,7 +65,9 @@ private:
     DiagnosticsPanel* m_panel = nullptr;
     CheckerClient* m_client;
     QTimer m_quiet;
+    QTimer m_soon;            // a check once the command at work is through
     QByteArray m_checkedText; // what the newest request carried, until its answer is shown
+    QString m_checkedFile;    // the file name the newest request carried
     // The newest request's answer still applies: the text was neither replaced nor emptied
     // since, and m_edits carries its places to where they now are.
     bool m_awaiting = false;

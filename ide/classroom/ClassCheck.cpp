@@ -4,7 +4,9 @@
 #include "app/CommandError.h"
 #include "app/TempFolders.h"
 #include "app/TextFiles.h"
+#include "check/Diagnostic.h"
 #include "classroom/ClassroomTexts.h"
+#include "judge/JuryRun.h"
 #include "judge/TaskChecker.h"
 #include "task/TaskFolder.h"
 
@@ -23,8 +25,10 @@ bool PupilResult::reportDiffers() const {
 }
 
 ClassJob MakeClassJob(const QString& taskFolder, const QString& workFolder, const QString& java,
-                      const QString& checkerJar) {
+                      const QString& checkerJar, QStringList* messages) {
     const TaskFolder task = TaskFolders::Read(taskFolder);
+    if (messages)
+        *messages = task.messages;
     ClassJob job;
     job.java = java;
     job.checkerJar = checkerJar;
@@ -36,12 +40,17 @@ ClassJob MakeClassJob(const QString& taskFolder, const QString& workFolder, cons
     job.exact = task.settings.exact;
     job.comparison = task.settings.comparison;
     job.checkerSource = task.checkerPath();
+    job.inputFile = task.settings.inputFile;
     job.groups = task.settings.groups;
     job.pupils = ClassWork::Find(workFolder, task.settings.solution,
                                  QFileInfo(task.reportPath()).fileName());
     job.workers = std::clamp(std::min(QThread::idealThreadCount(), kMostWorkers), 1,
                              std::max(1, int(job.pupils.size())));
     return job;
+}
+
+bool CheckerUncaged(const ClassJob& job) {
+    return !job.checkerSource.isEmpty() && !Sandbox::Works();
 }
 
 // A pupil's compiled program while its tests are run.
@@ -54,10 +63,10 @@ struct ClassCheck::Pupil {
 struct ClassCheck::Worker {
     SolutionCompiler compiler;
     ProgramRun run;
-    // The task's checker on the test just run, and what it judges: the pupil's answer, kept
-    // in a file of the worker's for it to read.
+    // The task's checker on the test just run, and the files it reads, laid out in a folder
+    // of the worker's.
     ProgramRun checkerRun;
-    std::unique_ptr<QTemporaryDir> answers;
+    std::unique_ptr<QTemporaryDir> jury;
     TestResult judging;
     int pupil = -1, test = -1; // what it works on; -1 when idle
 };
@@ -89,6 +98,8 @@ void ClassCheck::start(const ClassJob& job) {
     m_nextPupil = 0;
     m_done = 0;
     m_running = true;
+    m_failure.clear();
+    m_checkerCalls = m_checkerFailures = 0;
     m_workers.clear();
     for (int i = 0; i < std::max(1, job.workers); ++i) {
         m_workers.push_back(std::make_unique<Worker>());
@@ -105,6 +116,8 @@ void ClassCheck::start(const ClassJob& job) {
                 return;
             TestResult result = worker.judging;
             TaskChecker::Judge(o, result);
+            ++m_checkerCalls;
+            m_checkerFailures += result.verdict == Verdict::CheckerError;
             judged(worker, result);
         });
     }
@@ -113,10 +126,18 @@ void ClassCheck::start(const ClassJob& job) {
         QMetaObject::invokeMethod(this, &ClassCheck::finished, Qt::QueuedConnection);
         return;
     }
+    // A temporary folder that cannot be used would make every pupil's work fail to compile.
+    if (const QString unusable = TempFolders::Unusable(); !unusable.isEmpty()) {
+        m_running = false;
+        m_failure = unusable;
+        QMetaObject::invokeMethod(this, &ClassCheck::finished, Qt::QueuedConnection);
+        return;
+    }
     if (!m_job.checkerSource.isEmpty()) {
         // Once for the class: its class files serve every pupil's tests.
         m_checkerClasses =
             std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("checker")));
+        Sandbox::OpenToNobody(m_checkerClasses->path());
         m_checkerCompiler.compile(m_job.java, m_job.checkerJar, m_job.checkerSource,
                                   m_checkerClasses->path());
         return;
@@ -128,16 +149,24 @@ void ClassCheck::onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics
                                    const QString& failure) {
     if (!m_running)
         return;
-    if (ok) {
+    const bool brought =
+        ok && TaskChecker::BringFiles(m_job.checkerSource, m_checkerClasses->path());
+    if (brought) {
         wakeIdle();
         return;
     }
-    // The teacher's fault: every pupil gets it, and no pupil's program runs.
-    const TestResult result = CheckerCompileFailure(m_job.checkerSource, diagnostics, failure);
-    for (int pupil = 0; pupil < m_results.size() && m_running; ++pupil) {
-        m_results[pupil].results = QList<TestResult>(m_job.tests.size(), result);
-        finishPupil(pupil);
-    }
+    // The teacher's fault, found before any pupil's program ran: no pupil gets a verdict.
+    QString first = ok ? QString::fromUtf8(ClassroomTexts::kCheckerFilesNotCopied) : failure;
+    for (const Diagnostic& d : diagnostics)
+        if (first.isEmpty() && d.isError())
+            first = diagnosticRowText(d);
+    fail(QString::fromUtf8(ClassroomTexts::kCheckerNotCompiled)
+             .arg(QFileInfo(m_job.checkerSource).fileName(), first));
+}
+
+void ClassCheck::fail(const QString& why) {
+    m_failure = why;
+    stop();
 }
 
 void ClassCheck::wakeIdle() {
@@ -157,6 +186,7 @@ void ClassCheck::next(Worker& worker) {
         const Pupil& p = *m_pupils[pupil];
         worker.run.setSandbox(
             {Sandbox::Level::Confine, {p.classes->path(), Sandbox::JdkHomeOf(m_job.java)}});
+        worker.run.setInputInFolder(m_job.inputFile);
         worker.run.start(m_job.java, RunArguments(p.job, p.classes->path()),
                          m_job.tests[test].inputPath, m_job.limits);
     } else if (m_nextPupil < m_job.pupils.size()) {
@@ -172,6 +202,7 @@ void ClassCheck::compile(Worker& worker, int pupil) {
     emit pupilStarted(pupil);
     p.source = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("pupil")));
     p.classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
+    Sandbox::OpenToNobody(p.classes->path());
     const QString copy = p.source->filePath(m_job.solutionName);
     QFile target(copy);
     // A pupil's work comes from outside: only a regular file is read, never a pipe that would
@@ -210,6 +241,7 @@ void ClassCheck::compile(Worker& worker, int pupil) {
     p.job.exact = m_job.exact;
     p.job.comparison = m_job.comparison;
     p.job.checkerSource = m_job.checkerSource;
+    p.job.input = m_job.inputFile ? InputWay::File : InputWay::Standard;
     p.left = int(m_job.tests.size());
     worker.compiler.compile(m_job.java, m_job.checkerJar, copy, p.classes->path());
 }
@@ -238,7 +270,8 @@ void ClassCheck::onRunDone(Worker& worker, const RunOutcome& outcome) {
     const TestCase& testCase = m_job.tests[test];
     QByteArray expected;
     try {
-        if (!testCase.answerPath.isEmpty())
+        // With the task's checker the answer is the checker's to read.
+        if (!testCase.answerPath.isEmpty() && m_job.checkerSource.isEmpty())
             expected = TextFiles::readBytes(testCase.answerPath);
     } catch (const CommandError&) {
         // a missing or unreadable answer compares as an empty one, as in the tests window
@@ -248,17 +281,20 @@ void ClassCheck::onRunDone(Worker& worker, const RunOutcome& outcome) {
         judged(worker, result);
         return;
     }
-    // The task's checker decides. It is the teacher's program: limited like the pupil's, but
-    // outside the sandbox, which would hide the task's files from it.
-    if (!worker.answers)
-        worker.answers =
-            std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("answers")));
+    // The task's checker decides, caged like the pupil's program: it comes from outside too.
+    if (!worker.jury) {
+        worker.jury =
+            std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("jury")));
+        JuryRun::PrepareFolder(worker.jury->path());
+    }
     worker.judging = result;
     if (!TaskChecker::Start(worker.checkerRun, m_job.java, m_checkerClasses->path(),
                             m_job.checkerSource, testCase, result.received,
-                            worker.answers->isValid() ? worker.answers->path() : QString())) {
+                            worker.jury->isValid() ? worker.jury->path() : QString())) {
         TestResult failed = result;
         TaskChecker::Judge(RunOutcome(), failed);
+        ++m_checkerCalls;
+        ++m_checkerFailures;
         judged(worker, failed);
     }
 }

@@ -36,6 +36,7 @@ struct ClassJob {
     bool exact = false;
     ComparisonRule comparison;
     QString checkerSource;   // the task's own checker (absolute); '' to compare by the rule
+    bool inputFile = false;  // the programs read input.txt and write output.txt
     QList<TestGroup> groups; // the task's groups of tests and their points
     QList<PupilWork> pupils;
     int workers = 1;
@@ -43,9 +44,14 @@ struct ClassJob {
 
 // The job for a task folder and a class's folder, with the tools: the task's tests, limits
 // and comparison, and as many workers as the machine has cores, at most 8. Throws
-// CommandError when the task cannot be read.
+// CommandError when the task cannot be read. messages, when given, gets what was wrong in
+// задача.ini, the texts the window shows.
 ClassJob MakeClassJob(const QString& taskFolder, const QString& workFolder, const QString& java,
-                      const QString& checkerJar);
+                      const QString& checkerJar, QStringList* messages = nullptr);
+
+// True when the task's checker would run outside any sandbox (bwrap does not work here): the
+// teacher must say first that it is trusted.
+bool CheckerUncaged(const ClassJob& job);
 
 // Checks every pupil's work of a class on the task's tests, several at once: each solution
 // copied under the task's name into a folder of ours and compiled on a warm checker (one per
@@ -64,6 +70,13 @@ public:
     bool isRunning() const { return m_running; }
     const ClassJob& job() const { return m_job; }
     const QList<PupilResult>& results() const { return m_results; }
+    // Why the check ended before any pupil's verdict (a temporary folder it cannot use, the
+    // task's checker that does not compile, with javac's first error); '' when it did not.
+    const QString& failure() const { return m_failure; }
+    // The task's checker was called and every call failed (Verdict::CheckerError).
+    bool checkerAlwaysFailed() const {
+        return m_checkerCalls > 0 && m_checkerFailures == m_checkerCalls;
+    }
 
 signals:
     void pupilStarted(int pupil);
@@ -96,4 +109,8 @@ private:
     // The task's own checker, compiled once before any pupil.
     SolutionCompiler m_checkerCompiler;
     std::unique_ptr<QTemporaryDir> m_checkerClasses;
+    QString m_failure;
+    int m_checkerCalls = 0, m_checkerFailures = 0;
+    // Ends the check before any verdict, for why.
+    void fail(const QString& why);
 };

@@ -20,16 +20,27 @@
 namespace ClassCheckLine {
 
 namespace {
-int wrong(std::FILE* err, const QString& message) {
+void say(std::FILE* err, const QString& message) {
     std::fprintf(err, "%s\n", message.toUtf8().constData());
+    std::fflush(err);
+}
+int wrong(std::FILE* err, const QString& message) {
+    say(err, message);
     return 2;
+}
+// The teacher's side failed (the task, the machine): no verdict claims anything.
+int failed(std::FILE* err, const QString& message) {
+    say(err, message);
+    return 3;
 }
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 } // namespace
 
-int Run(const QStringList& arguments, const Environment& env, std::FILE* out, std::FILE* err) {
+int Run(const QStringList& given, const Environment& env, std::FILE* out, std::FILE* err) {
+    QStringList arguments = given;
+    const bool trustChecker = arguments.removeAll(QLatin1String(kTrustChecker)) > 0;
     QString similarFile;
     if (arguments.size() == 4 && arguments[2] == QLatin1String(ClassroomTexts::kSimilarOption))
         similarFile = arguments[3];
@@ -57,15 +68,22 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
         return wrong(
             err, text(ClassroomTexts::kNotATask).arg(QFileInfo(arguments[0]).absoluteFilePath()));
     ClassJob job;
+    QStringList findings;
     try {
-        job = MakeClassJob(task, work, JdkToolPath(env, env.JavaTool), CheckerJar(env));
+        job = MakeClassJob(task, work, JdkToolPath(env, env.JavaTool), CheckerJar(env), &findings);
     } catch (const CommandError& error) {
         return wrong(err, error.text());
     }
+    // What the window tells of задача.ini, the teacher reads here.
+    for (const QString& finding : std::as_const(findings))
+        say(err, finding);
     if (job.tests.isEmpty())
         return wrong(err, text(ClassroomTexts::kNoTests).arg(task));
     if (job.pupils.isEmpty())
         return wrong(err, text(ClassroomTexts::kNoWork).arg(work));
+    if (CheckerUncaged(job) && !trustChecker)
+        return failed(err, text(ClassroomTexts::kCheckerUncagedRefused)
+                               .arg(QFileInfo(job.checkerSource).fileName()));
     ClassCheck check;
     SimilarWorks similar;
     QEventLoop loop;
@@ -79,6 +97,8 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
     CompareBeside(similar, check, job);
     if (check.isRunning() || !similar.isDone())
         loop.exec();
+    if (!check.failure().isEmpty())
+        return failed(err, check.failure());
     const QStringList names = PupilNames(job);
     const int threshold = Similarity::kDefaultThresholdPercent;
     if (similar.failedAll()) // the verdicts stand; only the comparing is missing
@@ -99,6 +119,8 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
                             : SimilarTable::SimilarColumn(similar.pairs(), names, threshold));
     std::fwrite(csv.constData(), 1, size_t(csv.size()), out);
     std::fflush(out);
+    if (check.checkerAlwaysFailed())
+        return failed(err, text(ClassroomTexts::kCheckerAlwaysFailed));
     return 0;
 }
 

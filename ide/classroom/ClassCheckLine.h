@@ -10,10 +10,16 @@ struct Environment;
 namespace ClassCheckLine {
 
 inline constexpr char kOption[] = "--check-class";
+// Runs a task's checker even where no sandbox can cage it: the teacher trusts it.
+inline constexpr char kTrustChecker[] = "--trust-checker";
 
 // Checks the class with the editor's Java and checker; arguments are the two folders, then
-// optionally --similar and a file. 0 with the CSV on out; 2 with a Russian message on err when
-// the arguments are wrong or the file cannot be written.
+// optionally --similar and a file, and kTrustChecker anywhere among them. What задача.ini holds
+// wrong goes to err first, in the window's words. 0 with the CSV on out; 2 with a Russian
+// message on err when the arguments are wrong or the file cannot be written; 3 with one when
+// the teacher's side fails: a temporary folder that cannot be used or a checker that does not
+// compile (no CSV then), a checker that would run uncaged without kTrustChecker, or one that
+// failed on every test (after the CSV).
 int Run(const QStringList& arguments, const Environment& env, std::FILE* out, std::FILE* err);
 
 } // namespace ClassCheckLine

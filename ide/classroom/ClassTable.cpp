@@ -53,6 +53,10 @@ QString VerdictCode(Verdict verdict) {
         return QStringLiteral("CE");
     case Verdict::OutputLimit:
         return QStringLiteral("OL");
+    case Verdict::PresentationError:
+        return QStringLiteral("PE");
+    case Verdict::CheckerError:
+        return QStringLiteral("CF");
     default:
         return QStringLiteral("-");
     }
@@ -74,6 +78,10 @@ QString VerdictTip(Verdict verdict) {
         return text(ClassroomTexts::kCompileTip);
     case Verdict::OutputLimit:
         return text(ClassroomTexts::kOutputTip);
+    case Verdict::PresentationError:
+        return text(ClassroomTexts::kPresentationTip);
+    case Verdict::CheckerError:
+        return text(ClassroomTexts::kCheckerTip);
     default:
         return text(ClassroomTexts::kNotRunTip);
     }
@@ -93,6 +101,10 @@ QString VerdictColour(Verdict verdict) {
         return QStringLiteral("#c8d8f8");
     case Verdict::CompileError:
         return QStringLiteral("#e0c8f0");
+    case Verdict::PresentationError:
+        return QStringLiteral("#f8f0a8");
+    case Verdict::CheckerError:
+        return QStringLiteral("#a8a8a8");
     default:
         return QStringLiteral("#e8e8e8");
     }

@@ -15,8 +15,8 @@ inline constexpr char kHtmlName[] = "итоги.html";
 // Баллы where the task scores groups, the longest time in ms.
 QStringList Header(const ClassJob& job);
 
-// The two-letter code judges use: OK, WA, RE, TL, ML, CE (OL for too much output); "-" for a
-// test not run.
+// The two-letter code judges use: OK, WA, PE, RE, TL, ML, CE, OL (too much output), CF (the
+// task's checker failed); "-" for a test not run, which only a stopped check leaves.
 QString VerdictCode(Verdict verdict);
 // What the code means, in Russian.
 QString VerdictTip(Verdict verdict);

@@ -54,6 +54,7 @@ ClassWindow::ClassWindow(QWidget* parent) : QDialog(parent) {
     setAccessibleName(text(ClassroomTexts::kWindowTitle));
     resize(900, 480);
     m_status = new QLabel;
+    m_status->setWordWrap(true);
     m_sandbox = new QLabel(text(ClassroomTexts::kNoSandboxNote));
     m_sandbox->setStyleSheet(QStringLiteral("color: #b00; font-weight: bold"));
     m_sandbox->setWordWrap(true);
@@ -152,14 +153,25 @@ void ClassWindow::fillRow(int pupil) {
 
 void ClassWindow::onFinished() {
     m_stop->setEnabled(false);
-    m_save->setEnabled(true);
     int checked = 0;
     for (const PupilResult& r : m_check.results())
         checked += r.checked;
     const int all = int(m_check.results().size());
-    m_status->setText(text(checked == all ? ClassroomTexts::kDone : ClassroomTexts::kStopped)
-                          .arg(checked)
-                          .arg(all));
+    // A failure of the teacher's side (the temporary folder, the task's checker) is said
+    // instead of a count: no pupil has a verdict.
+    const bool failed = !m_check.failure().isEmpty();
+    QString status = failed
+                         ? m_check.failure()
+                         : text(checked == all ? ClassroomTexts::kDone : ClassroomTexts::kStopped)
+                               .arg(checked)
+                               .arg(all);
+    if (m_check.checkerAlwaysFailed())
+        status += QLatin1Char('\n') + text(ClassroomTexts::kCheckerAlwaysFailed);
+    m_status->setText(status);
+    m_status->setStyleSheet(failed || m_check.checkerAlwaysFailed()
+                                ? QStringLiteral("color: #b00; font-weight: bold")
+                                : QString());
+    m_save->setEnabled(!failed);
     m_table->resizeColumnsToContents();
 }
 

@@ -43,7 +43,31 @@ inline constexpr char kTimeTip[] = "Превышен предел времени
 inline constexpr char kMemoryTip[] = "Превышен предел памяти";
 inline constexpr char kCompileTip[] = "Ошибка компиляции: программа не собралась";
 inline constexpr char kOutputTip[] = "Превышен предел вывода";
+inline constexpr char kPresentationTip[] =
+    "Неверный формат ответа: ответ записан не в том виде, который просит задача (пробелы, "
+    "строки или форма, которую не принял её проверщик)";
+inline constexpr char kCheckerTip[] =
+    "Ошибка проверщика: проверщик задачи сломался на этом тесте — ошибка в задаче, не ученика";
 inline constexpr char kNotRunTip[] = "Не проверено";
+
+// The task's checker.
+inline constexpr char kCheckerFilesNotCopied[] =
+    "файлы проверщика не удалось скопировать к его классам";
+inline constexpr char kCheckerNotCompiled[] =
+    "Проверщик задачи «%1» не компилируется: %2. Это ошибка в задаче; ни одна работа не "
+    "проверена.";
+inline constexpr char kCheckerAlwaysFailed[] =
+    "Проверщик задачи сломался на каждом тесте каждой работы (код CF): это ошибка в задаче, "
+    "проверьте проверщик.";
+inline constexpr char kCheckerUncaged[] =
+    "bwrap не установлен или не может работать здесь, поэтому проверщик задачи «%1» пришлось "
+    "бы запускать без песочницы, со всеми правами учителя. Запускать его, только если "
+    "проверщик написан вами или вы ему доверяете.";
+inline constexpr char kCheckerUncagedRefused[] =
+    "Проверка не начата: без песочницы проверщик задачи «%1» запускается только с "
+    "--trust-checker.";
+inline constexpr char kTrustChecker[] = "Запустить проверщик";
+inline constexpr char kDoNotTrust[] = "Не проверять";
 
 inline constexpr char kNoSolution[] =
     "В папке ученика нет решения: ни «%1», ни одного файла .java.";
@@ -58,8 +82,8 @@ inline constexpr char kExpected[] = "Ожидалось";
 inline constexpr char kReceived[] = "Получено";
 
 // The command line.
-inline constexpr char kUsage[] =
-    "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ [--similar ФАЙЛ.csv]";
+inline constexpr char kUsage[] = "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ "
+                                 "ПАПКА_РАБОТ [--similar ФАЙЛ.csv] [--trust-checker]";
 inline constexpr char kNoFolder[] = "Нет папки «%1».";
 
 // Similar works: works whose code is one code with the names, numbers, blanks and comments

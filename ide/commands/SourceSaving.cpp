@@ -7,6 +7,7 @@
 #include "commands/Dialogs.h"
 #include "commands/SavingTexts.h"
 #include "editor/JavaEditor.h"
+#include "editor/PublicClass.h"
 
 #include <QMainWindow>
 
@@ -46,7 +47,10 @@ bool NameNewText(CommandContext& c) {
     EditingState& editing = c.session.editing;
     if (!editing.ActiveFile.isEmpty())
         return true;
-    const QString chosen = ChooseFileName(c.dialogs, QString());
+    // The name javac will want: that of the text's public class, as the skeletons have it.
+    const QString publicClass = PublicClass::NameIn(c.editor.bytes());
+    const QString chosen =
+        ChooseFileName(c.dialogs, publicClass.isEmpty() ? QString() : publicClass + ".java");
     if (chosen.isEmpty())
         return false;
     editing.ActiveFile = chosen;

@@ -27,8 +27,8 @@ void StartNewText(CommandContext& c);
 // The save dialog for the pupil's source, offering `proposed`; '' when it is cancelled.
 QString ChooseFileName(Dialogs& dialogs, const QString& proposed);
 
-// A text that no file holds gets a name from the save dialog; false when it is cancelled
-// and the text still has none.
+// A text that no file holds gets a name from the save dialog, which offers that of the text's
+// public class (Shablon.java); false when it is cancelled and the text still has none.
 bool NameNewText(CommandContext& c);
 
 // Saves the editor's text to ActiveFile, first asking for a name when there is none (with

@@ -14,8 +14,11 @@ struct LineChange {
 
 namespace CommentToggle {
 // The changes that comment out the lines (each without its line end), "// " put at their
-// common indent, or, when every one of them already starts with "//" after its indent,
-// uncomment them ("//" and one blank after it go). Blank lines stay as they are; lines that
+// smallest indent, or, when every one of them already starts with "//" after its indent,
+// uncomment them ("//" and one blank after it go). The indent is counted in columns, a tab
+// reaching the next multiple of tabWidth, so lines indented with blanks and lines indented
+// with tabs line up: each gets "// " at the last place of its indent that is not past the
+// smallest one (before a tab that would cross it). Blank lines stay as they are; lines that
 // are all blank need no change.
-std::vector<LineChange> Toggle(const QList<QByteArray>& lines);
+std::vector<LineChange> Toggle(const QList<QByteArray>& lines, int tabWidth);
 } // namespace CommentToggle

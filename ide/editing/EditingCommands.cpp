@@ -99,7 +99,7 @@ void EditingCommands::toggleComment() {
         const long to = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
         lines << text.mid(from, to - from);
     }
-    const std::vector<LineChange> changes = CommentToggle::Toggle(lines);
+    const std::vector<LineChange> changes = CommentToggle::Toggle(lines, editor.tabWidth());
     if (changes.empty())
         return;
     // The selection is put back over the same characters: the component's own tracking

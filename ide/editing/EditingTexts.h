@@ -22,6 +22,10 @@ inline constexpr char kReplaced[] = "Заменено: %1";
 // Go to line: the field's name, and the label before it showing the range (%1 the last line).
 inline constexpr char kLineNumberField[] = "Номер строки";
 inline constexpr char kLineRange[] = "Перейти к строке (1–%1):";
+// Shown in the empty field; %1 is the last line.
+inline constexpr char kLineRangeHint[] = "1–%1";
+// Beside the field, after a key that is no digit, or Enter on 0 or an empty field.
+inline constexpr char kLineRefused[] = "Нужен номер строки цифрами, от 1 до %1.";
 
 // The status bar under the message pane.
 inline constexpr char kPosition[] = "Строка %1, столбец %2";

@@ -62,6 +62,9 @@ FindBar::FindBar(JavaEditor& editor, QWidget* parent) : QFrame(parent), m_editor
 
     m_find->installEventFilter(this);
     m_replace->installEventFilter(this);
+    // Escape in the text closes the bar too, once no list or tip of the editor's is open for it
+    // to close first.
+    m_editor.installEventFilter(this);
     connect(m_find, &QLineEdit::textEdited, this, &FindBar::search);
     for (QCheckBox* box : {m_matchCase, m_wholeWord})
         connect(box, &QCheckBox::toggled, this, [this] {
@@ -241,6 +244,15 @@ void FindBar::replaceAll() {
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == &m_editor) {
+            const bool closes = key->key() == Qt::Key_Escape &&
+                                key->modifiers() == Qt::NoModifier && isVisible() &&
+                                !m_editor.isListActive() &&
+                                !m_editor.SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE);
+            if (closes)
+                close();
+            return closes;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (watched == m_replace)
                 replaceOne();

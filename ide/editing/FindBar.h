@@ -12,8 +12,8 @@ class QPushButton;
 
 // The find and replace bar under the editor. Not a dialog: the pupil types on in the text
 // while it stays open. Typing in "Найти" finds as it goes and marks every match; Enter goes to
-// the next, Shift+Enter to the previous, round past either end; Escape closes it and gives the
-// keyboard back to the editor at the place found.
+// the next, Shift+Enter to the previous, round past either end; Escape, in the bar or in the
+// text, closes it and gives the keyboard back to the editor at the place found.
 class FindBar : public QFrame {
     Q_OBJECT
 public:

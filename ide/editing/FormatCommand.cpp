@@ -5,6 +5,7 @@
 #include "editing/EditingTexts.h"
 #include "editing/JavaFormat.h"
 #include "editor/JavaEditor.h"
+#include "editor/JavaTokenizer.h"
 
 #include <QPlainTextEdit>
 
@@ -13,7 +14,8 @@ namespace FormatCommand {
 namespace {
 
 // The lines the command lays out: those of the selection (a selection that ends at the start
-// of a line leaves that line out), or the whole text.
+// of a line leaves that line out, one that begins inside a text block or a comment takes in
+// its first line), or the whole text.
 void formatEditor(JavaEditor& editor, QPlainTextEdit& messages) {
     if (editor.isReadOnly())
         return; // a step-by-step run holds the text; the command is off meanwhile
@@ -25,6 +27,13 @@ void formatEditor(JavaEditor& editor, QPlainTextEdit& messages) {
         editor.getSelection(&first, &fromIndex, &last, &toIndex);
         if (toIndex == 0 && last > first)
             --last;
+        // Lines that begin inside a text block or a comment are laid out from where it opens:
+        // taken alone, its lines would look like code.
+        editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L,
+                             editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, first));
+        while (first > 0 && editor.SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, first - 1) !=
+                                long(JavaLineState::Code))
+            --first;
     }
     const bool whole = first == 0 && last == editor.lines() - 1;
     const int start = int(editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, first));

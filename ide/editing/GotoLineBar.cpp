@@ -10,21 +10,27 @@
 #include <QRegularExpressionValidator>
 
 GotoLineBar::GotoLineBar(JavaEditor& editor, QWidget* parent)
-    : QFrame(parent), m_editor(editor), m_range(new QLabel(this)), m_field(new QLineEdit(this)) {
+    : QFrame(parent), m_editor(editor), m_range(new QLabel(this)), m_field(new QLineEdit(this)),
+      m_refusal(new QLabel(this)) {
     setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
     m_field->setAccessibleName(QString::fromUtf8(EditingTexts::kLineNumberField));
     m_field->setObjectName(QString::fromUtf8(EditingTexts::kLineNumberField));
-    // A line number and nothing else: a key that would make something else is not taken.
-    m_field->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[1-9][0-9]{0,8}")), this));
+    // Digits and nothing else: a key that would make something else is not taken, and the bar
+    // says so rather than leave the pupil wondering where the "-" went. A 0 is taken, so that
+    // Enter can say why it goes nowhere.
+    m_field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this));
+    connect(m_field, &QLineEdit::inputRejected, this, &GotoLineBar::refuse);
     m_field->setMaximumWidth(
         m_field->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     m_range->setBuddy(m_field);
     row->addWidget(m_range);
     row->addWidget(m_field);
+    row->addWidget(m_refusal);
     row->addStretch(1);
+    m_refusal->hide();
     m_field->installEventFilter(this);
 }
 
@@ -32,15 +38,29 @@ void GotoLineBar::open() {
     const QString range = QString::fromUtf8(EditingTexts::kLineRange).arg(m_editor.lines());
     m_range->setText(range);
     m_field->setAccessibleDescription(range);
+    m_field->setPlaceholderText(
+        QString::fromUtf8(EditingTexts::kLineRangeHint).arg(m_editor.lines()));
     m_field->clear();
+    m_refusal->hide();
     show();
     m_field->setFocus();
 }
 
+void GotoLineBar::refuse() {
+    const QString why = QString::fromUtf8(EditingTexts::kLineRefused).arg(m_editor.lines());
+    m_refusal->setText(why);
+    m_refusal->show();
+    m_field->setAccessibleDescription(why);
+}
+
 void GotoLineBar::go() {
-    if (m_field->text().isEmpty())
+    const qlonglong number = m_field->text().toLongLong();
+    if (number < 1) { // empty, or zeros only
+        refuse();
+        m_field->selectAll();
         return;
-    const int line = int(qMin<qlonglong>(m_field->text().toLongLong(), m_editor.lines())) - 1;
+    }
+    const int line = int(qMin<qlonglong>(number, m_editor.lines())) - 1;
     m_editor.SendScintilla(
         QsciScintillaBase::SCI_GOTOPOS,
         m_editor.SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTPOSITION, line));

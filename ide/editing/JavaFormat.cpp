@@ -56,54 +56,113 @@ QByteArray WithoutBlanks(const QByteArray& text) {
     return kept;
 }
 
-Result Checked(const QByteArray& before, const char* formatted) {
-    if (!formatted)
-        return {};
-    Result result{true, QByteArray(formatted)};
-    std::free(const_cast<char*>(formatted));
-    if (Tokens(result.text) != Tokens(before))
-        return {};
-    return result;
+// A stretch of the text that Artistic Style must not see.
+struct Kept {
+    qsizetype start, end;
+    bool textBlock; // else a number
+};
+
+// The tokens whose inside Artistic Style would change, first to last: text blocks, which it
+// takes for an empty string and a quote (it re-indents their lines, and everything after them
+// as if inside a string), and numbers with a signed exponent, which it splits when the number
+// is not one it knows ("0x1p-3" became "0x1p - 3"). A text block left open runs to the end.
+std::vector<Kept> KeptTokens(const QByteArray& text) {
+    std::vector<Kept> kept;
+    qsizetype open = -1;
+    TokenizeJavaText(
+        text.constData(), int(text.size()),
+        [&](int lineStart, JavaLineState startState, JavaLineState endState,
+            const std::vector<JavaToken>& tokens) {
+            // A line that begins inside a text block begins with the rest of it, closed by the
+            // line's first token unless the block goes on; one that ends inside a text block
+            // ends with its opening, the last token.
+            if (startState == JavaLineState::TextBlock &&
+                (endState != JavaLineState::TextBlock || tokens.size() > 1)) {
+                kept.push_back(
+                    {open, lineStart + tokens.front().start + tokens.front().length, true});
+                open = -1;
+            }
+            for (const JavaToken& token : tokens) {
+                const QByteArray number = text.mid(lineStart + token.start, token.length);
+                if (token.style == JavaStyle::Number &&
+                    (number.contains('-') || number.contains('+')))
+                    kept.push_back(
+                        {lineStart + token.start, lineStart + token.start + token.length, false});
+            }
+            if (endState == JavaLineState::TextBlock && open < 0)
+                open = lineStart + tokens.back().start;
+        });
+    if (open >= 0)
+        kept.push_back({open, text.size(), true});
+    return kept;
+}
+
+// Each kept token goes to Artistic Style as a name found nowhere in the text, a text block as a
+// one-line string of that name, and comes back byte for byte in that name's place.
+struct Shielded {
+    QByteArray text;
+    QList<QByteArray> names;
+    QList<QByteArray> tokens;
+};
+
+Shielded Shield(const QByteArray& text) {
+    Shielded shielded;
+    QByteArray stem = "ombrelKept";
+    while (text.contains(stem))
+        stem += '_';
+    qsizetype at = 0;
+    for (const Kept& kept : KeptTokens(text)) {
+        // The closing '_' keeps the name of the first from being the start of the tenth's.
+        const QByteArray name = stem + QByteArray::number(shielded.names.size()) + '_';
+        const QByteArray standIn = kept.textBlock ? '"' + name + '"' : name;
+        shielded.text += text.mid(at, kept.start - at) + standIn;
+        shielded.names << standIn;
+        shielded.tokens << text.mid(kept.start, kept.end - kept.start);
+        at = kept.end;
+    }
+    shielded.text += text.mid(at);
+    return shielded;
+}
+
+// False when a name did not come back exactly once.
+bool Unshield(const Shielded& shielded, QByteArray& laidOut) {
+    for (qsizetype i = 0; i < shielded.names.size(); ++i) {
+        const qsizetype at = laidOut.indexOf(shielded.names[i]);
+        if (at < 0 || laidOut.indexOf(shielded.names[i], at + 1) >= 0)
+            return false;
+        laidOut.replace(at, shielded.names[i].size(), shielded.tokens[i]);
+    }
+    return true;
 }
 
 } // namespace
 
 QList<QByteArray> Tokens(const QByteArray& text) {
     QList<QByteArray> tokens;
-    JavaLineState state = JavaLineState::Code;
-    std::vector<JavaToken> lineTokens;
-    int lineStart = 0;
-    while (lineStart <= text.size()) {
-        int lineEnd = lineStart;
-        while (lineEnd < text.size() && text[lineEnd] != '\n' && text[lineEnd] != '\r')
-            ++lineEnd;
-        lineTokens.clear();
-        state =
-            TokenizeJavaLine(text.constData() + lineStart, lineEnd - lineStart, state, lineTokens);
-        for (const JavaToken& token : lineTokens) {
-            const QByteArray piece = text.mid(lineStart + token.start, token.length);
-            if (token.style == JavaStyle::String || token.style == JavaStyle::Invalid) {
-                tokens << piece;
-            } else if (token.style == JavaStyle::Comment) {
-                if (const QByteArray words = WithoutBlanks(piece); !words.isEmpty())
-                    tokens << words;
-            } else {
-                for (int i = 0; i < piece.size();) {
-                    int end = i + 1;
-                    if (IsWordByte(piece[i]))
-                        while (end < piece.size() && IsWordByte(piece[end]))
-                            ++end;
-                    if (!IsBlank(piece[i]))
-                        tokens << piece.mid(i, end - i);
-                    i = end;
+    TokenizeJavaText(
+        text.constData(), int(text.size()),
+        [&](int lineStart, JavaLineState, JavaLineState, const std::vector<JavaToken>& line) {
+            for (const JavaToken& token : line) {
+                const QByteArray piece = text.mid(lineStart + token.start, token.length);
+                if (token.style == JavaStyle::String || token.style == JavaStyle::Invalid ||
+                    token.style == JavaStyle::Number) {
+                    tokens << piece;
+                } else if (token.style == JavaStyle::Comment) {
+                    if (const QByteArray words = WithoutBlanks(piece); !words.isEmpty())
+                        tokens << words;
+                } else {
+                    for (int i = 0; i < piece.size();) {
+                        int end = i + 1;
+                        if (IsWordByte(piece[i]))
+                            while (end < piece.size() && IsWordByte(piece[end]))
+                                ++end;
+                        if (!IsBlank(piece[i]))
+                            tokens << piece.mid(i, end - i);
+                        i = end;
+                    }
                 }
             }
-        }
-        if (lineEnd < text.size() && text[lineEnd] == '\r' && lineEnd + 1 < text.size() &&
-            text[lineEnd + 1] == '\n')
-            ++lineEnd;
-        lineStart = lineEnd + 1;
-    }
+        });
     return tokens;
 }
 
@@ -112,7 +171,15 @@ Result FormatText(const QByteArray& text) {
     const AStyleEntry format = AStyle();
     if (text.contains('\0') || !format)
         return {};
-    return Checked(text, format(text.constData(), kOptions, IgnoreError, Allocate));
+    const Shielded shielded = Shield(text);
+    char* formatted = format(shielded.text.constData(), kOptions, IgnoreError, Allocate);
+    if (!formatted)
+        return {};
+    Result result{true, QByteArray(formatted)};
+    std::free(formatted);
+    if (!Unshield(shielded, result.text) || Tokens(result.text) != Tokens(text))
+        return {};
+    return result;
 }
 
 Result FormatLines(const QByteArray& lines) {

@@ -43,7 +43,10 @@ QByteArray FoldCase(const QByteArray& utf8) {
         if ((lead & 0xE0) == 0xC0 && i + 1 < size &&
             (static_cast<unsigned char>(data[i + 1]) & 0xC0) == 0x80) {
             const char16_t code = char16_t(((lead & 0x1F) << 6) | (data[i + 1] & 0x3F));
-            const char16_t lower = QChar::toLower(code);
+            char16_t lower = QChar::toLower(code);
+            // A Russian reader writes ёлка as елка: ё counts as е (both two bytes long).
+            if (lower == u'ё')
+                lower = u'е';
             if (lower != code && lower >= 0x80 && lower < 0x800) {
                 data[i] = char(0xC0 | (lower >> 6));
                 data[i + 1] = char(0x80 | (lower & 0x3F));

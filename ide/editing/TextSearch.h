@@ -20,7 +20,8 @@ struct TextMatch {
 // Searching the editor's text; it is bytes (UTF-8), and so are the places found.
 namespace TextSearch {
 // The UTF-8 text with capitals made small wherever that keeps its length in bytes (Latin,
-// Cyrillic, Greek), so that places in it are places in the text.
+// Cyrillic, Greek), so that places in it are places in the text; ё and Ё become е, as a
+// Russian reader takes them.
 QByteArray FoldCase(const QByteArray& utf8);
 // Every match of needle (UTF-8), first to last, none overlapping.
 std::vector<TextMatch> FindAll(JavaEditor& editor, const QByteArray& needle, SearchOptions options);

@@ -119,6 +119,7 @@ private:
     bool reindentClosingBrace();
     bool insertPair(char typed);
     bool stepOverCloser(char typed);
+    bool stepOverClosingLine();
     bool removePair();
     bool isAutoCloserAt(long position) const;
     void forgetAutoClosers(long position, long length);

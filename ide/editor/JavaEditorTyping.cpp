@@ -2,6 +2,7 @@
 #include "editor/TypingRules.h"
 
 #include <QKeyEvent>
+#include <climits>
 
 // The typing rules put into the editor: each rule's edit is one step to undo, like the key
 // that caused it.
@@ -61,6 +62,8 @@ bool JavaEditor::typeWithRules(QKeyEvent* event) {
         return false;
     const char typed = char(text[0].unicode());
     if (m_autoClose && stepOverCloser(typed))
+        return true;
+    if (m_autoClose && typed == '}' && stepOverClosingLine())
         return true;
     if (typed == '}' && reindentClosingBrace())
         return true;
@@ -148,6 +151,44 @@ bool JavaEditor::stepOverCloser(char typed) {
         return false;
     forgetAutoClosers(caret, 1);
     SendScintilla(SCI_GOTOPOS, caret + 1);
+    return true;
+}
+
+// "{" and Enter left the block's "}" on the line below the caret; the pupil who types the
+// block's "}" on a line of its own later means that one, not a second. So a "}" typed on a
+// blank line of code, with the next line holding something starting with a "}" the editor put
+// in, at its "{" line's indent, moves up over it: the blank lines up to it go, and the caret
+// stands after it.
+bool JavaEditor::stepOverClosingLine() {
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, caret));
+    const QByteArray blanks = lineBytes(line);
+    if (!TypingRules::ClosingBraceReindents(blanks, int(blanks.size())) ||
+        !TypingRules::InCode(blanks, int(blanks.size()), lineStartState(line)))
+        return false;
+    int next = line + 1;
+    while (next < lines() && TypingRules::ClosingBraceReindents(lineBytes(next), INT_MAX))
+        ++next;
+    if (next >= lines())
+        return false;
+    const QByteArray indent = TypingRules::LeadingBlanks(lineBytes(next));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long nextStart = SendScintilla(SCI_POSITIONFROMLINE, next);
+    const long brace = nextStart + long(indent.size());
+    if (SendScintilla(SCI_GETCHARAT, brace) != '}' || !isAutoCloserAt(brace))
+        return false;
+    SendScintilla(SCI_COLOURISE, 0, brace + 1);
+    const long opener = SendScintilla(SCI_BRACEMATCH, brace, 0L);
+    if (opener < 0 || TypingRules::LeadingBlanks(
+                          lineBytes(int(SendScintilla(SCI_LINEFROMPOSITION, opener)))) != indent)
+        return false;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETEMPTYSELECTION, caret); // drops virtual space
+    SendScintilla(SCI_DELETERANGE, lineStart, nextStart - lineStart);
+    const long moved = brace - (nextStart - lineStart);
+    forgetAutoClosers(moved, 1);
+    SendScintilla(SCI_GOTOPOS, moved + 1);
+    SendScintilla(SCI_ENDUNDOACTION);
     return true;
 }
 

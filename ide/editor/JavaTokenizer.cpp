@@ -206,6 +206,23 @@ JavaLineState TokenizeJavaLine(const char* bytes, int length, JavaLineState star
     return LineScanner(bytes, length, out).run(startState);
 }
 
+void TokenizeJavaText(const char* bytes, int length, const JavaLineVisitor& line) {
+    JavaLineState state = JavaLineState::Code;
+    std::vector<JavaToken> tokens;
+    for (int lineStart = 0; lineStart <= length;) {
+        int lineEnd = lineStart;
+        while (lineEnd < length && bytes[lineEnd] != '\n' && bytes[lineEnd] != '\r')
+            ++lineEnd;
+        tokens.clear();
+        const JavaLineState startState = state;
+        state = TokenizeJavaLine(bytes + lineStart, lineEnd - lineStart, state, tokens);
+        line(lineStart, startState, state, tokens);
+        if (lineEnd + 1 < length && bytes[lineEnd] == '\r' && bytes[lineEnd + 1] == '\n')
+            ++lineEnd;
+        lineStart = lineEnd + 1;
+    }
+}
+
 const char* JavaStyleColour(JavaStyle style) {
     switch (style) {
     case JavaStyle::Comment:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 // Java highlighting without any widget, so the editor and the HTML export colour a text alike.
@@ -29,6 +30,14 @@ struct JavaToken {
 // the state at the end of the line.
 JavaLineState TokenizeJavaLine(const char* bytes, int length, JavaLineState startState,
                                std::vector<JavaToken>& out);
+
+// Tokenizes a whole text line by line, lines ending at LF, CR LF or a lone CR, the first in
+// code: calls line(lineStart, startState, endState, tokens) for each, the tokens' starts
+// counted from lineStart.
+using JavaLineVisitor =
+    std::function<void(int lineStart, JavaLineState startState, JavaLineState endState,
+                       const std::vector<JavaToken>& tokens)>;
+void TokenizeJavaText(const char* bytes, int length, const JavaLineVisitor& line);
 
 // The highlighting colour of a style as "#rrggbb".
 const char* JavaStyleColour(JavaStyle style);

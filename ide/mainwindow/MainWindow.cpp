@@ -183,6 +183,9 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     m_errorCheck = new ErrorCheck(
         m_session, *m_editor, [this]() -> DiagnosticsPanel& { return *diagnosticsPanel(); }, this);
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
+    // The caption names the file the next save writes to: whatever changes that file's name
+    // changes the caption too.
+    connect(this, &QWidget::windowTitleChanged, m_errorCheck, &ErrorCheck::fileMayBeRenamed);
     new RenameCommand(*m_commands, *m_context, *m_errorCheck, this);
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);

@@ -5,6 +5,7 @@
 #include "app/TextFiles.h"
 #include "app/UserFiles.h"
 #include "judge/ProgramRun.h"
+#include "judge/TaskChecker.h"
 #include "judge/ValidatorFlags.h"
 #include "task/PackageArchive.h"
 #include "task/PackageValidatorSource.h"
@@ -97,28 +98,28 @@ QString ownChecker(const ProblemPackage& p) {
                : QString();
 }
 
-// Compiles the package's validator into folder/validator once; the command that runs it.
-QStringList prepareValidator(const ProblemPackage& p, const QString& folder,
+// Compiles the package's validator once into the folder of files our checker brings along
+// (TaskChecker::FilesFolder); the command that runs it, its paths relative to that folder.
+QStringList prepareValidator(const ProblemPackage& p, const QString& target,
                              const PackageTools& tools) {
-    const QString target = folder + QStringLiteral("/validator");
     QDir(target).removeRecursively();
     QDir().mkpath(target);
     for (const QFileInfo& f :
          QDir(p.validatorFolder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
         if (TaskFolders::StaysInside(p.folder, f.absoluteFilePath()) && f.size() < 16 << 20)
             copyFile(f.absoluteFilePath(), target + QLatin1Char('/') + f.fileName());
+    const QString inFiles = QLatin1String(PackageValidatorSource::kFilesWord);
     QStringList sources;
     for (const QString& s : p.validatorSources)
         sources << target + QLatin1Char('/') + QFileInfo(s).fileName();
     switch (p.validatorLanguage) {
     case ValidatorLanguage::Cpp: {
-        const QString program = target + QStringLiteral("/validator");
         runTool(tools.cpp,
                 QStringList{QStringLiteral("-O2"), QStringLiteral("-std=gnu++17"),
-                            QStringLiteral("-o"), program} +
+                            QStringLiteral("-o"), target + QStringLiteral("/validator")} +
                     sources,
                 target);
-        return {program};
+        return {inFiles + QStringLiteral("validator")};
     }
     case ValidatorLanguage::Python: {
         QString main = sources.first();
@@ -126,7 +127,7 @@ QStringList prepareValidator(const ProblemPackage& p, const QString& folder,
             if (QString::fromUtf8(TextFiles::readStart(s, 1024 * 1024))
                     .contains(QLatin1String("__main__")))
                 main = s;
-        return {tools.python, main};
+        return {tools.python, inFiles + QFileInfo(main).fileName()};
     }
     case ValidatorLanguage::Java: {
         const QString classes = target + QStringLiteral("/classes");
@@ -142,7 +143,7 @@ QStringList prepareValidator(const ProblemPackage& p, const QString& folder,
                     .contains(QLatin1String("static void main")))
                 main = javaClassOf(s);
         return {QString::fromLatin1(PackageValidatorSource::kJavaWord), QStringLiteral("-cp"),
-                classes, main};
+                inFiles + QStringLiteral("classes"), main};
     }
     case ValidatorLanguage::None:
         break;
@@ -242,6 +243,7 @@ int MeasuredTimeMs(const ProblemPackage& p, const QList<QString>& inputs, const 
         *how = text(TaskTexts::kTimeSolutionFailed).arg(QFileInfo(source).fileName());
         return 1000;
     }
+    Sandbox::OpenToNobody(classes.path());
     ProgramRun run;
     // The package's solution is code from outside: it runs as another's program would.
     run.setSandbox({Sandbox::Level::Confine, {classes.path(), Sandbox::JdkHomeOf(tools.java)}});
@@ -325,7 +327,8 @@ void Materialize(const ProblemPackage& p, const QString& folder, const PackageTo
     const QString bridge =
         folder + QLatin1Char('/') + QLatin1String(kBridgeClass) + QStringLiteral(".java");
     QFile::remove(bridge);
-    QDir(folder + QStringLiteral("/validator")).removeRecursively();
+    const QString bridgeFiles = TaskChecker::FilesFolder(bridge);
+    QDir(bridgeFiles).removeRecursively();
     if (p.validatorFolder.isEmpty()) {
         QStringList lost;
         settings.comparison = ValidatorFlags::ToRule(p.validatorFlags, &lost);
@@ -336,7 +339,7 @@ void Materialize(const ProblemPackage& p, const QString& folder, const PackageTo
         settings.checker = QFileInfo(checker).fileName();
         copyFile(checker, folder + QLatin1Char('/') + settings.checker);
     } else {
-        const QStringList command = prepareValidator(p, folder, tools);
+        const QStringList command = prepareValidator(p, bridgeFiles, tools);
         TextFiles::writeBytes(bridge, PackageValidatorSource::Bridge(command, p.validatorFlags));
         settings.checker = QLatin1String(kBridgeClass) + QStringLiteral(".java");
     }

@@ -49,9 +49,12 @@ public class PackageValidator {
         String input = args[0], output = args[1], answer = args[2];
         Path feedback = Files.createTempDirectory(Paths.get("").toAbsolutePath(), "feedback");
         List<String> command = new ArrayList<>();
+        // Its classes' folder holds the validator too, copied there with them.
+        Path files = Paths.get(System.getProperty("java.class.path"), "PackageValidator.files");
         for (String word : COMMAND)
             command.add(word.equals("%3")
                     ? Paths.get(System.getProperty("java.home"), "bin", "java").toString()
+                    : word.startsWith("%6") ? files.resolve(word.substring(%7)).toString()
                     : word);
         command.add(input);
         command.add(answer);
@@ -89,7 +92,8 @@ public class PackageValidator {
     return QString::fromUtf8(kTemplate)
         .arg(array(command), array(flags), QLatin1String(kJavaWord),
              literal(QString::fromUtf8(TaskTexts::kValidatorNotStarted)),
-             literal(QString::fromUtf8(TaskTexts::kValidatorExitCode)))
+             literal(QString::fromUtf8(TaskTexts::kValidatorExitCode)), QLatin1String(kFilesWord),
+             QString::number(qstrlen(kFilesWord)))
         .toUtf8();
 }
 

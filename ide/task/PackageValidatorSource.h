@@ -13,6 +13,9 @@ namespace PackageValidatorSource {
 
 // The first word of a command that means "the java this checker runs on".
 inline constexpr char kJavaWord[] = "@java";
+// The start of a word that names a file in the folder of files the checker brings along
+// (TaskChecker::FilesFolder), copied beside its classes.
+inline constexpr char kFilesWord[] = "@files/";
 // The adapter an exported package carries, and the mark that tells it is ours.
 inline constexpr char kAdapterFile[] = "Validator.java";
 inline constexpr char kAdapterMark[] = "Ombrel-mini checker adapter";

@@ -270,6 +270,7 @@ JudgeCommands::TaskLink TaskCommands::link() {
         task.exact = m_task->settings.exact;
         task.comparison = m_task->settings.comparison;
         task.checker = m_task->checkerPath();
+        task.inputFile = m_task->settings.inputFile;
         task.groups = m_task->settings.groups;
         task.sealed = !m_task->settings.testsHash.isEmpty();
         return task;

@@ -58,7 +58,8 @@ QByteArray Html(const ReportData& data) {
             "h1 { font-size: 15pt; margin: 0 0 .5em 0; }\n"
             "table { border-collapse: collapse; margin-bottom: .8em; }\n"
             "th, td { border: 1px solid #999; padding: 2px 8px; text-align: left; }\n"
-            ".ok { color: #070; } .bad { color: #b00; }\n"
+            ".ok { color: #070; } .bad { color: #b00; } .pe { color: #b06000; } "
+            ".cf { color: #606060; }\n"
             ".passed { font-size: 13pt; font-weight: bold; margin: .5em 0; }\n"
             "pre { font-size: 9pt; border: 1px solid #999; padding: 4px; white-space: pre-wrap; }\n"
             ".hash { font-family: monospace; font-size: 9pt; word-break: break-all; }\n"
@@ -86,13 +87,18 @@ QByteArray Html(const ReportData& data) {
         const TestResult r = i < data.results.size() ? data.results[i] : TestResult();
         html += QStringLiteral("<tr><td>%1</td><td class=\"%2\">%3</td><td>%4</td></tr>\n")
                     .arg(escaped(data.tests[i].name),
-                         r.verdict == Verdict::Ok ? QStringLiteral("ok") : QStringLiteral("bad"),
+                         r.verdict == Verdict::Ok                  ? QStringLiteral("ok")
+                         : r.verdict == Verdict::PresentationError ? QStringLiteral("pe")
+                         : r.verdict == Verdict::CheckerError      ? QStringLiteral("cf")
+                                                                   : QStringLiteral("bad"),
                          escaped(VerdictText(r.verdict)),
                          ProgramRan(r.verdict) ? secondsText(r.timeMs) : QString());
     }
     html +=
         QStringLiteral("</table>\n<p class=\"passed\">%1</p>\n")
             .arg(text(TaskTexts::kReportPassed).arg(Passed(data.results)).arg(data.tests.size()));
+    if (const QString counts = FormatAndCheckerCounts(data.results); !counts.isEmpty())
+        html += QStringLiteral("<p>%1</p>\n").arg(escaped(counts));
     for (const QString& line : data.groupLines)
         html += QStringLiteral("<p>%1</p>\n").arg(escaped(line));
     html += QStringLiteral("<h2 style=\"font-size: 12pt\">%1</h2>\n<pre>%2</pre>\n")

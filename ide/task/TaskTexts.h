@@ -25,6 +25,9 @@ inline constexpr char kCaseIgnored[] = "не важен";
 inline constexpr char kCaseMatters[] = "важен";
 inline constexpr char kKeyGroup[] = "группа";
 inline constexpr char kKeyTestsHash[] = "хеш тестов";
+inline constexpr char kKeyInput[] = "ввод";
+inline constexpr char kInputStandard[] = "стандартный"; // standard input and output
+inline constexpr char kInputFile[] = "файл";            // input.txt and output.txt
 
 // A wrong line of задача.ini: %1 is the file, %2 the line number, %3 what is wrong.
 inline constexpr char kIniLine[] = "Файл «%1», строка %2: %3";
@@ -50,6 +53,9 @@ inline constexpr char kIniNoChecker[] =
     "проверщик «%1» — такого файла нет в папке задачи. Ответы сравниваются без проверщика.";
 inline constexpr char kIniBadGroup[] =
     "группа «%1» — нужно «первый-последний : баллы», например «01-03 : 30». Группа пропущена.";
+inline constexpr char kIniBadInput[] =
+    "ввод «%1» — можно «стандартный» (программа читает стандартный ввод) или «файл» (читает "
+    "input.txt и пишет output.txt). Взято «стандартный».";
 inline constexpr char kIniBadHash[] =
     "хеш тестов «%1» — нужно 64 шестнадцатеричные цифры SHA-256. Строка пропущена.";
 inline constexpr char kIniLeavesFolder[] =
@@ -57,6 +63,8 @@ inline constexpr char kIniLeavesFolder[] =
     "Взято «%2».";
 inline constexpr char kIniNotJava[] =
     "решение «%1» — имя файла должно кончаться на «.java». Взято «%2».";
+inline constexpr char kIniCut[] =
+    "Файл «%1» длиннее %2 КБ: прочитано только начало, остальные строки пропущены.";
 inline constexpr char kCannotReadIni[] = "Не удалось прочитать файл «%1».";
 inline constexpr char kSolutionOutside[] =
     "Файл решения «%1» ведёт за пределы папки задачи, поэтому его нельзя открыть.";

@@ -176,6 +176,60 @@ TEST(CheckerClientTest, ACheckerStuckPastTheLimitIsReplacedAndTheNextTextIsCheck
     EXPECT_EQ(s.client.starts(), 3);
 }
 
+// A long text the checker is stuck on is of no use once the pupil has replaced it: the short
+// new text waits no longer than its own limit (and a checker's start), not the long one's.
+// A request of the other sender is left its own limit.
+TEST(CheckerClientTest, ANewerTextCutsAStuckCheckToItsOwnLimit) {
+    const int base = 1000;
+    const CheckRequest small = requestFor("/p/Hello.java", "class Hello { int x = 5 }\n");
+    const int smallLimit = CheckerClient::TimeLimitMs(small, false, base);
+    const struct {
+        const char* name;
+        int stuckSlot;
+        int waitBeforeMs; // from the stuck request to the newer one
+        int stuckKb;
+        int atLeastMs, atMostMs; // from the newer request to its answer
+        bool tooSlowSaid;
+    } cases[] = {
+        {"past the newer one's limit already: replaced at once", 0, smallLimit + 500, 100, 0, 700,
+         false},
+        {"within it: replaced when the newer one's limit is up", 0, 0, 100, smallLimit - 300,
+         smallLimit + 1000, false},
+        {"another sender's request keeps its own limit", 1, 0, 40,
+         CheckerClient::TimeLimitMs(requestFor("", QByteArray(40000, ' ')), false, base) - 300,
+         60000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn s("stuck-on-slow");
+        s.client.setTimeLimitBase(base);
+        QList<int> answered;
+        QList<int> unavailable;
+        QObject::connect(&s.client, &CheckerClient::answered,
+                         [&](const CheckAnswer& a) { answered << a.id; });
+        QObject::connect(&s.client, &CheckerClient::unavailable,
+                         [&](const QString&, int id) { unavailable << id; });
+        const int warm = s.client.send(small); // the limits are then without a start's
+        ASSERT_TRUE(waitUntil([&] { return answered.contains(warm); }, 20000));
+
+        const QByteArray longText = "class SLOW {}\n" + QByteArray(c.stuckKb * 1000, ' ');
+        const int stuck = s.client.send(requestFor("/p/Hello.java", longText), c.stuckSlot);
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(s.scratch.file("stuck.pid")); }));
+        const qint64 stuckPid = s.client.processId();
+        QTest::qWait(c.waitBeforeMs);
+        QElapsedTimer clock;
+        clock.start();
+        const int newer = s.client.send(small);
+        EXPECT_TRUE(waitUntil([&] { return answered.contains(newer); }, 60000));
+        EXPECT_GE(clock.elapsed(), c.atLeastMs);
+        EXPECT_LE(clock.elapsed(), c.atMostMs);
+        EXPECT_FALSE(alive(stuckPid));
+        EXPECT_FALSE(answered.contains(stuck));
+        EXPECT_EQ(unavailable.contains(stuck), c.tooSlowSaid);
+        EXPECT_EQ(s.client.starts(), 2);
+    }
+}
+
 TEST(CheckerClientTest, MissingJavaOrCompilerIsReportedNotThrown) {
     CheckerClient noJava;
     noJava.setCommand("/nonexistent/jdk/bin/java", {"-jar", "x.jar"});

@@ -211,6 +211,44 @@ TEST(ErrorCheckWindowTest, CommandChecksAtOnceFromItsOwnMenuBeforeTheAboutMenu) 
     EXPECT_EQ(w.rows().size(), 1);
 }
 
+// The same text under another name may hold another error: a public class that no longer
+// names its file is listed at once, without waiting for an edit or Ctrl+F9.
+TEST(ErrorCheckWindowTest, ANewFileNameIsCheckedAtOnce) {
+    const QString misplaced = text("Строка 1: публичный класс «Good» должен лежать в файле "
+                                   "«Good.java» — переименуйте класс или сохраните файл под "
+                                   "этим именем");
+    const struct {
+        const char* name;
+        std::function<void(CheckedWindow&)> rename;
+    } cases[] = {
+        {"Сохранить как",
+         [](CheckedWindow& w) {
+             w.dialogs.fileToSave = w.program.file("Other.java");
+             w.trigger("cmd.save_as");
+         }},
+        {"a new text named by its first save",
+         [](CheckedWindow& w) {
+             w.trigger("cmd.new_console");
+             w.editor().setBytes("public class Good {\n}\n");
+             while (w.nextCheck(3000)) {
+             } // every check of the new text through
+             w.dialogs.fileToSave = w.program.file("Named.java");
+             w.trigger("cmd.save");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckedWindow w;
+        w.open(w.program.write("Good.java", "public class Good {\n}\n"));
+        ASSERT_TRUE(w.nextCheck());
+        EXPECT_EQ(w.rows(), QStringList());
+        w.window->errorCheck().setQuietInterval(600000); // no edit checks it meanwhile
+        c.rename(w);
+        EXPECT_TRUE(w.nextCheck(15000));
+        EXPECT_EQ(w.rows(), QStringList{misplaced});
+    }
+}
+
 TEST(ErrorCheckWindowTest, WithoutTheCheckerOneRowSaysSoAndTheEditorWorksOn) {
     CheckedWindow w(false);
     w.open(w.program.write("NoCheck.java", "public class NoCheck {\n}\n"));

@@ -169,7 +169,7 @@ TEST(ClassCheckTest, WrongArgumentsAreSaidInRussianWithStatus2) {
         QString message;
     };
     const QString usage =
-        "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ [--similar ФАЙЛ.csv]\n";
+        "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ [--similar ФАЙЛ.csv] [--trust-checker]\n";
     const std::vector<Case> cases = {
         {{}, usage},
         {{fixture.task()}, usage},
@@ -260,13 +260,21 @@ TEST(ClassCheckTest, TheTasksCheckerComparisonAndGroupsDecide) {
         (QStringList{"Половина,OK,OK,WA,2,30", "Почти,OK,OK,OK,3,100", "Точный,OK,OK,OK,3,100"}))
         << ClassTable::Csv(job, results).constData();
 
-    // A checker that does not compile is the teacher's fault, said for every pupil.
+    // A checker that does not compile is the teacher's fault, found before any pupil runs:
+    // the check says why, with javac's first error, and no pupil has a verdict.
     root.write("task/Check.java", "public class Check { oops }\n");
-    results = CheckAll(MakeClassJob(root.file("task"), root.file("work"), java, jar));
-    ASSERT_EQ(results.size(), 3);
-    for (const PupilResult& r : results)
-        for (const TestResult& t : r.results)
-            EXPECT_EQ(t.verdict, Verdict::CheckerError) << r.work.name.toStdString();
+    {
+        ClassCheck check;
+        QSignalSpy finished(&check, &ClassCheck::finished);
+        check.start(MakeClassJob(root.file("task"), root.file("work"), java, jar));
+        ASSERT_TRUE(finished.wait(180000));
+        EXPECT_TRUE(check.failure().startsWith("Проверщик задачи «Check.java» не компилируется: "))
+            << check.failure().toStdString();
+        EXPECT_TRUE(check.failure().contains("Строка 1: ")) << check.failure().toStdString();
+        ASSERT_EQ(check.results().size(), 3);
+        for (const PupilResult& r : check.results())
+            EXPECT_FALSE(r.checked) << r.work.name.toStdString();
+    }
 
     // Without the checker: numbers within the task's tolerance.
     root.write("task/задача.ini", "решение = Main.java\nсравнение = числа\nточность = 0.01\n");

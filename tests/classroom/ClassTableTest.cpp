@@ -55,6 +55,12 @@ TEST(ClassTableTest, EachVerdictHasItsCodeAndRussianTip) {
         {Verdict::MemoryLimit, "ML", "Превышен предел памяти"},
         {Verdict::CompileError, "CE", "Ошибка компиляции: программа не собралась"},
         {Verdict::OutputLimit, "OL", "Превышен предел вывода"},
+        {Verdict::PresentationError, "PE",
+         "Неверный формат ответа: ответ записан не в том виде, который просит задача (пробелы, "
+         "строки или форма, которую не принял её проверщик)"},
+        {Verdict::CheckerError, "CF",
+         "Ошибка проверщика: проверщик задачи сломался на этом тесте — ошибка в задаче, не "
+         "ученика"},
         {Verdict::NotChecked, "-", "Не проверено"},
     };
     QStringList colours;
@@ -64,7 +70,7 @@ TEST(ClassTableTest, EachVerdictHasItsCodeAndRussianTip) {
         colours << ClassTable::VerdictColour(verdict);
     }
     colours.removeDuplicates();
-    EXPECT_EQ(colours.size(), 6); // the limits share one
+    EXPECT_EQ(colours.size(), 8); // the limits share one
 }
 
 // The class's folder in both layouts; a folder whose solution cannot be told, a link that

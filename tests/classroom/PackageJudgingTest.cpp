@@ -1,11 +1,16 @@
+#include "HostileProgram.h"
+#include "OwnSleeps.h"
 #include "PackageFixture.h"
 #include "app/CommandError.h"
 #include "app/Environment.h"
 #include "app/JdkTool.h"
 #include "classroom/ClassCheck.h"
+#include "judge/Sandbox.h"
+#include "judge/TestRunner.h"
 #include "task/PackageTask.h"
 #include "task/TaskFolder.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -178,4 +183,77 @@ TEST(PackageJudgingTest, NoTimeLimitMeasuresTheAcceptedJavaSolution) {
     EXPECT_GE(task.settings.timeMs, 2700) << notes[0].toStdString();
     EXPECT_LE(task.settings.timeMs, 9000) << notes[0].toStdString();
     EXPECT_TRUE(notes[0].contains("× 3")) << notes[0].toStdString();
+}
+
+// A package's validator from outside goes for a file of the teacher's, lists their home,
+// writes outside, connects to this machine and leaves a process behind: caged as the task's
+// checker is, on F5 and in the class check, it reaches nothing and leaves nothing running.
+TEST(PackageJudgingTest, AHostileValidatorIsCagedAsTheTasksChecker) {
+    if (!Sandbox::Works())
+        GTEST_SKIP() << "bwrap cannot make its namespaces here";
+    TempIdeFolder home;
+    const QString secret = home.write("пароли.txt", "TEACHER-SECRET\n");
+    const QString outside = home.file("written.txt");
+    const QByteArray seconds = OwnSleepSeconds(3);
+    Listener listener;
+    PackageFixture f;
+    f.write("problem.yaml", "name: Hostile\nvalidation: custom\n");
+    f.write("output_validators/v/v.cpp", QByteArray(R"(#include <arpa/inet.h>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+int main(int, char** argv) {
+    std::string reached;
+    if (std::ifstream("@SECRET@").good()) reached += " read";
+    if (std::system("ls '@HOME@' >/dev/null 2>&1") == 0) reached += " listed";
+    if (std::ofstream("@OUTSIDE@") << "x") reached += " wrote";
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(@PORT@);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(s, (sockaddr*)&a, sizeof a) == 0) reached += " connected";
+    std::system("/usr/bin/setsid /usr/bin/env -i sleep @SECONDS@ &");
+    std::ofstream(std::string(argv[3]) + "judgemessage.txt") << "reached:" << reached << "\n";
+    return reached.empty() ? 42 : 43;
+}
+)")
+                                             .replace("@SECRET@", secret.toUtf8())
+                                             .replace("@HOME@", home.path().toUtf8())
+                                             .replace("@OUTSIDE@", outside.toUtf8())
+                                             .replace("@PORT@", QByteArray::number(listener.port()))
+                                             .replace("@SECONDS@", seconds));
+    f.tests({{"secret/1", {"4\n", "8\n"}}});
+    f.root.write("work/ученик/Main.java", Answering("2 * n"));
+    const QString task = PackageTasks::Resolve(f.path(), Tools());
+    const ClassJob classJob = JobFor(task, f.root.file("work"));
+
+    TestRunner runner;
+    QList<TestResult> f5;
+    QObject::connect(&runner, &TestRunner::testFinished,
+                     [&f5](int, const TestResult& r) { f5 << r; });
+    QSignalSpy runnerDone(&runner, &TestRunner::finished);
+    JudgeJob job;
+    job.java = classJob.java;
+    job.checkerJar = classJob.checkerJar;
+    job.sourceFile = f.root.file("work/ученик/Main.java");
+    job.runTarget = "Main";
+    job.tests = classJob.tests;
+    job.checkerSource = classJob.checkerSource;
+    job.sandbox = Sandbox::Level::Contain;
+    runner.start(job);
+    EXPECT_TRUE(runnerDone.wait(180000));
+    const QList<PupilResult> results = CheckAll(classJob);
+    ASSERT_EQ(f5.size(), 1);
+    ASSERT_EQ(results.size(), 1);
+    for (const TestResult& r : {f5[0], results[0].results.value(0)}) {
+        EXPECT_EQ(r.verdict, Verdict::Ok) << r.detail.toStdString();
+        EXPECT_TRUE(r.detail.contains("reached:")) << r.detail.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_FALSE(listener.connected());
+    EXPECT_TRUE(SleepsGone(seconds)) << "the validator's escaped sleep outlived its run";
+    KillSleeps(seconds);
 }

@@ -185,4 +185,58 @@ TEST(ClassOnDisplayTest, SimilarWorksAreListedAndShownSideBySide) {
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 }
 
+// The teacher's own errors in the window: a checker that does not compile is said with
+// javac's first error before any pupil is checked, and nothing can be saved; a checker that
+// works gives PE and CF cells, coloured and explained.
+TEST(ClassOnDisplayTest, TheWindowSaysABrokenCheckerAndShowsPEAndCF) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed: no run on a real X server";
+    TempIdeFolder root;
+    root.write("task/задача.ini", "проверщик = Check.java\n");
+    root.write("task/Check.java", "public class Check { int x = ; }\n");
+    for (const char* name : {"01", "02", "03"}) {
+        root.write(QString("task/tests/") + name, QByteArray(name) + "\n");
+        root.write(QString("task/tests/") + name + ".a", "x\n");
+    }
+    root.write("work/Иванов/Main.java",
+               "public class Main { public static void main(String[] a) {"
+               " System.out.println(new java.util.Scanner(System.in).nextLine()); } }\n");
+    WindowFixture f;
+    QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), f.ide.file("ombrel-checker.jar"));
+    f.start();
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get(), 10000));
+    f.dialogs.foldersToChoose = {root.file("task"), root.file("work")};
+    f.trigger("cmd.check_class");
+    auto* window = f.window->findChild<ClassWindow*>();
+    ASSERT_TRUE(window) << f.dialogs.messages.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->stopButton()->isEnabled(); }, 180000));
+    EXPECT_TRUE(window->status()->text().startsWith(
+        "Проверщик задачи «Check.java» не компилируется: Строка 1"))
+        << window->status()->text().toStdString();
+    EXPECT_FALSE(window->saveButton()->isEnabled());
+    EXPECT_EQ(window->table()->item(0, 1), nullptr) << "no pupil's cell claims anything";
+
+    // 01 accepted, 02 in the wrong form, 03 the checker's own failure.
+    root.write(
+        "task/Check.java",
+        "import java.nio.file.*;\npublic class Check {\n"
+        "    public static void main(String[] a) throws Exception {\n"
+        "        System.exit(Integer.parseInt(Files.readString(Path.of(a[0])).trim()) * 2 - 2);\n"
+        "    }\n}\n");
+    f.dialogs.foldersToChoose = {root.file("task"), root.file("work")};
+    f.trigger("cmd.check_class");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->saveButton()->isEnabled(); }, 180000));
+    EXPECT_EQ(window->status()->text(), "Проверено работ: 1 из 1");
+    QStringList codes, colours;
+    for (int column = 1; column <= 3; ++column) {
+        codes << window->table()->item(0, column)->text();
+        colours << window->table()->item(0, column)->background().color().name();
+    }
+    EXPECT_EQ(codes, (QStringList{"OK", "PE", "CF"}));
+    EXPECT_EQ(colours, (QStringList{"#c8f0c8", "#f8f0a8", "#a8a8a8"}));
+    EXPECT_TRUE(window->table()->item(0, 3)->toolTip().startsWith("Ошибка проверщика"));
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+}
+
 } // namespace

@@ -4,8 +4,8 @@
 
 namespace {
 
-QList<QByteArray> applied(QList<QByteArray> lines) {
-    const std::vector<LineChange> changes = CommentToggle::Toggle(lines);
+QList<QByteArray> applied(QList<QByteArray> lines, int tabWidth = 4) {
+    const std::vector<LineChange> changes = CommentToggle::Toggle(lines, tabWidth);
     for (const LineChange& c : changes)
         lines[c.line].replace(c.column, c.removed, c.inserted);
     return lines;
@@ -16,6 +16,7 @@ TEST(CommentToggleTest, CommentsAtTheCommonIndentOrUncommentsWhenAllAre) {
         const char* name;
         QList<QByteArray> before;
         QList<QByteArray> after;
+        int tabWidth = 4;
     } cases[] = {
         {"one line", {"    int a = 1;"}, {"    // int a = 1;"}},
         {"at the common indent",
@@ -36,13 +37,27 @@ TEST(CommentToggleTest, CommentsAtTheCommonIndentOrUncommentsWhenAllAre) {
         {"Cyrillic", {"  // Привет", "  // мир"}, {"  Привет", "  мир"}},
         {"all blank: nothing", {"", "    "}, {"", "    "}},
         {"tab indent", {"\tx();"}, {"\t// x();"}},
+        // The smallest indent is counted in columns, never in bytes: one tab is as deep as
+        // eight blanks at a tab width of 8, and half as deep at 4.
+        {"8 blanks and a tab, width 8",
+         {"        a();", "\tb();"},
+         {"        // a();", "\t// b();"},
+         8},
+        {"8 blanks and a tab, width 4",
+         {"        a();", "\tb();"},
+         {"    //     a();", "\t// b();"}},
+        {"blanks then a tab", {"  \ta();", "    b();"}, {"  \t// a();", "    // b();"}},
+        {"a tab across the smallest indent goes after the comment",
+         {"  a();", "\tb();"},
+         {"  // a();", "// \tb();"}},
+        {"uncomment a tab and blanks", {"\t// a();", "    // b();"}, {"\ta();", "    b();"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(applied(c.before), c.after);
+        EXPECT_EQ(applied(c.before, c.tabWidth), c.after);
         // What was commented comes back as it was by the second toggle.
         if (!c.before.join().contains("//")) {
-            EXPECT_EQ(applied(applied(c.before)), c.before);
+            EXPECT_EQ(applied(applied(c.before, c.tabWidth), c.tabWidth), c.before);
         }
     }
 }

@@ -45,13 +45,16 @@ protected:
 TEST_F(EditingToolsTest, GoToLineTakesNumbersOnlyAndStopsAtTheLastLine) {
     start("class A {\n    int a;\n    int b;\n}\n");
     EXPECT_EQ(editing().gotoLineBar(), nullptr); // made on first use
+    const QString refusal = "Нужен номер строки цифрами, от 1 до 5.";
     const struct {
         const char* typed;
-        const char* field; // what the field takes
-        int line;          // where Enter goes; -1 when it stays open
+        const char* field;       // what the field takes
+        bool refusedWhileTyping; // a key was not taken, and the bar said so
+        int line;                // where Enter goes; -1 when it refuses and stays open
     } cases[] = {
-        {"3", "3", 2},   {"999", "999", 4}, {"1", "1", 0},  {"0", "", -1},
-        {"abc", "", -1}, {"-2", "2", 1},    {"2x", "2", 1}, {"", "", -1},
+        {"3", "3", false, 2},  {"999", "999", false, 4}, {"1", "1", false, 0},
+        {"0", "0", false, -1}, {"00", "00", false, -1},  {"", "", false, -1},
+        {"abc", "", true, -1}, {"-2", "2", true, 1},     {"2x", "2", true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -61,12 +64,19 @@ TEST_F(EditingToolsTest, GoToLineTakesNumbersOnlyAndStopsAtTheLastLine) {
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->field()->accessibleName(), "Номер строки");
         EXPECT_EQ(bar->rangeLabel()->text(), "Перейти к строке (1–5):");
+        EXPECT_EQ(bar->field()->placeholderText(), "1–5");
         EXPECT_TRUE(bar->field()->hasFocus());
+        EXPECT_FALSE(bar->refusalLabel()->isVisible()); // each opening starts afresh
         QTest::keyClicks(bar->field(), c.typed);
         EXPECT_EQ(bar->field()->text(), c.field);
+        EXPECT_EQ(bar->refusalLabel()->isVisible(), c.refusedWhileTyping);
         QTest::keyClick(bar->field(), Qt::Key_Return);
         if (c.line < 0) {
             EXPECT_TRUE(bar->isVisible());
+            EXPECT_TRUE(bar->refusalLabel()->isVisible());
+            EXPECT_EQ(bar->refusalLabel()->text(), refusal);
+            EXPECT_EQ(bar->field()->accessibleDescription(), refusal);
+            EXPECT_EQ(bar->field()->selectedText(), c.field); // typing replaces it
             EXPECT_EQ(caretLine(), 1);
             QTest::keyClick(bar->field(), Qt::Key_Escape);
         } else {
@@ -122,6 +132,15 @@ TEST_F(EditingToolsTest, CommentToggleIsOneUndoStepAndKeepsTheSelectedLines) {
     f.trigger("cmd.toggle_comment");
     EXPECT_EQ(editor()->text(1), "    // void f() {\n");
     EXPECT_EQ(editor()->text(2), "    //     // g();\n");
+
+    // Lines indented with blanks and with a tab line up at the editor's tab width.
+    const QByteArray mixed = "        a();\n\tb();\n";
+    editor()->setBytes(mixed);
+    editor()->selectAll();
+    f.trigger("cmd.toggle_comment");
+    EXPECT_EQ(editor()->bytes(), "    //     a();\n\t// b();\n");
+    f.trigger("cmd.toggle_comment");
+    EXPECT_EQ(editor()->bytes(), mixed);
 
     editor()->setReadOnly(true); // a step-by-step run holds the text
     const QByteArray held = editor()->bytes();

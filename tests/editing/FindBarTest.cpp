@@ -136,6 +136,27 @@ TEST_F(FindBarTest, CaseAndWholeWordWithCyrillic) {
     }
 }
 
+// A Russian reader writes ёлка as елка: the two letters are one unless the case counts.
+TEST_F(FindBarTest, YoAndYeMatchEachOtherUnlessTheCaseCounts) {
+    start("ёлка Ёлка елка ЕЛКА ЁЛКА\n");
+    f.trigger("cmd.find");
+    const struct {
+        const char* sought;
+        bool matchCase;
+        int count;
+    } cases[] = {
+        {"елка", false, 5}, {"ёлка", false, 5}, {"ЕЛКА", false, 5},
+        {"елка", true, 1},  {"ёлка", true, 1},  {"ЁЛКА", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sought << " " << c.matchCase);
+        bar()->matchCaseBox()->setChecked(c.matchCase);
+        typeInField(QString::fromUtf8(c.sought));
+        EXPECT_EQ(bar()->matchCount(), c.count);
+    }
+    EXPECT_EQ(TextSearch::FoldCase("Ёё"), TextSearch::FoldCase("ее")); // lengths kept
+}
+
 TEST_F(FindBarTest, ASelectionOnOneLineIsTheTextToFind) {
     start();
     editor()->setSelection(3, 6, 3, 9); // "sum" on the last line
@@ -163,6 +184,25 @@ TEST_F(FindBarTest, EscapeGivesTheKeyboardBackAtThePlaceFound) {
     // Typing goes on in the text, in place of the match.
     QTest::keyClicks(editor(), "total");
     EXPECT_EQ(editor()->text(2), "    total += i; // сумма\n");
+}
+
+TEST_F(FindBarTest, EscapeInTheTextClosesTheBarOnceTheCompletionListIsClosed) {
+    start();
+    f.trigger("cmd.find");
+    typeInField("sum");
+    editor()->setFocus();
+    editor()->setCursorPosition(3, 0);
+    editor()->setCompletionWords({"print", "private"});
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(editor()->isListActive());
+    QTest::keyClick(editor(), Qt::Key_Escape); // the list first
+    EXPECT_FALSE(editor()->isListActive());
+    EXPECT_TRUE(bar()->isVisible());
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_FALSE(bar()->isVisible());
+    EXPECT_TRUE(editor()->hasFocus());
+    EXPECT_FALSE(TextSearch::IsMarked(*editor(), 4));
+    EXPECT_EQ(editor()->bytes(), kText); // Escape changed nothing in the text
 }
 
 TEST_F(FindBarTest, ReplaceOneAndReplaceAllAsOneUndoStep) {

@@ -64,18 +64,55 @@ TEST(FormatTest, TokensTellWhatFormattingMustNotChange) {
         {"s = \"a  b\";", "s = \"a b\";", false}, // blanks inside a string count
         {"int ab;", "int a b;", false},
         {"c = ' ';", "c = '  ';", false},
-        {"a.b()", "a . b()", false}, // names stay whole, with their dots
+        {"a.b()", "a . b()", false},             // names stay whole, with their dots
+        {"p = 0x1p-3;", "p = 0x1p - 3;", false}, // so do numbers, exponents and all
     };
     for (const auto& row : table)
         EXPECT_EQ(JavaFormat::Tokens(row.a) == JavaFormat::Tokens(row.b), row.same)
             << row.a << " / " << row.b;
 }
 
-TEST(FormatTest, TextBlocksAreNeverReindented) {
-    // Artistic Style does not know text blocks and would move their lines: that result is
-    // refused, and the text stays as it is.
-    const QByteArray text = "class A {\nString s = \"\"\"\n   a\n     b\"\"\";\n}\n";
-    EXPECT_FALSE(JavaFormat::FormatText(text).ok);
+// Artistic Style knows no text blocks and would move their lines, and every line after them,
+// and it splits a number with a signed exponent it does not know: each such token stays byte
+// for byte while the code around it is laid out.
+TEST(FormatTest, TokensItWouldChangeInsideAreKeptByteForByte) {
+    const struct {
+        const char* name;
+        const char* messy;
+        const char* laidOut;
+    } table[] = {
+        {"a field", "class A {\nString s = \"\"\"\n   a\n     b\"\"\";\nint x=1;\n}\n",
+         "class A {\n    String s = \"\"\"\n   a\n     b\"\"\";\n    int x = 1;\n}\n"},
+        {"quotes, braces and an escaped delimiter inside, code after it",
+         "class A {\nvoid f(){\nString s=\"\"\"\n  { \"x\" } \\\"\"\"\n  a+b\n\"\"\"+x;\nint "
+         "y=2;\n}\n}\n",
+         "class A {\n    void f() {\n        String s = \"\"\"\n  { \"x\" } \\\"\"\"\n  "
+         "a+b\n\"\"\" + x;\n"
+         "        int y = 2;\n    }\n}\n"},
+        {"two on one line", "class A {\nString s=\"\"\"\n a\n\"\"\"+\"\"\"\n  b\n\"\"\";\n}\n",
+         "class A {\n    String s = \"\"\"\n a\n\"\"\" + \"\"\"\n  b\n\"\"\";\n}\n"},
+        {"line ends CR LF", "class A {\r\nString s=\"\"\"\r\n  a\r\n  \"\"\";\r\n}\r\n",
+         "class A {\r\n    String s = \"\"\"\r\n  a\r\n  \"\"\";\r\n}\r\n"},
+        {"left open: the rest is the block's", "class A {\nint x=1;\nString s=\"\"\"\n  a\n}\n",
+         "class A {\n    int x = 1;\n    String s = \"\"\"\n  a\n}\n"},
+        {"numbers with an exponent",
+         "class A {\ndouble p=0x1p-3,q=1e-5,r=2.5E+3f;\nint i=p-1;\n}\n",
+         "class A {\n    double p = 0x1p-3, q = 1e-5, r = 2.5E+3f;\n    int i = p - 1;\n}\n"},
+        {"ten and more",
+         "class A {\ndouble[] a={1e-1,1e-2,1e-3,1e-4,1e-5,1e-6,1e-7,1e-8,1e-9,1e-10,1e-11};\n}\n",
+         "class A {\n    double[] a = {1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, "
+         "1e-10, 1e-11};\n}\n"},
+        {"the stand-in's name is in the text already",
+         "class A {\n// \"ombrelKept0_\"\nString s=\"\"\"\n a\"\"\";\n}\n",
+         "class A {\n    // \"ombrelKept0_\"\n    String s = \"\"\"\n a\"\"\";\n}\n"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const JavaFormat::Result result = JavaFormat::FormatText(row.messy);
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.text, QByteArray(row.laidOut));
+        EXPECT_EQ(JavaFormat::Tokens(result.text), JavaFormat::Tokens(row.messy));
+    }
 }
 
 TEST(FormatTest, SelectedLinesKeepTheirFirstLinesIndent) {
@@ -137,11 +174,28 @@ TEST(FormatTest, CommandIsOneUndoStepAndKeepsTheCaretLine) {
               QByteArray("class A{\nvoid f(){\nint x = 1 + 2;\nint y = x * 3;\n}\n}\n"));
     EXPECT_FALSE(editor.lineMarkedModified(0));
 
-    // A text that cannot be laid out safely stays, and the pupil is told.
-    const QByteArray block = "class A {\nString s = \"\"\"\n   a\n     b\"\"\";\n}\n";
+    // A text block is kept as it is, the code around it laid out; selected lines inside it are
+    // laid out from the line where it opens.
+    const QByteArray block = "class A {\nvoid f(){\nString s=\"\"\"\n   a\n     b\n\"\"\";\n}\n}\n";
+    const QByteArray blockLaidOut = "class A {\n    void f() {\n        String s = \"\"\"\n   a\n"
+                                    "     b\n\"\"\";\n    }\n}\n";
     editor.setBytes(block);
     f.trigger("cmd.format");
-    EXPECT_EQ(editor.bytes(), block);
+    EXPECT_EQ(editor.bytes(), blockLaidOut);
+    editor.setBytes(block);
+    editor.setSelection(3, 0, 5, 0); // "   a" and "     b"
+    f.trigger("cmd.format");
+    EXPECT_EQ(editor.bytes(),
+              "class A {\nvoid f(){\nString s = \"\"\"\n   a\n     b\n\"\"\";\n}\n}\n");
+    EXPECT_FALSE(window.messagePane()->toPlainText().contains("Форматировать не получилось"));
+
+    // A text that cannot be laid out safely (a NUL byte, which Artistic Style would take for
+    // the text's end) stays, and the pupil is told.
+    const char nul[] = "class A {\nint x=1;\n\0\n}\n";
+    const QByteArray withNul(nul, sizeof nul - 1);
+    editor.setBytes(withNul);
+    f.trigger("cmd.format");
+    EXPECT_EQ(editor.bytes(), withNul);
     EXPECT_TRUE(window.messagePane()->toPlainText().contains("Форматировать не получилось"));
 }
 

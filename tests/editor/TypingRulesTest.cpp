@@ -116,6 +116,17 @@ TEST(TypingRulesTest, BracketsAndQuotesCloseWhenSwitchedOn) {
              ")",
              "())|)"},
             {"|", "()\b", "(|"},
+            // The block's "}" typed on a line of its own is the one "{" and Enter put in.
+            {"void f() |", "{\nint x;\n}", "void f() {\n    int x;\n}|"},
+            {"class A {\n    void f() |\n}", "{\nx();\n}",
+             "class A {\n    void f() {\n        x();\n    }|\n}"},
+            {"void f() |", "{\n\n}", "void f() {\n    \n}|"}, // the blank line above stays
+            {"void f() |", "{\n}\n}", "void f() {\n}\n}|"},   // once only
+            {"void f() |", "{\nif (a) {\nx();\n}", // the inner block's, at its own indent
+             "void f() {\n    if (a) {\n        x();\n    }|\n}"},
+            // Not over a "}" the pupil typed, nor from a line with code.
+            {"void f() {\n    |\n}", "}", "void f() {\n}|\n}"},
+            {"void f() |", "{\nx();}", "void f() {\n    x();}|\n}"},
         },
         true);
 }

@@ -250,6 +250,44 @@ TEST_F(FileCommandsTest, SaveAsProposesTheSelectionAsName) {
     EXPECT_EQ(f.window->windowTitle(), f.ide.file("Hello.java"));
 }
 
+// Saving a new text offers the name javac will want, that of its public class.
+TEST_F(FileCommandsTest, SaveOfANewTextOffersItsPublicClassAsName) {
+    const struct {
+        const char* text;
+        const char* proposed;
+    } cases[] = {
+        {"public class Hello {}\n", "Hello.java"},
+        {"import java.util.*;\n\n@SuppressWarnings(\"x\")\npublic final class Sum{\n}\n",
+         "Sum.java"},
+        {"// public class Old\n/* public class Older */\nclass A {}\npublic interface Shape {}\n",
+         "Shape.java"},
+        {"public enum Colour { RED }\n", "Colour.java"},
+        {"public record Point(int x, int y) {}\n", "Point.java"},
+        {"public class Счёт {}\n", "Счёт.java"},
+        {"class A {\n    public static class B {}\n}\n", ""}, // not at the top level
+        {"class A { String s = \"public class C\"; }\n", ""},
+        {"", ""},
+    };
+    f.start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        f.dialogs.saveQuestions.clear();
+        editor()->setBytes(c.text);
+        f.trigger("cmd.save"); // cancelled
+        ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
+        EXPECT_EQ(f.dialogs.saveQuestions[0].proposedName, c.proposed);
+    }
+    // The skeleton of a console program, and the file chosen then is its file.
+    f.dialogs.saveQuestions.clear();
+    f.trigger("cmd.new_console");
+    f.dialogs.fileToSave = f.ide.file("Shablon.java");
+    f.trigger("cmd.save");
+    ASSERT_EQ(f.dialogs.saveQuestions.size(), 1u);
+    EXPECT_EQ(f.dialogs.saveQuestions[0].proposedName, "Shablon.java");
+    EXPECT_EQ(editing().ActiveFile, f.ide.file("Shablon.java"));
+    EXPECT_EQ(f.ide.read("Shablon.java"), editor()->bytes());
+}
+
 TEST_F(FileCommandsTest, StarterIsWrittenOnceThenLoaded) {
     f.start();
     f.session.editing.ActiveFileName = "Last.java";

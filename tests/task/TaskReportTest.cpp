@@ -126,6 +126,10 @@ TEST(TaskReportTest, HoldsTheTaskEveryVerdictAndTheCount) {
                            "12 | Ошибка проверщика | 1,12 с", "13 | OK | 1,13 с"}));
     EXPECT_TRUE(seen.contains("Пройдено 2 из 13"));
     EXPECT_EQ(TaskReport::Passed(d.results), 2);
+    // The wrong form and the checker's failure are counted apart and coloured apart.
+    EXPECT_TRUE(seen.contains("неверный формат ответа: 1, ошибка проверщика: 1"));
+    EXPECT_TRUE(html.contains("<td class=\"pe\">Неверный формат ответа</td>"));
+    EXPECT_TRUE(html.contains("<td class=\"cf\">Ошибка проверщика</td>"));
 }
 
 TEST(TaskReportTest, HoldsTheSourceExactlyAndItsHash) {
