@@ -8,6 +8,7 @@
 #include "judge/ProgramRun.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/QtDialogs.h"
+#include "task/ExportTaskLine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
         StartUp(session, exe, {exe});
         return ClassCheckLine::Run(QCoreApplication::arguments().mid(2), session.env, stdout,
                                    stderr);
+    }
+    // A task saved as a problem package from the command line: no window either.
+    if (argc > 1 && std::strcmp(argv[1], ExportTaskLine::kOption) == 0) {
+        QCoreApplication app(argc, argv);
+        return ExportTaskLine::Run(QCoreApplication::arguments().mid(2), stdout, stderr);
     }
     GtkBridgeBlock gtkBridgeBlock;
     QApplication app(argc, argv);

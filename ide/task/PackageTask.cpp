@@ -301,7 +301,8 @@ void Materialize(const ProblemPackage& p, const QString& folder, const PackageTo
         inputs << input;
     }
     for (const PackageGroup& g : p.groups) {
-        if (g.tests.isEmpty())
+        // A group worth nothing scores as tests outside every group do.
+        if (g.tests.isEmpty() || g.points <= 0)
             continue;
         TestGroup group;
         group.first = g.tests.first() + 1;

@@ -233,10 +233,12 @@ ProblemPackage Read(const QString& folder) {
         p.timeMultiplier = *m;
     if (const std::optional<double> m = limits[QStringLiteral("memory")].number(); m && *m > 0)
         p.memoryMb = int(std::lround(*m));
-    p.validatorFlags = words(yaml[QStringLiteral("validator_flags")]);
+    // 2023-07 keeps the flags in data/testdata.yaml, the older version in problem.yaml.
     const YamlNode data = readYaml(p.folder, p.folder + QStringLiteral("/data/testdata.yaml"));
     for (const char* key : {"output_validator_args", "output_validator_flags"})
         p.validatorFlags << words(data[QLatin1String(key)]);
+    if (p.validatorFlags.isEmpty())
+        p.validatorFlags = words(yaml[QStringLiteral("validator_flags")]);
     findValidator(p);
     if (p.validatorFolder.isEmpty() && validation.contains(QLatin1String("custom")))
         throw CommandError(text(TaskTexts::kPackageNoValidator).arg(p.folder));

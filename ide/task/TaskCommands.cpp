@@ -11,6 +11,7 @@
 #include "editor/JavaEditor.h"
 #include "judge/TestSetHash.h"
 #include "judge/TestsWindow.h"
+#include "task/ExportTaskCommand.h"
 #include "task/PupilName.h"
 #include "task/StatementPanel.h"
 #include "task/TaskChoice.h"
@@ -36,6 +37,10 @@ TaskCommands::TaskCommands(CommandMap& commands, CommandContext& context, Statem
       m_mayDiscardText(std::move(mayDiscardText)) {
     commands.bind("cmd.open_task", [this] { openTask(); });
     commands.bind("cmd.new_task", [this] { newTask(); });
+    commands.bind("cmd.export_task", [this] {
+        ExportTask(m_context.dialogs, m_task ? m_task->folder : QString(),
+                   m_context.session.editing.ActiveDir);
+    });
     QAction* toggle = commands.action("cmd.toggle_statement");
     commands.bind("cmd.toggle_statement", [this, toggle] {
         if (m_task && toggle->isChecked())

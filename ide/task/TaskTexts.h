@@ -206,4 +206,36 @@ inline constexpr char kMemoryClamped[] =
 inline constexpr char kFlagsLost[] =
     "Флаги проверки ответов из пакета, которые здесь не учитываются: %1.";
 
+// A task saved as a problem package.
+inline constexpr char kExportNotEmpty[] =
+    "Папка «%1» уже существует и не пуста: пакет пишется в новую или пустую папку.";
+inline constexpr char kExportInsideTask[] =
+    "Папка «%1» лежит внутри папки задачи: пакет пишется рядом с задачей, а не в неё.";
+inline constexpr char kExportNoTests[] = "В задаче «%1» нет тестов: пакет без тестов не нужен.";
+inline constexpr char kExportOverlap[] =
+    "тест %1 входит в несколько групп; в пакете он только в группе «%2»";
+inline constexpr char kExportSplitGroup[] =
+    "тесты группы «%1» идут не подряд: в пакете она разбита на части, и её баллы даются только "
+    "за первую часть";
+inline constexpr char kExportEmptyGroup[] =
+    "в группе «%1» нет ни одного теста; в пакет она не вошла";
+inline constexpr char kExportNoAnswer[] = "у теста %1 нет ответа; в пакете он без файла .ans";
+inline constexpr char kExportComparison[] =
+    "сравнение «%1» стандартной проверкой пакета не выражается; записаны ближайшие флаги «%2»";
+inline constexpr char kExportInputFile[] =
+    "задача читает input.txt и пишет output.txt, а в пакете решение читает стандартный ввод и "
+    "пишет в стандартный вывод";
+inline constexpr char kExportHtml[] =
+    "условие написано в HTML; в пакете оно записано как problem.ru.md (Markdown допускает HTML)";
+inline constexpr char kExportPicture[] = "файл «%1», на который ссылается условие, лежит вне папки "
+                                         "задачи или его нет; в пакет он не вошёл";
+inline constexpr char kExportNoStatement[] = "в задаче нет условия; в пакете его тоже нет";
+inline constexpr char kExportDone[] = "Пакет задачи записан в папку «%1» и в архив «%2».";
+inline constexpr char kExportNotes[] = "Не всё из задачи вошло в пакет как есть:";
+inline constexpr char kExportChooseFolder[] = "Папка, в которой сохранить пакет задачи";
+inline constexpr char kExportNoTask[] =
+    "Задача не открыта. Откройте её командой «Открыть задачу…» и сохраните снова.";
+inline constexpr char kExportUsage[] =
+    "Использование: Ombrel-mini --export-task ПАПКА_ЗАДАЧИ ПАПКА_ПАКЕТА";
+
 } // namespace TaskTexts

@@ -6,11 +6,15 @@
 #include "app/JdkTool.h"
 #include "classroom/ClassCheck.h"
 #include "judge/Sandbox.h"
+#include "judge/TestGroups.h"
 #include "judge/TestRunner.h"
+#include "task/PackageExport.h"
 #include "task/PackageTask.h"
 #include "task/TaskFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -256,4 +260,131 @@ int main(int, char** argv) {
     EXPECT_FALSE(listener.connected());
     EXPECT_TRUE(SleepsGone(seconds)) << "the validator's escaped sleep outlived its run";
     KillSleeps(seconds);
+}
+
+namespace {
+
+// The teacher's task: groups (one out of order), the checker within one of the answer, a
+// statement with a picture inside the folder and one outside it, and her solution.
+void WriteTask(const TempIdeFolder& root, const QByteArray& ini) {
+    root.write("task/задача.ini", "название = Удвоение\nвремя = 1,5\nпамять = 128\n" + ini);
+    root.write("task/Check.java",
+               "import java.nio.file.*;\npublic class Check {\n"
+               "    public static void main(String[] a) throws Exception {\n"
+               "        long out = Long.parseLong(Files.readString(Path.of(a[1])).trim());\n"
+               "        long ans = Long.parseLong(Files.readString(Path.of(a[2])).trim());\n"
+               "        if (out < 0) { System.err.println(\"отрицательное\"); System.exit(2); }\n"
+               "        System.exit(Math.abs(out - ans) <= 1 ? 0 : 1);\n    }\n}\n");
+    root.write("task/условие.md", "# Удвоение\n\n![схема](рис/схема.png) ![чужая](../чужая.png)\n");
+    root.write("task/рис/схема.png", "PNG");
+    root.write("task/Main.java", Answering("2 * n"));
+    int i = 0;
+    for (const char* n : {"1", "5", "7", "3", "9"}) {
+        const QString name = QString("task/tests/%1").arg(++i, 2, 10, QLatin1Char('0'));
+        root.write(name, QByteArray(n) + "\n");
+        root.write(name + ".a", QByteArray::number(2 * QByteArray(n).toLong()) + "\n");
+    }
+}
+
+QStringList Rows(const QList<PupilResult>& results, const ClassJob& job) {
+    QStringList rows = Verdicts(results);
+    for (int i = 0; i < results.size(); ++i)
+        rows[i] += QString(" = %1").arg(
+            TestGroups::Score(job.groups, job.tests, results[i].results).points);
+    return rows;
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+// A task saved as a package from the command line and opened again, as a folder and as its
+// .zip, is the same task: its tests, limits, groups and points, and the verdicts its checker
+// gives a class (here also a wrong format and a solution that is off by one).
+TEST(PackageRoundTripTest, ExportThenImportGivesTheSameTaskAndVerdicts) {
+    PackageFixture f;
+    WriteTask(f.root, "проверщик = Check.java\nгруппа = 01-02 : 30\nгруппа = 03-04 : 70\n");
+    f.root.write("work/Точный.java", Answering("2 * n"));
+    f.root.write("work/Почти.java", Answering("2 * n + 1"));
+    f.root.write("work/Половина.java", Answering("n < 6 ? 2 * n : 0"));
+    f.root.write("work/Минус.java", Answering("-1"));
+    QProcess editor;
+    editor.start(QStringLiteral(OMBREL_DIST_DIR "/Ombrel-mini"),
+                 {"--export-task", f.root.file("task"), f.root.file("out/udvoenie")});
+    ASSERT_TRUE(editor.waitForFinished(60000));
+    const QString said = QString::fromUtf8(editor.readAllStandardError());
+    EXPECT_EQ(editor.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("../чужая.png")) << said.toStdString();
+    EXPECT_TRUE(QFileInfo(f.root.file("out/udvoenie.zip")).isFile());
+    const QString package = f.root.file("out/udvoenie");
+    EXPECT_TRUE(Bytes(package + "/problem.yaml").contains("type: scoring"));
+    EXPECT_EQ(Bytes(package + "/problem_statement/рис/схема.png"), "PNG");
+    EXPECT_EQ(Bytes(package + "/submissions/accepted/Main.java"), Answering("2 * n"));
+    EXPECT_TRUE(QFileInfo(package + "/output_validator/run").isExecutable());
+
+    const ClassJob original = JobFor(f.root.file("task"), f.root.file("work"));
+    const QStringList expected = Rows(CheckAll(original), original);
+    EXPECT_EQ(expected,
+              (QStringList{"Минус: PE PE PE PE PE = 0", "Половина: OK OK WA OK WA = 30",
+                           "Почти: OK OK OK OK OK = 100", "Точный: OK OK OK OK OK = 100"}));
+    for (const QString& opened : {package, package + ".zip"}) {
+        const QString folder = PackageTasks::Resolve(opened, Tools());
+        const TaskFolder task = TaskFolders::Read(folder);
+        EXPECT_EQ(task.title(), "Удвоение");
+        EXPECT_EQ(task.settings.timeMs, 1500);
+        EXPECT_EQ(task.settings.memoryMb, 128);
+        EXPECT_EQ(task.settings.checker, "Check.java") << "our checker itself, not a bridge";
+        const ClassJob job = JobFor(folder, f.root.file("work"));
+        ASSERT_EQ(job.tests.size(), original.tests.size());
+        for (int i = 0; i < job.tests.size(); ++i) {
+            EXPECT_EQ(Bytes(job.tests[i].inputPath), Bytes(original.tests[i].inputPath));
+            EXPECT_EQ(Bytes(job.tests[i].answerPath), Bytes(original.tests[i].answerPath));
+        }
+        ASSERT_EQ(job.groups.size(), 2);
+        for (int g = 0; g < 2; ++g) {
+            EXPECT_EQ(job.groups[g].first, original.groups[g].first);
+            EXPECT_EQ(job.groups[g].last, original.groups[g].last);
+            EXPECT_EQ(job.groups[g].points, original.groups[g].points);
+        }
+        EXPECT_EQ(Rows(CheckAll(job), job), expected) << opened.toStdString();
+    }
+}
+
+// Without a checker the comparison travels as the default validator's flags and comes back
+// the same; a comparison the flags cannot say is said, as is an empty destination taken.
+TEST(PackageRoundTripTest, ComparisonsTravelAsFlagsOrAreSaid) {
+    struct Case {
+        const char* ini;
+        Comparison kind;
+        bool said;
+    };
+    const Case cases[] = {
+        {"сравнение = по словам\n", Comparison::Words, false},
+        {"сравнение = точное\n", Comparison::Exact, false},
+        {"сравнение = числа\nточность = 0.01\n", Comparison::Numbers, false},
+        {"сравнение = по строкам\n", Comparison::Exact, true},
+        {"сравнение = да/нет\n", Comparison::Words, true},
+    };
+    for (const Case& c : cases) {
+        PackageFixture f;
+        WriteTask(f.root, c.ini);
+        QFile::remove(f.root.file("task/условие.md"));
+        f.root.write("task/условие.md", "# Удвоение\n");
+        const QStringList notes = PackageExport::Write(f.root.file("task"), f.root.file("p"));
+        EXPECT_EQ(notes.size(), c.said ? 1 : 0) << c.ini << notes.join('\n').toStdString();
+        const TaskFolder task = TaskFolders::Read(PackageTasks::Resolve(f.root.file("p"), Tools()));
+        EXPECT_EQ(task.settings.comparison.kind, c.kind) << c.ini;
+        const TaskFolder source = TaskFolders::Read(f.root.file("task"));
+        if (!c.said) {
+            EXPECT_EQ(task.settings.comparison.ignoreCase, false) << c.ini;
+            EXPECT_DOUBLE_EQ(task.settings.comparison.tolerance,
+                             source.settings.comparison.tolerance);
+        }
+        EXPECT_THROW(PackageExport::Write(f.root.file("task"), f.root.file("p")), CommandError)
+            << "a folder not empty is never written over";
+    }
 }
