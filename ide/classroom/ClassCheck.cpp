@@ -7,6 +7,7 @@
 #include "check/Diagnostic.h"
 #include "classroom/ClassroomTexts.h"
 #include "judge/JuryRun.h"
+#include "judge/PublicClass.h"
 #include "judge/TaskChecker.h"
 #include "task/TaskFolder.h"
 
@@ -203,8 +204,6 @@ void ClassCheck::compile(Worker& worker, int pupil) {
     p.source = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("pupil")));
     p.classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
     Sandbox::OpenToNobody(p.classes->path());
-    const QString copy = p.source->filePath(m_job.solutionName);
-    QFile target(copy);
     // A pupil's work comes from outside: only a regular file is read, never a pipe that would
     // hold the window.
     QByteArray text;
@@ -216,6 +215,9 @@ void ClassCheck::compile(Worker& worker, int pupil) {
         } catch (const CommandError&) {
         }
     }
+    // As judges do: under the name of its public class, whatever the pupil named the file.
+    const QString copy = p.source->filePath(SolutionFileName(text, m_job.solutionName));
+    QFile target(copy);
     if (!read || !p.source->isValid() || !p.classes->isValid() ||
         !target.open(QIODevice::WriteOnly) || target.write(text) != text.size() ||
         !target.flush()) {

@@ -5,6 +5,7 @@
 #include "app/TextFiles.h"
 #include "app/UserFiles.h"
 #include "judge/ProgramRun.h"
+#include "judge/PublicClass.h"
 #include "judge/TaskChecker.h"
 #include "judge/ValidatorFlags.h"
 #include "task/PackageArchive.h"
@@ -55,11 +56,8 @@ void runTool(const QString& program, const QStringList& arguments, const QString
 
 // The class a Java source declares public, else its file's name.
 QString javaClassOf(const QString& source) {
-    static const QRegularExpression publicClass(
-        QStringLiteral("\\bpublic\\s+(?:final\\s+|abstract\\s+)*class\\s+([A-Za-z_$][\\w$]*)"));
-    const QString content = QString::fromUtf8(TextFiles::readStart(source, 1024 * 1024));
-    const QRegularExpressionMatch m = publicClass.match(content);
-    return m.hasMatch() ? m.captured(1) : QFileInfo(source).completeBaseName();
+    const QString name = PublicClassName(TextFiles::readStart(source, 1024 * 1024));
+    return name.isEmpty() ? QFileInfo(source).completeBaseName() : name;
 }
 
 QString name(const ProblemPackage& p) {

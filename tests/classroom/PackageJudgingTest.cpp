@@ -160,9 +160,11 @@ TEST(PackageJudgingTest, DefaultValidatorFlagsJudgeTheClass) {
     f.root.write("work/Точный.java", Answering("2 * n"));
     f.root.write("work/Близко.java", Answering("2 * n + 0.001"));
     f.root.write("work/Далеко.java", Answering("2 * n + 0.5"));
+    // Compiled under its public class's name, as a judge compiles it.
+    f.root.write("work/Иной.java", Answering("2 * n").replace("class Main", "class Solution"));
     const QString task = PackageTasks::Resolve(f.path(), Tools());
     EXPECT_EQ(Verdicts(CheckAll(JobFor(task, f.root.file("work")))),
-              (QStringList{"Близко: OK OK", "Далеко: WA WA", "Точный: OK OK"}));
+              (QStringList{"Близко: OK OK", "Далеко: WA WA", "Иной: OK OK", "Точный: OK OK"}));
 }
 
 // A legacy package without a time limit: its accepted Java solution is measured, and the
@@ -171,13 +173,15 @@ TEST(PackageJudgingTest, NoTimeLimitMeasuresTheAcceptedJavaSolution) {
     PackageFixture f;
     f.write("problem.yaml", "name: Slow\nlimits:\n  time_multiplier: 3\n");
     f.tests({{"secret/1", {"300\n", "600\n"}}, {"secret/2", {"900\n", "1800\n"}}});
-    // The solution spins for n ms of CPU time.
+    // The solution spins for n ms of its own CPU time.
     f.write("submissions/accepted/slow.java",
             "import java.util.Scanner;\npublic class slow {\n"
             "    public static void main(String[] args) {\n"
             "        long n = new Scanner(System.in).nextLong();\n"
-            "        long end = System.nanoTime() + n * 1000000L; long x = 0;\n"
-            "        while (System.nanoTime() < end) x++;\n"
+            "        java.lang.management.ThreadMXBean cpu =\n"
+            "            java.lang.management.ManagementFactory.getThreadMXBean();\n"
+            "        long end = cpu.getCurrentThreadCpuTime() + n * 1000000L; long x = 0;\n"
+            "        while (cpu.getCurrentThreadCpuTime() < end) x++;\n"
             "        System.out.println(2 * n + (x < 0 ? 1 : 0));\n    }\n}\n");
     QStringList notes;
     const TaskFolder task = TaskFolders::Read(PackageTasks::Resolve(f.path(), Tools(), &notes));
