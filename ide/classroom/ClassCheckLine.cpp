@@ -3,6 +3,7 @@
 #include "app/CommandError.h"
 #include "app/Environment.h"
 #include "app/JdkTool.h"
+#include "app/TextFiles.h"
 #include "check/CheckInput.h"
 #include "classroom/ClassCheck.h"
 #include "classroom/ClassTable.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <algorithm>
+#include <iterator>
 
 namespace ClassCheckLine {
 
@@ -23,16 +26,59 @@ int wrong(std::FILE* err, const QString& message) {
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
+
+// What the command line asks for besides the two folders.
+struct Options {
+    QStringList folders;
+    QString csv, html; // where to write итоги.csv and итоги.html; '' for none
+};
+
+// The options, each with the file it names; an option more is a line more here.
+struct FileOption {
+    const char* name;
+    QString Options::*file;
+};
+constexpr FileOption kFileOptions[] = {
+    {"--csv", &Options::csv},
+    {"--html", &Options::html},
+};
+
+// The options and folders in any order; '' when they are right, else what is wrong.
+QString parse(const QStringList& arguments, Options& options) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--"))) {
+            options.folders << argument;
+            continue;
+        }
+        const auto option = std::find_if(
+            std::begin(kFileOptions), std::end(kFileOptions),
+            [&argument](const FileOption& o) { return argument == QLatin1String(o.name); });
+        if (option == std::end(kFileOptions))
+            return text(ClassroomTexts::kUnknownOption).arg(argument);
+        if (++i == arguments.size() || arguments[i].isEmpty())
+            return text(ClassroomTexts::kOptionNeedsFile).arg(argument);
+        options.*(option->file) = arguments[i];
+    }
+    if (options.folders.size() != 2)
+        return text(ClassroomTexts::kUsage);
+    for (const QString& folder : std::as_const(options.folders))
+        if (!QFileInfo(folder).isDir())
+            return text(ClassroomTexts::kNoFolder).arg(folder);
+    // Known before the check, not after it.
+    for (const QString& file : {options.csv, options.html})
+        if (!file.isEmpty() && !QFileInfo(QFileInfo(file).absolutePath()).isDir())
+            return text(ClassroomTexts::kNoFolder).arg(QFileInfo(file).absolutePath());
+    return {};
+}
 } // namespace
 
 int Run(const QStringList& arguments, const Environment& env, std::FILE* out, std::FILE* err) {
-    if (arguments.size() != 2)
-        return wrong(err, text(ClassroomTexts::kUsage));
-    for (const QString& folder : arguments)
-        if (!QFileInfo(folder).isDir())
-            return wrong(err, text(ClassroomTexts::kNoFolder).arg(folder));
-    const QString task = QFileInfo(arguments[0]).absoluteFilePath();
-    const QString work = QFileInfo(arguments[1]).absoluteFilePath();
+    Options options;
+    if (const QString problem = parse(arguments, options); !problem.isEmpty())
+        return wrong(err, problem);
+    const QString task = QFileInfo(options.folders[0]).absoluteFilePath();
+    const QString work = QFileInfo(options.folders[1]).absoluteFilePath();
     if (!TaskFolders::IsTaskFolder(task))
         return wrong(err, text(ClassroomTexts::kNotATask).arg(task));
     ClassJob job;
@@ -52,8 +98,22 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
     if (check.isRunning())
         loop.exec();
     const QByteArray csv = ClassTable::Csv(job, check.results());
-    std::fwrite(csv.constData(), 1, size_t(csv.size()), out);
-    std::fflush(out);
+    if (options.csv.isEmpty()) {
+        std::fwrite(csv.constData(), 1, size_t(csv.size()), out);
+        std::fflush(out);
+    }
+    for (const auto& [file, bytes] :
+         {std::pair{options.csv, csv},
+          std::pair{options.html, ClassTable::Html(job, check.results())}}) {
+        if (file.isEmpty())
+            continue;
+        try {
+            TextFiles::writeBytes(file, bytes);
+        } catch (const CommandError& error) {
+            std::fprintf(err, "%s\n", error.text().toUtf8().constData());
+            return 3;
+        }
+    }
     return 0;
 }
 

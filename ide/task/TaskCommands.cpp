@@ -240,20 +240,7 @@ bool TaskCommands::askPupilName() {
 }
 
 QString TaskCommands::limitsText() const {
-    ComparisonRule rule = m_task->settings.comparison;
-    if (m_task->settings.exact && rule.kind == Comparison::Words)
-        rule.kind = Comparison::Exact;
-    QString limits = text(TaskTexts::kTaskLimits)
-                         .arg(m_task->title(), TaskFolders::SecondsText(m_task->settings.timeMs),
-                              AnswerComparison::Word(rule.kind));
-    if (rule.kind == Comparison::Numbers)
-        limits += QStringLiteral(", ") + text(TaskTexts::kTaskTolerance)
-                                             .arg(QString::number(rule.tolerance, 'g', 6)
-                                                      .replace(QLatin1Char('.'), QLatin1Char(',')));
-    if (!m_task->settings.checker.isEmpty())
-        limits +=
-            QStringLiteral(", ") + text(TaskTexts::kTaskChecker).arg(m_task->settings.checker);
-    return limits;
+    return TaskReport::LimitsText(*m_task);
 }
 
 JudgeCommands::TaskLink TaskCommands::link() {

@@ -24,20 +24,21 @@ QByteArray withoutTimes(const QByteArray& csv) {
     // Decoding would drop the byte-order mark, which is part of what is checked.
     const QByteArray mark = "\xEF\xBB\xBF";
     QString text = QString::fromUtf8(csv.startsWith(mark) ? csv.mid(3) : csv);
-    static const QRegularExpression time(QStringLiteral(",(OK|WA|RE),(\\d+),\\d+\\r\\n"));
-    text.replace(time, QStringLiteral(",\\1,\\2,*\r\n"));
+    static const QRegularExpression time(
+        QStringLiteral(",(OK|WA|RE),(\\d+),\\d+,([^,\r\n]*)\\r\\n"));
+    text.replace(time, QStringLiteral(",\\1,\\2,*,\\3\r\n"));
     return (csv.startsWith(mark) ? mark : QByteArray()) + text.toUtf8();
 }
 
 const QByteArray kExpectedCsv = "\xEF\xBB\xBF"
-                                "Ученик,01,02,03,Пройдено,\"Наибольшее время, мс\"\r\n"
-                                "Абрамов,OK,OK,OK,3,*\r\n"
-                                "Белова,WA,OK,WA,1,*\r\n"
-                                "Волков,OK,OK,RE,2,*\r\n"
-                                "Григорьев,TL,TL,TL,0,1000\r\n"
-                                "Дмитриева,CE,CE,CE,0,0\r\n"
-                                "Егоров,WA,WA,WA,0,*\r\n"
-                                "Жуков,OK,OK,OK,3,*\r\n";
+                                "Ученик,01,02,03,Пройдено,\"Наибольшее время, мс\",Отчёт\r\n"
+                                "Абрамов,OK,OK,OK,3,*,3 из 3\r\n"
+                                "Белова,WA,OK,WA,1,*,\r\n"
+                                "Волков,OK,OK,RE,2,*,\r\n"
+                                "Григорьев,TL,TL,TL,0,1000,\r\n"
+                                "Дмитриева,CE,CE,CE,0,0,\r\n"
+                                "Егоров,WA,WA,WA,0,*,1 из 1\r\n"
+                                "Жуков,OK,OK,OK,3,*,\r\n";
 
 ClassJob JobFor(const ClassFixture& fixture) {
     return MakeClassJob(fixture.task(), fixture.work(), JdkToolPath(Environment(), "java"),
@@ -67,9 +68,10 @@ TEST(ClassCheckTest, TheFixtureClassGetsItsVerdictsAndReachesNothingOutside) {
     QStringList reports;
     for (const PupilResult& r : results)
         reports << r.work.name + ": " + ClassTable::ReportText(r);
-    EXPECT_EQ(reports, (QStringList{"Абрамов: 3 из 3", "Белова: нет отчёта", "Волков: нет отчёта",
-                                    "Григорьев: нет отчёта", "Дмитриева: нет отчёта",
-                                    "Егоров: 1 из 1 (не совпадает)", "Жуков: нет отчёта"}));
+    EXPECT_EQ(reports,
+              (QStringList{"Абрамов: 3 из 3", "Белова: нет отчёта", "Волков: нет отчёта",
+                           "Григорьев: нет отчёта", "Дмитриева: нет отчёта",
+                           "Егоров: 1 из 1 (не совпадает: другие тесты)", "Жуков: нет отчёта"}));
     EXPECT_FALSE(results[6].results[0].received.contains("TEACHER-SECRET"));
     EXPECT_FALSE(QFileInfo::exists(fixture.outside));
     EXPECT_FALSE(fixture.listener.connected());
@@ -81,7 +83,7 @@ TEST(ClassCheckTest, TheFixtureClassGetsItsVerdictsAndReachesNothingOutside) {
     const QByteArray html = ClassTable::Html(job, results);
     EXPECT_TRUE(
         html.contains("<td style=\"background: #f6c4c4\" title=\"Неверный ответ\">WA</td>"));
-    EXPECT_TRUE(html.contains("<td class=\"differs\">1 из 1 (не совпадает)</td>"));
+    EXPECT_TRUE(html.contains("<td class=\"differs\">1 из 1 (не совпадает: другие тесты)</td>"));
     EXPECT_FALSE(html.contains("без песочницы"));
 }
 
@@ -108,7 +110,7 @@ TEST(ClassCheckTest, StopEndsTheCheckAtOnceWithTheRestUnchecked) {
     EXPECT_TRUE(check.results()[0].checked);
     EXPECT_FALSE(check.results()[1].checked);
     const QList<QByteArray> rows = ClassTable::Csv(job, check.results()).split('\n');
-    EXPECT_EQ(rows[2], "Белова,-,-,-,0,0\r");
+    EXPECT_EQ(rows[2], "Белова,-,-,-,0,0,\r");
 }
 
 QProcess* runLine(QProcess& editor, const QStringList& arguments) {
@@ -134,6 +136,21 @@ TEST(ClassCheckTest, TheCommandLinePrintsTheSameCsv) {
     EXPECT_EQ(withoutTimes(csv), kExpectedCsv) << csv.constData();
     EXPECT_FALSE(QFileInfo::exists(fixture.outside));
     EXPECT_FALSE(fixture.listener.connected());
+
+    // The same into files, options before and after the folders; nothing on standard output.
+    const QString csvFile = fixture.root.file("итоги.csv"),
+                  htmlFile = fixture.root.file("итоги.html");
+    QProcess toFiles;
+    toFiles.setProcessEnvironment(environment);
+    runLine(toFiles, {"--html", htmlFile, fixture.task(), fixture.work(), "--csv", csvFile});
+    EXPECT_EQ(toFiles.exitCode(), 0) << toFiles.readAllStandardError().constData();
+    EXPECT_TRUE(toFiles.readAllStandardOutput().isEmpty());
+    QFile written(csvFile), page(htmlFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(withoutTimes(written.readAll()), kExpectedCsv);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        page.readAll().contains("<td class=\"differs\">1 из 1 (не совпадает: другие тесты)</td>"));
 }
 
 // Where bwrap cannot be had, the check runs as without it and says so: here the hostile
@@ -149,7 +166,7 @@ TEST(ClassCheckTest, WithoutBwrapTheCheckRunsAndSaysSo) {
     runLine(editor, {fixture.task(), fixture.work()});
     EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
     QByteArray expected = kExpectedCsv;
-    expected.replace("Жуков,OK,OK,OK,3,*", "Жуков,WA,WA,WA,0,*");
+    expected.replace("Жуков,OK,OK,OK,3,*,", "Жуков,WA,WA,WA,0,*,");
     const QByteArray csv = editor.readAllStandardOutput();
     EXPECT_EQ(withoutTimes(csv), expected + "без песочницы\r\n") << csv.constData();
     EXPECT_TRUE(QFileInfo::exists(fixture.outside));
@@ -164,7 +181,8 @@ TEST(ClassCheckTest, WrongArgumentsAreSaidInRussianWithStatus2) {
         QStringList arguments;
         QString message;
     };
-    const QString usage = "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ\n";
+    const QString usage = "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ "
+                          "[--csv ФАЙЛ] [--html ФАЙЛ]\n";
     const std::vector<Case> cases = {
         {{}, usage},
         {{fixture.task()}, usage},
@@ -175,6 +193,11 @@ TEST(ClassCheckTest, WrongArgumentsAreSaidInRussianWithStatus2) {
          "В папке «" + empty.path() + "» нет задачи: ни условия, ни тестов, ни задача.ini.\n"},
         {{fixture.task(), empty.path()},
          "В папке «" + empty.path() + "» нет работ: ни папок учеников, ни файлов .java.\n"},
+        {{fixture.task(), fixture.work(), "--csv"}, "После «--csv» нужно имя файла.\n"},
+        {{"--html", "", fixture.task(), fixture.work()}, "После «--html» нужно имя файла.\n"},
+        {{fixture.task(), "--frob", fixture.work()}, "Неизвестный параметр «--frob».\n"},
+        {{fixture.task(), fixture.work(), "--csv", missing + "/итоги.csv"},
+         "Нет папки «" + missing + "».\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -199,12 +222,13 @@ QByteArray Answering(const char* formula) {
            formula + ");\n    }\n}\n";
 }
 
-// The rows of the CSV without their last field, the time that depends on the machine.
+// The rows of the CSV without their last two fields, the time that depends on the machine
+// and the report, which no pupil here has.
 QStringList RowsWithoutTimes(const QByteArray& csv) {
     QStringList rows =
         QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (QString& row : rows)
-        row = row.left(row.lastIndexOf(QLatin1Char(',')));
+        row = row.section(QLatin1Char(','), 0, -3);
     return rows;
 }
 
