@@ -294,3 +294,60 @@ TEST(ClassCheckTest, TheTasksCheckerComparisonAndGroupsDecide) {
               (QStringList{"Половина,OK,OK,WA,2", "Почти,OK,OK,OK,3", "Точный,OK,OK,OK,3"}))
         << ClassTable::Csv(job, results).constData();
 }
+
+namespace {
+
+// The program's peak resident size (VmHWM) as /proc last showed it before it ended, in bytes.
+qint64 PeakWhileRunning(QProcess& process, int timeoutMs) {
+    const QString status = QString("/proc/%1/status").arg(process.processId());
+    qint64 peak = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.waitForFinished(20) && clock.elapsed() < timeoutMs) {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                peak = std::max(peak, line.mid(6).trimmed().split(' ').first().toLongLong() * 1024);
+    }
+    return peak;
+}
+
+} // namespace
+
+// A solution over 1 MB is not read: its row is CE with the reason, one of exactly 1 MB is
+// checked, and a sparse gigabyte (a report beside it too) leaves the check's memory small.
+TEST(ClassCheckTest, ASolutionOverAMegabyteIsNotReadAndTheCheckStaysSmall) {
+    TempIdeFolder root;
+    root.write("task/задача.ini", "решение = Main.java\n");
+    root.write("task/tests/01", "1\n");
+    root.write("task/tests/01.a", "2\n");
+    QByteArray exact = Answering("2 * n") + "//";
+    exact += QByteArray(kMaxSolutionBytes - exact.size() - 1, 'x') + "\n";
+    ASSERT_EQ(exact.size(), kMaxSolutionBytes);
+    root.write("work/Ровно/Main.java", exact);
+    root.write("work/Больше/Main.java", exact + "\n");
+    for (const QString name : {"work/Гигабайт/Main.java", "work/Гигабайт/отчёт.html"}) {
+        QFile sparse(root.write(name, ""));
+        ASSERT_TRUE(sparse.resize(qint64(1) << 30));
+    }
+    const QString html = root.file("итоги.html");
+    QProcess editor;
+    editor.start(QStringLiteral(OMBREL_DIST_DIR "/Ombrel-mini"),
+                 {ClassCheckLine::kOption, root.file("task"), root.file("work"), "--html", html});
+    ASSERT_TRUE(editor.waitForStarted());
+    const qint64 peak = PeakWhileRunning(editor, 180000);
+    ASSERT_EQ(editor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
+    EXPECT_EQ(RowsWithoutTimes(editor.readAllStandardOutput()).mid(1),
+              (QStringList{"Больше,CE,0", "Гигабайт,CE,0", "Ровно,OK,1"}));
+    EXPECT_GT(peak, 10 << 20) << "the editor's own memory was seen";
+    EXPECT_LT(peak, 300 << 20);
+    QFile page(html);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray text = page.readAll();
+    EXPECT_TRUE(text.contains("<td>Гигабайт — файл решения больше 1 МБ</td>"));
+    EXPECT_TRUE(text.contains("title=\"Ошибка компиляции: программа не собралась: файл решения "
+                              "больше 1 МБ\""));
+}

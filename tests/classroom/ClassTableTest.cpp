@@ -175,7 +175,7 @@ struct ReportCase {
 TEST(ClassTableTest, ReportsAreComparedOnEveryPoint) {
     TempIdeFolder root;
     root.write("task/задача.ini", "решение = Main.java\n");
-    for (const QString& name : {"01", "02"}) {
+    for (const QString name : {"01", "02"}) {
         root.write("task/tests/" + name, name.toUtf8());
         root.write("task/tests/" + name + ".a", name.toUtf8());
     }
