@@ -10,9 +10,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QPointer>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
@@ -23,7 +23,8 @@ namespace {
 // The codes of the rows filled so far that the table shows cut ("W…" for "WA").
 QStringList cutCodes(const QTableWidget& table, int tests) {
     QStringList cut;
-    const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+    const int margin =
+        table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
     for (int row = 0; row < table.rowCount(); ++row)
         for (int column = 1; column <= tests; ++column)
             if (const QTableWidgetItem* cell = table.item(row, column)) {
