@@ -236,6 +236,7 @@ void ClassWindow::showWork(int pupil) {
         if (const QByteArray errors = r.errors.value(i); !errors.isEmpty()) {
             QPlainTextEdit* view = plain(errors);
             view->setObjectName(QStringLiteral("standardError"));
+            view->setMaximumHeight(view->fontMetrics().lineSpacing() * 12);
             testsLayout->addWidget(titled(text(ClassroomTexts::kStandardError), view));
         }
         break;
