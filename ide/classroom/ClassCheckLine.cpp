@@ -33,14 +33,16 @@ struct Options {
     QString csv, html; // where to write итоги.csv and итоги.html; '' for none
 };
 
-// The options, each with the file it names; an option more is a line more here.
-struct FileOption {
+// The options: each sets a flag, or takes the next argument as the file it names. An option
+// more is a line more here.
+struct Option {
     const char* name;
     QString Options::*file;
+    bool Options::*flag;
 };
-constexpr FileOption kFileOptions[] = {
-    {"--csv", &Options::csv},
-    {"--html", &Options::html},
+constexpr Option kOptions[] = {
+    {"--csv", &Options::csv, nullptr},
+    {"--html", &Options::html, nullptr},
 };
 
 // The options and folders in any order; '' when they are right, else what is wrong.
@@ -51,11 +53,16 @@ QString parse(const QStringList& arguments, Options& options) {
             options.folders << argument;
             continue;
         }
-        const auto option = std::find_if(
-            std::begin(kFileOptions), std::end(kFileOptions),
-            [&argument](const FileOption& o) { return argument == QLatin1String(o.name); });
-        if (option == std::end(kFileOptions))
+        const auto option =
+            std::find_if(std::begin(kOptions), std::end(kOptions), [&argument](const Option& o) {
+                return argument == QLatin1String(o.name);
+            });
+        if (option == std::end(kOptions))
             return text(ClassroomTexts::kUnknownOption).arg(argument);
+        if (option->flag) {
+            options.*(option->flag) = true;
+            continue;
+        }
         if (++i == arguments.size() || arguments[i].isEmpty())
             return text(ClassroomTexts::kOptionNeedsFile).arg(argument);
         options.*(option->file) = arguments[i];

@@ -151,6 +151,12 @@ TEST(ClassCheckTest, TheCommandLinePrintsTheSameCsv) {
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(
         page.readAll().contains("<td class=\"differs\">1 из 1 (не совпадает: другие тесты)</td>"));
+
+    // A file that cannot be written is said after the check, with status 3.
+    QProcess unwritable;
+    runLine(unwritable, {fixture.task(), fixture.work(), "--csv", fixture.work()});
+    EXPECT_EQ(unwritable.exitCode(), 3);
+    EXPECT_TRUE(QString::fromUtf8(unwritable.readAllStandardError()).contains(fixture.work()));
 }
 
 // Where bwrap cannot be had, the check runs as without it and says so: here the hostile
