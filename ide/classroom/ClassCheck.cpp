@@ -273,8 +273,7 @@ void ClassCheck::compile(Worker& worker, int pupil) {
     const QString copy = p.source->filePath(m_job.solutionName);
     QFile target(copy);
     // A pupil's work comes from outside: only a regular file is read, never a pipe that would
-    // hold the window.
-    // A file too large is not read at all: its size decides before a byte is taken.
+    // hold the window, and one too large not at all (its size decided in CompareReports).
     QByteArray source;
     bool read = false;
     const bool tooLarge = !m_results[pupil].note.isEmpty();

@@ -68,6 +68,11 @@ QString NameWithNote(const PupilResult& r) {
     return r.note.isEmpty() ? NameText(r) : NameText(r) + QStringLiteral(" — ") + r.note;
 }
 
+QString CellTip(const PupilResult& r, Verdict verdict) {
+    return r.note.isEmpty() ? VerdictTip(verdict)
+                            : VerdictTip(verdict) + QStringLiteral(": ") + r.note;
+}
+
 QString ReportClaimText(const PupilResult& r) {
     return r.hasReport ? text(ClassroomTexts::kPassedOf).arg(r.reportPassed).arg(r.reportTotal)
                        : QString();
@@ -206,10 +211,8 @@ QByteArray Html(const ClassJob& job, const QList<PupilResult>& results) {
         html += QStringLiteral("<tr><td>%1</td>").arg(NameWithNote(r).toHtmlEscaped());
         for (int i = 0; i < job.tests.size(); ++i) {
             const Verdict v = verdictOf(r, i);
-            const QString tip =
-                r.note.isEmpty() ? VerdictTip(v) : VerdictTip(v) + QStringLiteral(": ") + r.note;
             html += QStringLiteral("<td style=\"background: %1\" title=\"%2\">%3</td>")
-                        .arg(VerdictColour(v), tip.toHtmlEscaped(), VerdictCode(v));
+                        .arg(VerdictColour(v), CellTip(r, v).toHtmlEscaped(), VerdictCode(v));
         }
         html += QStringLiteral("<td>%1</td>").arg(passedText(r, job).toHtmlEscaped());
         if (!job.groups.isEmpty())

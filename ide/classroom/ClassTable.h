@@ -43,6 +43,8 @@ QList<CsvColumn> CsvColumns(const ClassJob& job);
 QString NameText(const PupilResult& result);
 // NameText, and what kept the work from being checked: "Петров — файл решения больше 1 МБ".
 QString NameWithNote(const PupilResult& result);
+// A test's cell's tooltip: what its code means, and what kept the work from being checked.
+QString CellTip(const PupilResult& result, Verdict verdict);
 // What the pupil's report claims, "3 из 3"; '' without a report.
 QString ReportClaimText(const PupilResult& result);
 

@@ -145,9 +145,7 @@ void ClassWindow::fillRow(int pupil) {
             cell->setTextAlignment(Qt::AlignCenter);
             cell->setBackground(QColor(ClassTable::VerdictColour(test.verdict)));
             cell->setForeground(QColor(Qt::black));
-            cell->setToolTip(r.note.isEmpty() ? ClassTable::VerdictTip(test.verdict)
-                                              : ClassTable::VerdictTip(test.verdict) +
-                                                    QStringLiteral(": ") + r.note);
+            cell->setToolTip(ClassTable::CellTip(r, test.verdict));
             m_table->setItem(pupil, 1 + i, cell);
         }
         int column = 1 + tests;
