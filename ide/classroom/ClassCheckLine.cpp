@@ -41,8 +41,8 @@ QString text(const char* utf8) {
 // What the command line asks for besides the two folders.
 struct Options {
     QStringList folders;
-    QString csv, html; // where to write итоги.csv and итоги.html; '' for none
-    QString similar;   // where to write the similar pairs; '' for none
+    QString csv, html;         // where to write итоги.csv and итоги.html; '' for none
+    QString similar;           // where to write the similar pairs; '' for none
     bool trustChecker = false; // run a task's checker even where no sandbox can cage it
 };
 
@@ -148,12 +148,13 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
         std::fwrite(csv.constData(), 1, size_t(csv.size()), out);
         std::fflush(out);
     }
-    const QByteArray html = options.html.isEmpty()
-                                ? QByteArray()
-                                : ClassTable::Html(job, check.results(),
-                                                   compared ? SimilarTable::HtmlSection(
-                                                                  similar.pairs(), names, threshold)
-                                                            : QString());
+    const QByteArray html =
+        options.html.isEmpty()
+            ? QByteArray()
+            : ClassTable::Html(job, check.results(),
+                               compared
+                                   ? SimilarTable::HtmlSection(similar.pairs(), names, threshold)
+                                   : QString());
     for (const auto& [file, bytes] :
          {std::pair{options.csv, csv}, std::pair{options.html, html},
           std::pair{options.similar, SimilarTable::Csv(similar.pairs(), names, threshold)}}) {

@@ -33,15 +33,16 @@ QByteArray withoutTimes(const QByteArray& csv) {
 
 // The command line's CSV has the column "Похожа на", empty here: the two-line programs share
 // too little to be called alike.
-const QByteArray kExpectedCsv = "\xEF\xBB\xBF"
-                                "Ученик,01,02,03,Пройдено,\"Наибольшее время, мс\",Отчёт,Похожа на\r\n"
-                                "Абрамов,OK,OK,OK,3,*,3 из 3,\r\n"
-                                "Белова,WA,OK,WA,1,*,,\r\n"
-                                "Волков,OK,OK,RE,2,*,,\r\n"
-                                "Григорьев,TL,TL,TL,0,1000,,\r\n"
-                                "Дмитриева,CE,CE,CE,0,0,,\r\n"
-                                "Егоров,WA,WA,WA,0,*,1 из 1,\r\n"
-                                "Жуков,OK,OK,OK,3,*,,\r\n";
+const QByteArray kExpectedCsv =
+    "\xEF\xBB\xBF"
+    "Ученик,01,02,03,Пройдено,\"Наибольшее время, мс\",Отчёт,Похожа на\r\n"
+    "Абрамов,OK,OK,OK,3,*,3 из 3,\r\n"
+    "Белова,WA,OK,WA,1,*,,\r\n"
+    "Волков,OK,OK,RE,2,*,,\r\n"
+    "Григорьев,TL,TL,TL,0,1000,,\r\n"
+    "Дмитриева,CE,CE,CE,0,0,,\r\n"
+    "Егоров,WA,WA,WA,0,*,1 из 1,\r\n"
+    "Жуков,OK,OK,OK,3,*,,\r\n";
 
 ClassJob JobFor(const ClassFixture& fixture) {
     return MakeClassJob(fixture.task(), fixture.work(), JdkToolPath(Environment(), "java"),
