@@ -108,8 +108,9 @@ TEST(DebugSessionTest, StepsShowTheArrowAndVariablesWithTheTextReadOnlyUntilStop
     EXPECT_EQ(w.enabled(),
               (QList<bool>{false, false, false, false, false, false, false, true, true}));
     EXPECT_TRUE(w.editor.isReadOnly());
-    EXPECT_TRUE(w.messages.toPlainText().contains(QString::fromUtf8(DebugTexts::kReadOnly)));
     ASSERT_TRUE(w.waitFor(State::Suspended)) << w.messages.toPlainText().toStdString();
+    // Said once the run has started.
+    EXPECT_EQ(w.messages.toPlainText().count(QString::fromUtf8(DebugTexts::kReadOnly)), 1);
     EXPECT_EQ(w.enabled(), (QList<bool>{false, true, true, true, true, true, false, true, true}));
     EXPECT_EQ(w.session->marks().currentLine(), 14);
     EXPECT_EQ(w.variableRows(), QStringList{"args = String[0]"});

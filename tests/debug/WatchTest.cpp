@@ -30,6 +30,7 @@ TEST(WatchTest, ExpressionsAreEvaluatedInTheStoppedFrameOrSayWhyNot) {
         {"name", "\"ёж\""},
         {"calls", "0"},
         {"Integer.MAX_VALUE", "2147483647"},
+        {"Integer", "!class Integer"},
         {"j", "!not-visible j"},
         // arrays and fields
         {"a[0] + a[2]", "6"},
@@ -60,9 +61,23 @@ TEST(WatchTest, ExpressionsAreEvaluatedInTheStoppedFrameOrSayWhyNot) {
         {"s + true", "\"приветtrue\""},
         {"s * 2", "!type"},
         {"a[0] +", "!syntax"},
-        {"a[0] = 1", "!syntax"},
-        {"a[0]++", "!syntax"},
-        // calls: the JDK's, the collections', the pupil's, one that throws, one that never returns
+        {"a[0] = 1", "!assign"},
+        {"a[0]++", "!increment ++"},
+        {"calls += 1", "!assign"},
+        {"s = \"x\" + (a[0] == 1)", "!assign"},
+        {"--calls", "!increment --"},
+        {"\"a++\" + s", "\"a++привет\""}, // inside a literal nothing is written
+        // new: of a value, or refused
+        {"new StringBuilder(s).length()", "6"},
+        {"new String(\"ab\") + 1", "\"ab1\""},
+        {"new Watched()", "!changes new Watched()"},
+        {"new java.util.ArrayList<>()", "!changes new java.util.ArrayList()"},
+        // calls: the JDK's, the collections', one that throws; the pupil's are refused unrun,
+        // and so are the JDK's that change something
+        {"Math.random()", "!changes Math.random()"},
+        {"list.clear()", "!changes list.clear()"},
+        {"list.remove(0)", "!changes list.remove(0)"},
+        {"\"x\" + this", "!changes this.toString()"},
         {"s.length()", "6"},
         {"s.charAt(1)", "'р' (1088)"},
         {"s.substring(1, 3)", "\"ри\""},
@@ -70,13 +85,13 @@ TEST(WatchTest, ExpressionsAreEvaluatedInTheStoppedFrameOrSayWhyNot) {
         {"Math.abs(-2.5)", "2.5"},
         {"list.get(1)", "5"},
         {"list.size() * 2", "4"},
-        {"size()", "2"},
-        {"twice(21)", "42"},
+        {"size()", "!changes size()"},
+        {"twice(21)", "!changes twice(21)"},
         {"twice(\"x\")", "!no-method twice"},
         {"list.get(5)",
          "!threw java.lang.IndexOutOfBoundsException Index 5 out of bounds for length 2"},
-        {"broken()", "!threw java.lang.ArithmeticException / by zero"},
-        {"forever()", "!timeout"},
+        {"broken()", "!changes broken()"},
+        {"forever()", "!changes forever()"},
     };
     QStringList expressions;
     for (const auto& c : cases)
@@ -97,7 +112,7 @@ TEST(WatchTest, ExpressionsAreEvaluatedInTheStoppedFrameOrSayWhyNot) {
     EXPECT_EQ(next.reason, "step");
     EXPECT_FALSE(next.frames.isEmpty());
     ASSERT_EQ(next.watches.size(), int(std::size(cases)));
-    EXPECT_EQ(next.watches[2].value, "1"); // calls: twice(21) ran once
+    EXPECT_EQ(next.watches[2].value, "0"); // calls: twice(21) never ran
     EXPECT_EQ(next.watches[0].error, "not-visible");
 }
 
