@@ -6,6 +6,7 @@
 #include "debug/VariablesPanel.h"
 #include "debug/WatchPanel.h"
 #include "editor/JavaEditor.h"
+#include "editor/JavaTokenizer.h"
 #include "judge/CrashExplanation.h"
 
 #include <QAction>
@@ -23,16 +24,11 @@ QString text(const char* utf8) {
 // Whether the word from start to end may name a variable: not a keyword, not a member after a
 // dot ("out" of System.out), not a method's name before its arguments.
 bool IsVariableName(JavaEditor& editor, int start, int end, const QString& word) {
-    static const QSet<QString> keywords = {
-        "abstract", "assert",     "boolean",   "break",     "byte",     "case",     "catch",
-        "char",     "class",      "const",     "continue",  "default",  "do",       "double",
-        "else",     "enum",       "extends",   "final",     "finally",  "float",    "for",
-        "goto",     "if",         "implements", "import",   "instanceof", "int",    "interface",
-        "long",     "native",     "new",       "package",   "private",  "protected", "public",
-        "return",   "short",      "static",    "strictfp",  "super",    "switch",   "synchronized",
-        "this",     "throw",      "throws",    "transient", "try",      "void",     "volatile",
-        "while",    "var",        "record",    "yield",     "true",     "false",    "null"};
-    if (keywords.contains(word))
+    // A keyword is one token of the highlighter's keyword style.
+    std::vector<JavaToken> tokens;
+    const QByteArray bytes = word.toUtf8();
+    TokenizeJavaLine(bytes.constData(), int(bytes.size()), JavaLineState::Code, tokens);
+    if (!tokens.empty() && tokens.front().style == JavaStyle::Keyword)
         return false;
     const QString before = editor.text(qMax(0, start - 80), start).trimmed();
     if (before.endsWith('.'))
@@ -394,9 +390,9 @@ void DebugSession::label(QList<StepperWatch>& values) const {
 QList<StepperWatch> DebugSession::forRows(const QList<StepperWatch>& values,
                                           const QList<StepperRow>& rows, int recordIndex) const {
     const bool past = recordIndex >= 0 && m_past >= 0;
-    const QList<StepperWatch>* before =
-        recordIndex > 0 && recordIndex - 1 < m_record.size() ? &m_record[recordIndex - 1].watches
-                                                             : nullptr;
+    const QList<StepperWatch>* before = recordIndex > 0 && recordIndex - 1 < m_record.size()
+                                            ? &m_record[recordIndex - 1].watches
+                                            : nullptr;
     const auto find = [](const QList<StepperWatch>& in, const QString& expression) {
         for (const StepperWatch& w : in)
             if (w.expression == expression)

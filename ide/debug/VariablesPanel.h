@@ -42,7 +42,7 @@ private:
     QTreeWidget* m_variables;
     QListWidget* m_stack;
     QList<StepperFrame> m_frames;
-    bool m_filling = false; // the call stack is being filled: no row is chosen by the pupil
+    bool m_filling = false;      // the call stack is being filled: no row is chosen by the pupil
     QSet<QString> m_open;        // the paths of the rows the pupil opened
     QList<StepperRow> m_rows;    // shown
     QList<StepperRow> m_indices; // the int variables among them

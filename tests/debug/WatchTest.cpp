@@ -1,6 +1,7 @@
 #include "SteppedRun.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +160,46 @@ TEST(WatchTest, ARunStopsAfterTheLineThatChangesAWatchedValue) {
     EXPECT_EQ(run.waitFor(Kind::Exit, run.startId, 60000).exitCode, 0);
     for (const StepperMessage& m : run.messages)
         EXPECT_FALSE(m.kind == Kind::Stop && m.id == resumed) << m.reason.toStdString();
+}
+
+// The pupil's method watched, stepped and continued, on each Java: never called, so the
+// program prints what it prints unwatched, and every stop says why not. The same for the
+// pupil's toString the JDK's list would call back, and for size() of the pupil's own list.
+TEST(WatchTest, WatchingThePupilsMethodsLeavesTheProgramsResultAsItIs) {
+    const struct {
+        const char* java;
+        QString bin;
+    } javas[] = {{"the JDK of the PATH", {}}, {"Temurin 25", kJava25Bin}};
+    for (const auto& java : javas) {
+        SCOPED_TRACE(java.java);
+        if (!java.bin.isEmpty() && !QFileInfo(java.bin + "/javac").isExecutable()) {
+            std::cout << "Temurin 25 is not installed at " << java.bin.toStdString()
+                      << "; the program is watched on the JDK of the PATH only\n";
+            continue;
+        }
+        SteppedRun run(SteppedProgram{"Bump", SteppedRun::fixture("Bump"), java.bin});
+        run.start({run.line("loop")});
+        const QStringList watched{"bump()",         "calls",         "\"\" + points",
+                                  "counted.size()", "points.size()", "bump() + 1 > 0 ? 1 : 0"};
+        run.waitFor(Kind::Done, run.client.send("watch", watchFields(watched)));
+        for (int stop = 0; stop < 4; ++stop) {
+            const StepperMessage at = run.go(stop % 2 ? "over" : "continue");
+            ASSERT_EQ(at.watches.size(), watched.size());
+            const QString said[] = {"changes bump()",         "0", "changes points.toString()",
+                                    "changes counted.size()", "1", "changes bump()"};
+            for (const StepperWatch& w : at.watches)
+                EXPECT_EQ(w.error.isEmpty() ? w.value : w.error + " " + w.arguments.join(" "),
+                          said[w.index])
+                    << watched[w.index].toStdString();
+            const StepperRow* calls = FindRow(at, "calls");
+            ASSERT_NE(calls, nullptr);
+            EXPECT_EQ(calls->value, "0"); // one stop, one value: the panels agree
+        }
+        run.client.send("clear", {run.file().toUtf8(), QByteArray::number(run.line("loop"))});
+        run.client.send("continue");
+        EXPECT_EQ(run.waitFor(Kind::Exit, run.startId).exitCode, 0);
+        EXPECT_TRUE(run.outputHolding("s=10 calls=0 10").contains("s=10 calls=0 10"));
+    }
 }
 
 } // namespace
