@@ -117,7 +117,9 @@ final class MethodCalls {
         if (abandon == null)
             throw new Evaluator.Failure("busy");
         List<com.sun.jdi.request.EventRequest> off = quiet();
-        MethodEntryRequest guard = guard(thread);
+        // A value's method with values for arguments (Math.max(a, b), s.charAt(i)) calls
+        // nothing of anyone else's: no guard, which costs a few round trips and deoptimises.
+        MethodEntryRequest guard = ReadOnlyCalls.closed(object, arguments) ? null : guard(thread);
         entered = false;
         ++made;
         Future<Value> done = runner.submit(() -> object != null
@@ -139,7 +141,8 @@ final class MethodCalls {
                 keep((ObjectReference) v);
             return v;
         } finally {
-            vm.eventRequestManager().deleteEventRequest(guard);
+            if (guard != null)
+                vm.eventRequestManager().deleteEventRequest(guard);
             for (com.sun.jdi.request.EventRequest r : off)
                 r.enable();
         }
@@ -221,6 +224,9 @@ final class MethodCalls {
                 // The call runs on: an error thrown into it ends it where the JVM lets it
                 // (a call that sleeps or waits); a busy loop inside the debugger's call is
                 // not interrupted by the JVM, and the thread stays in it.
+                // Method entry events put the thread into the interpreter, where the error is
+                // seen at once (compiled code of the library may not look for it for long).
+                MethodEntryRequest slow = guard(thread);
                 try {
                     thread.interrupt();
                     if (abandon != null)
@@ -228,6 +234,8 @@ final class MethodCalls {
                     done.get(Evaluator.CALL_LIMIT_MS, TimeUnit.MILLISECONDS);
                 } catch (TimeoutException | InvalidTypeException | ExecutionException late) {
                     broken = late instanceof TimeoutException;
+                } finally {
+                    vm.eventRequestManager().deleteEventRequest(slow);
                 }
                 throw new Evaluator.Failure("timeout");
             }

@@ -41,6 +41,20 @@ final class ReadOnlyCalls {
 
     private ReadOnlyCalls() {}
 
+    /**
+     * Whether a call on receiver (null: a static method) with these arguments can call nothing
+     * but the JDK's own code: the receiver and every argument a primitive, null or an
+     * immutable value of the JDK.
+     */
+    static boolean closed(ObjectReference receiver, List<Value> arguments) {
+        if (receiver != null && !VALUES.contains(receiver.referenceType().name()))
+            return false;
+        for (Value v : arguments)
+            if (v instanceof ObjectReference && !VALUES.contains(((ObjectReference) v).referenceType().name()))
+                return false;
+        return true;
+    }
+
     static boolean jdk(ReferenceType type) {
         return type.name().startsWith("java.");
     }

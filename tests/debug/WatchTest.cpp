@@ -91,6 +91,8 @@ TEST(WatchTest, ExpressionsAreEvaluatedInTheStoppedFrameOrSayWhyNot) {
         {"twice(\"x\")", "!no-method twice"},
         {"list.get(5)",
          "!threw java.lang.IndexOutOfBoundsException Index 5 out of bounds for length 2"},
+        // a JDK call that backtracks for minutes is abandoned after its second
+        {"\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\".matches(\"(.*a){12}\")", "!timeout"},
         {"broken()", "!changes broken()"},
         {"forever()", "!changes forever()"},
     };
