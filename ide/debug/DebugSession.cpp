@@ -141,9 +141,11 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
             sendWatches();
     });
     connect(m_variables, &VariablesPanel::frameChosen, this, [this](int index) {
-        // The past has only the values of its innermost frame.
-        if (m_state != State::Suspended || m_past >= 0 || index < 0 || index >= m_frames.size())
+        // The past has only the values of its innermost frame: its row stays the one marked.
+        if (m_state != State::Suspended || m_past >= 0 || index < 0 || index >= m_frames.size()) {
+            m_variables->markFrame(m_past >= 0 ? 0 : m_frameShown);
             return;
+        }
         m_frameShown = m_stepperFrame = index;
         m_frameRequest = m_run.stepper().send("frame", {QByteArray::number(index)});
         const StepperFrame& frame = m_frames[index];

@@ -62,6 +62,12 @@ void VariablesPanel::showStop(const StepperMessage& stop, bool waiting) {
     showRows(stop.rows);
 }
 
+void VariablesPanel::markFrame(int index) {
+    m_filling = true;
+    m_stack->setCurrentRow(index);
+    m_filling = false;
+}
+
 void VariablesPanel::showRows(const QList<StepperRow>& rows) {
     m_variables->setUpdatesEnabled(false);
     m_variables->clear();

@@ -24,6 +24,8 @@ public:
     void showStop(const StepperMessage& stop, bool waiting = false);
     // The rows of another frame, chosen in the call stack.
     void showRows(const QList<StepperRow>& rows);
+    // Marks the call stack's row of the frame shown, as a choice not taken up leaves it.
+    void markFrame(int index);
     void clear();
 
     QTreeWidget* variables() const { return m_variables; }

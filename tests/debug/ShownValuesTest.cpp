@@ -166,6 +166,13 @@ TEST(ShownValuesTest, TheFrameChosenInTheCallStackIsTheFrameEvaluatedIn) {
     EXPECT_EQ(w.variableRows(), QStringList{"n = 1"});
     EXPECT_EQ(watchRows(panel), QStringList{innermost});
     EXPECT_EQ(tipOver(w, "call", "k]"), said(DebugTexts::kTipNotVisible).arg("k"));
+    // In the past only the innermost frame was recorded: a row chosen there is not taken up,
+    // and the innermost stays marked.
+    w.actions.back->trigger();
+    stack->setFocus();
+    QTest::keyClick(stack, Qt::Key_End);
+    EXPECT_EQ(stack->currentRow(), 0);
+    EXPECT_EQ(w.variableRows(), QStringList{"n = 0"});
     w.actions.stop->trigger();
     ASSERT_TRUE(w.waitFor(State::Idle));
 }

@@ -86,6 +86,8 @@ TEST(WatchTest, ExpressionsAreEvaluatedInTheStoppedFrameOrSayWhyNot) {
         {"Math.abs(-2.5)", "2.5"},
         {"list.get(1)", "5"},
         {"list.size() * 2", "4"},
+        {"list.contains(list.get(0)) && !list.isEmpty()", "true"},
+        {"Arrays.toString(a)", "\"[5, 3, 1]\""},
         {"size()", "!changes size()"},
         {"twice(21)", "!changes twice(21)"},
         {"twice(\"x\")", "!no-method twice"},
