@@ -244,7 +244,7 @@ void DebugSession::onMessage(const StepperMessage& message) {
             } else if (m_past < 0) {
                 m_watches->showValues(forRows(values, m_shownRows, -1));
             }
-        } else if (m_state == State::Compiling) {
+        } else if (m_state == State::Compiling && message.id == m_run.startId()) {
             say(text(DebugTexts::kReadOnly));
             setState(State::Running); // the program started
             if (!m_watches->watches().isEmpty())
