@@ -231,7 +231,7 @@ final class MethodCalls {
                     thread.interrupt();
                     if (abandon != null)
                         thread.stop(abandon);
-                    done.get(Evaluator.CALL_LIMIT_MS, TimeUnit.MILLISECONDS);
+                    untilDone(done);
                 } catch (TimeoutException | InvalidTypeException | ExecutionException late) {
                     broken = late instanceof TimeoutException;
                 } finally {
