@@ -21,9 +21,13 @@ QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// Whether the word from start to end may name a variable: not a keyword, not a member after a
-// dot ("out" of System.out), not a method's name before its arguments.
+// Whether the word from start to end may name a variable: not in a comment or a literal, not a
+// keyword, not a member after a dot ("out" of System.out), not a method's name before its
+// arguments.
 bool IsVariableName(JavaEditor& editor, int start, int end, const QString& word) {
+    const auto style = JavaStyle(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, start));
+    if (style == JavaStyle::Comment || style == JavaStyle::String)
+        return false;
     // A keyword is one token of the highlighter's keyword style.
     std::vector<JavaToken> tokens;
     const QByteArray bytes = word.toUtf8();

@@ -144,6 +144,7 @@ TEST(ShownValuesTest, TheFrameChosenInTheCallStackIsTheFrameEvaluatedIn) {
     EXPECT_EQ(watchRows(panel), QStringList{"arr[k] = 6"});
     EXPECT_EQ(tipOver(w, "call", "k]"), "k = 2");
     EXPECT_EQ(tipOver(w, "inner", "n - 1"), said(DebugTexts::kTipNotVisible).arg("n"));
+    EXPECT_EQ(tipOver(w, "bottom", "bottom"), ""); // a word of a comment is no variable
 
     // By the keyboard: Home to the innermost call, End back to main.
     stack->setFocus();
