@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The line protocol between the editor and the compile checker (java/checker/): a request is
 // one header line with the byte lengths of its fields, followed by the fields' raw bytes, so
@@ -21,9 +22,20 @@ struct CheckRequest {
     // A rename instead of a check: the byte offset of the name in text, and the new name.
     int renameAt = -1;
     QString newName;
+    // What the name at this byte offset of text means, instead of a check.
+    int symbolAt = -1;
 };
 
 QByteArray EncodeCheckRequest(int id, const CheckRequest& request);
+
+// A symbol request's answer: what the name means, as javac resolved it.
+struct CheckSymbol {
+    QString kind;  // "class", "method", "constructor", "field", "variable"; '' for nothing
+    QString owner; // the declaring class's binary name ("java.util.Scanner"); '' for a local
+    QString name;  // '' for a class
+    QString signature;
+    QStringList params; // erased, fully qualified ("java.lang.String", "int[]")
+};
 
 struct CheckAnswer {
     int id = 0;
@@ -36,6 +48,7 @@ struct CheckAnswer {
     QList<QPair<int, int>> sites;
     QString refusal;
     QString symbol;
+    CheckSymbol element;
 };
 
 // Collects the checker's output as it arrives in pieces; hands out each answer once its
