@@ -161,6 +161,8 @@ Cкрипт
   Остановить = cmd.debug_stop
   -
   Точка остановки = cmd.toggle_breakpoint
+Справка
+  Справка по имени = cmd.reference
 О программе
   Шпаргалка по базовой Java-технологии = cmd.cheat_sheet
   -
@@ -273,7 +275,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         "cmd.check_class",
         // The step-by-step run's commands that can act with no run.
         "cmd.debug_start", "cmd.step_into", "cmd.step_over", "cmd.run_to_cursor",
-        "cmd.toggle_breakpoint"};
+        "cmd.toggle_breakpoint", "cmd.reference"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {
@@ -283,7 +285,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 72 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 73 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;
