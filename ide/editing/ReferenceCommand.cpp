@@ -8,6 +8,7 @@
 #include "commands/CommandMap.h"
 #include "editing/EditingTexts.h"
 #include "editor/JavaEditor.h"
+#include "editor/JavaTokenizer.h"
 #include "reference/ReferenceBook.h"
 #include "reference/ReferencePanel.h"
 
@@ -20,6 +21,14 @@ bool IsNameByte(char c) {
     const auto u = static_cast<unsigned char>(c);
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
            u == '$' || u >= 0x80;
+}
+
+// "new", "int", "true": words of the language, not names that mean something.
+bool IsJavaWord(const QString& word) {
+    const QByteArray bytes = word.toUtf8();
+    std::vector<JavaToken> tokens;
+    TokenizeJavaLine(bytes.constData(), int(bytes.size()), JavaLineState::Code, tokens);
+    return tokens.size() == 1 && tokens[0].style == JavaStyle::Keyword;
 }
 
 } // namespace
@@ -63,7 +72,8 @@ void ReferenceCommand::onAnswer(const CheckAnswer& answer) {
     if (!answer.handled) {
         say(QString::fromUtf8(EditingTexts::kReferenceUnavailable).arg(answer.failure));
     } else if (s.kind.isEmpty()) {
-        say(QString::fromUtf8(EditingTexts::kReferenceUnknown).arg(m_word));
+        say(IsJavaWord(m_word) ? QString::fromUtf8(EditingTexts::kReferenceNoName)
+                               : QString::fromUtf8(EditingTexts::kReferenceUnknown).arg(m_word));
     } else {
         if (!m_panel) {
             m_panel = new ReferencePanel;

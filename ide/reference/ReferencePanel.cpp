@@ -64,15 +64,16 @@ void ReferencePanel::reveal() {
         return;
     const int index = splitter->indexOf(this);
     QList<int> sizes = splitter->sizes();
-    if (index < 0 || sizes.value(index) > 0)
-        return;
     int total = 0;
     for (int size : sizes)
         total += size;
+    // A panel just added gets no more than its own small hint: too narrow for a page.
+    if (index < 0 || sizes.value(index) >= total / 4)
+        return;
     // A third of the width, taken from the widget before it (the editor or the statement).
     const int width = total / 3;
-    sizes[index] = width;
     if (index > 0)
-        sizes[index - 1] = qMax(0, sizes[index - 1] - width);
+        sizes[index - 1] = qMax(0, sizes[index - 1] - (width - sizes[index]));
+    sizes[index] = width;
     splitter->setSizes(sizes);
 }

@@ -87,6 +87,13 @@ TEST(ReferenceCommandTest, F1OnANameShowsItsRussianPageBesideTheEditor) {
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(w.page().contains("void println(int)")) << w.page().toStdString();
 
+    // A word of the language and a name Java does not know: said in the message pane.
+    const QString shown = w.page();
+    w.window->messagePane()->clear();
+    ASSERT_TRUE(w.pressF1At("new Scanner", 1));
+    EXPECT_TRUE(w.window->messagePane()->toPlainText().contains("поставьте курсор на имя"));
+    EXPECT_EQ(w.page(), shown);
+
     // Blanks are no name: said in the message pane, the page stays.
     const QString before = w.page();
     w.window->messagePane()->clear();
