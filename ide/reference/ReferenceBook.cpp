@@ -4,13 +4,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QResource>
 
-// The resource initialiser must be declared at global scope, so it cannot live in a namespace.
-static void registerReferenceResource() {
-    Q_INIT_RESOURCE(reference);
-}
+// The reference's files as one binary resource (ReferenceResource.cpp, made by the build).
+extern const unsigned char kReferenceResource[];
 
 namespace {
+
+void RegisterResource() {
+    static const bool registered = QResource::registerResource(kReferenceResource);
+    Q_UNUSED(registered);
+}
 
 constexpr int kAlsoDepth = 4; // "also:" chains are short; a loop among them ends here
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
@@ -58,7 +62,7 @@ QString ListSection(const char* title, const QStringList& lines) {
 
 ReferenceBook::ReferenceBook(const QString& folder) : m_folder(folder) {
     if (m_folder.isEmpty()) {
-        registerReferenceResource();
+        RegisterResource();
         m_folder = QStringLiteral(":/reference");
     }
 }

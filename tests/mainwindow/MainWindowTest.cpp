@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -256,6 +257,14 @@ TEST_F(MainWindowTest, ToolbarButtonsInOrderWithHintsAndVersionAtTheEnd) {
     }
     EXPECT_EQ(f.window->versionLabel()->text(), "Версия: 1.9.99 ");
     EXPECT_EQ(f.window->windowTitle(), "Ombrel-mini");
+}
+
+// The Russian reference costs nothing before F1: its resource is not even registered, and its
+// panel is not made.
+TEST_F(MainWindowTest, TheReferenceIsNotLoadedAtStart) {
+    EXPECT_FALSE(QFile::exists(":/reference/java.util.Scanner.ref"));
+    EXPECT_EQ(f.window->findChild<QWidget*>("referencePanel"), nullptr);
+    EXPECT_TRUE(QFile::exists(":/Ombrel.png")) << "the program's own resources are there";
 }
 
 TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
