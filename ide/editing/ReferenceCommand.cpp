@@ -41,6 +41,14 @@ ReferenceCommand::ReferenceCommand(CommandMap& commands, CommandContext& context
     connect(&check.client(), &CheckerClient::unavailable, this, &ReferenceCommand::onUnavailable);
 }
 
+ReferenceCommand::~ReferenceCommand() = default;
+
+ReferenceBook& ReferenceCommand::book() {
+    if (!m_book)
+        m_book = std::make_unique<ReferenceBook>();
+    return *m_book;
+}
+
 void ReferenceCommand::start() {
     JavaEditor& editor = m_context.editor;
     const QByteArray text = editor.bytes();
@@ -79,8 +87,7 @@ void ReferenceCommand::onAnswer(const CheckAnswer& answer) {
             m_panel = new ReferencePanel;
             m_place(m_panel);
         }
-        m_panel->showPage(
-            ReferenceBook::shared().pageHtml({s.kind, s.owner, s.name, s.params, s.signature}));
+        m_panel->showPage(book().pageHtml({s.kind, s.owner, s.name, s.params, s.signature}));
         m_panel->reveal();
     }
     emit finished();

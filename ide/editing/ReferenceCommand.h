@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 struct CheckAnswer;
 class CommandMap;
 struct CommandContext;
 class ErrorCheck;
+class ReferenceBook;
 class ReferencePanel;
 class QWidget;
 
@@ -20,9 +22,13 @@ public:
     // place puts the new panel beside the editor.
     ReferenceCommand(CommandMap& commands, CommandContext& context, ErrorCheck& check,
                      std::function<void(QWidget*)> place, QObject* parent = nullptr);
+    ~ReferenceCommand() override;
 
     void start();
     ReferencePanel* panel() const { return m_panel; }
+    // The reference, made on the first question; the completion list's descriptions come
+    // from the same book (describeHtml).
+    ReferenceBook& book();
     // The slot of the checker's requests that F1 uses, beside the error list's, the tests'
     // and rename's.
     static constexpr int kCheckerSlot = 6;
@@ -40,6 +46,7 @@ private:
     ErrorCheck& m_check;
     std::function<void(QWidget*)> m_place;
     ReferencePanel* m_panel = nullptr;
+    std::unique_ptr<ReferenceBook> m_book;
     int m_requestId = 0;
     QString m_word; // the name under the caret when F1 was pressed
 };

@@ -67,11 +67,6 @@ ReferenceBook::ReferenceBook(const QString& folder) : m_folder(folder) {
     }
 }
 
-ReferenceBook& ReferenceBook::shared() {
-    static ReferenceBook book;
-    return book;
-}
-
 QStringList ReferenceBook::classes() const {
     QStringList names;
     for (const QString& name : QDir(m_folder).entryList({QStringLiteral("*.ref")}, QDir::Files))

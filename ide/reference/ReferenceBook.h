@@ -20,14 +20,12 @@ struct ReferenceSymbol {
 
 // The Russian reference behind F1 and the completion list: one file per class in the
 // program's resources (":/reference/<binary name>.ref"), each read on its first question and
-// then kept, so nothing of it is loaded while no one asks.
+// then kept. The resource itself is registered when the first book is made, so make it only
+// when a question comes (ReferenceCommand::book).
 class ReferenceBook {
 public:
     // folder holds the files; the resources' by default.
     explicit ReferenceBook(const QString& folder = QString());
-
-    // The one book the editor's panel and list share.
-    static ReferenceBook& shared();
 
     // The entry for a class (member '') or a member. A method's entry for exactly these
     // parameter types comes first, then one for all its overloads ("name(...)"); with no
