@@ -39,7 +39,7 @@ ReferencePanel::ReferencePanel(QWidget* parent)
     bold.setBold(true);
     label->setFont(bold);
     head->addWidget(label, 1);
-    m_close->setText(QStringLiteral("✕"));
+    m_close->setText(QString::fromUtf8(ReferenceTexts::kCloseMark));
     m_close->setAutoRaise(true);
     m_close->setToolTip(QString::fromUtf8(ReferenceTexts::kClose));
     m_close->setAccessibleName(QString::fromUtf8(ReferenceTexts::kClose));

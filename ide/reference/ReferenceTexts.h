@@ -4,6 +4,7 @@
 namespace ReferenceTexts {
 inline constexpr char kPanelTitle[] = "Справка";
 inline constexpr char kClose[] = "Закрыть справку";
+inline constexpr char kCloseMark[] = "✕";
 inline constexpr char kParams[] = "Параметры";
 inline constexpr char kReturns[] = "Возвращает";
 inline constexpr char kThrows[] = "Может выбросить";
