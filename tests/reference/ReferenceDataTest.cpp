@@ -47,6 +47,9 @@ TEST(ReferenceData, EveryFileReadsWithoutFault) {
             int(std::count_if(file->entries.begin(), file->entries.end(),
                               [](const auto& e) { return e.kind == ReferenceEntry::Kind::Class; }));
         EXPECT_EQ(classEntries, 1) << owner.toStdString() << " needs exactly one @class entry";
+        for (const QString& also : file->also)
+            EXPECT_TRUE(classes.contains(also))
+                << owner.toStdString() << " names " << also.toStdString() << ", which has no file";
     }
 }
 
@@ -81,6 +84,39 @@ TEST(ReferenceData, EveryEntryExistsInTheJdk) {
         EXPECT_EQ(java.readAllStandardOutput().toStdString(), "")
             << "described but missing in JDK " << jdk.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the checker names for common calls finds a page in the real files: a list's methods
+// from List's file, a deque's from Deque's, an exception's from Throwable's, every println.
+TEST(ReferenceData, CommonCallsFindTheirPages) {
+    ReferenceBook book;
+    const struct {
+        const char* owner;
+        const char* member;
+        QStringList params;
+    } calls[] = {
+        {"java.util.ArrayList", "add", {"java.lang.Object"}},
+        {"java.util.ArrayList", "get", {"int"}},
+        {"java.util.ArrayList", "forEach", {"java.util.function.Consumer"}},
+        {"java.util.ArrayList", "ArrayList", {}},
+        {"java.util.LinkedList", "poll", {}},
+        {"java.util.ArrayDeque", "push", {"java.lang.Object"}},
+        {"java.util.HashMap", "getOrDefault", {"java.lang.Object", "java.lang.Object"}},
+        {"java.util.TreeSet", "stream", {}},
+        {"java.lang.ArithmeticException", "getMessage", {}},
+        {"java.io.PrintStream", "println", {"float"}},
+        {"java.util.Scanner", "", {}},
+        {"java.lang.System", "out", {}},
+    };
+    for (const auto& c : calls)
+        EXPECT_TRUE(book.find(c.owner, c.member, c.params).has_value())
+            << c.owner << "." << c.member << "(" << c.params.join(',').toStdString() << ")";
+    EXPECT_FALSE(book.find("java.util.ArrayList", "LinkedList", {}).has_value());
+    EXPECT_FALSE(book.find("java.util.Scanner", "nextInt", {"int"}).has_value());
 }
 
 } // namespace
