@@ -101,7 +101,7 @@ TEST_F(TaskCommandsTest, OpeningATaskMakesTheSolutionFromTheStarterAndShowsTheSt
               "Открыть папку с задачей от учителя: условие, тесты и файл решения");
     for (QAction* top : f.window->menuBar()->actions())
         EXPECT_EQ(top->menu()->toolTipsVisible(),
-                  top->text() == "Проверка" || top->text() == "Отладка")
+                  top->text() == "Проверка" || top->text() == "Отладка" || top->text() == "Справка")
             << top->text().toStdString();
 
     openTask(task.folder);
