@@ -67,6 +67,7 @@ import javax.tools.ToolProvider;
  * check &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt;\n  then the four fields' bytes
  * compile &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;outdir&gt;\n  then five
  * rename &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;offset&gt; &lt;newname&gt;\n  then six
+ * members &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;offset&gt; &lt;mode&gt;\n  (see MemberCompletion)
  * </pre>
  *
  * The numbers after the id are byte lengths. Paths are UTF-8; the text is the editor's bytes,
@@ -113,6 +114,7 @@ public final class OmbrelChecker {
     private final JavaCompiler compiler;
     private final StandardJavaFileManager standardManager;
     private final PrintStream out;
+    private final MemberCompletion members;
 
     private OmbrelChecker(JavaCompiler compiler, PrintStream out) {
         this.compiler = compiler;
@@ -120,6 +122,7 @@ public final class OmbrelChecker {
         // checks, which is most of what makes a warm check fast.
         this.standardManager = compiler.getStandardFileManager(null, Locale.ENGLISH, StandardCharsets.UTF_8);
         this.out = out;
+        this.members = new MemberCompletion(compiler, standardManager, BASE_OPTIONS);
     }
 
     public static void main(String[] args) throws IOException {
@@ -141,7 +144,8 @@ public final class OmbrelChecker {
         for (HelperRequest request; (request = HelperRequest.next(in)) != null; memory.idle()) {
             memory.busy();
             int fields = request.verb.equals("check") ? 4
-                    : request.verb.equals("compile") ? 5 : request.verb.equals("rename") ? 6 : -1;
+                    : request.verb.equals("compile") ? 5
+                    : request.verb.equals("rename") || request.verb.equals("members") ? 6 : -1;
             if (!request.framed() || request.fields.length != fields) {
                 // Without valid lengths the rest of the stream cannot be framed: give up.
                 out.print("fail " + request.id + "\tbad-request\n");
@@ -151,6 +155,8 @@ public final class OmbrelChecker {
             try {
                 if (request.verb.equals("rename"))
                     rename(request.id, request.fields);
+                else if (request.verb.equals("members"))
+                    members.answer(request.id, request.fields).forEach(out::print);
                 else
                     handle(request.id, request.fields, request.verb.equals("compile"));
             } catch (RuntimeException | Error e) {
