@@ -6,6 +6,11 @@ QByteArray EncodeCheckRequest(int id, const CheckRequest& request) {
             "rename", id,
             {request.file.toUtf8(), request.sourcePath.toUtf8(), request.classPath.toUtf8(),
              request.text, QByteArray::number(request.renameAt), request.newName.toUtf8()});
+    if (request.membersAt >= 0)
+        return EncodeHelperRequest(
+            "members", id,
+            {request.file.toUtf8(), request.sourcePath.toUtf8(), request.classPath.toUtf8(),
+             request.text, QByteArray::number(request.membersAt), request.membersMode.toUtf8()});
     const bool compile = !request.outputDir.isEmpty();
     QList<QByteArray> fields = {request.file.toUtf8(), request.sourcePath.toUtf8(),
                                 request.classPath.toUtf8(), request.text};
@@ -50,7 +55,8 @@ void CheckAnswerReader::takeLine(const QByteArray& line, QList<CheckAnswer>& com
     const QByteArray& what = head[0];
     bool numeric = false;
     const int id = head[1].toInt(&numeric);
-    if (!numeric || (what != "diag" && what != "site" && what != "done" && what != "fail"))
+    if (!numeric ||
+        (what != "diag" && what != "site" && what != "member" && what != "done" && what != "fail"))
         return;
     if (!m_open || m_current.id != id) {
         m_current = CheckAnswer();
@@ -75,6 +81,22 @@ void CheckAnswerReader::takeLine(const QByteArray& line, QList<CheckAnswer>& com
     if (what == "site") {
         if (fields.size() >= 3)
             m_current.sites << qMakePair(fields[1].toInt(), fields[2].toInt());
+        return;
+    }
+    if (what == "member") {
+        if (fields.size() < 8)
+            return;
+        MemberEntry e;
+        e.kind = UnescapeCheckField(fields[1]);
+        e.name = UnescapeCheckField(fields[2]);
+        e.parameters = UnescapeCheckField(fields[3]);
+        e.result = UnescapeCheckField(fields[4]);
+        e.owner = UnescapeCheckField(fields[5]);
+        const QString types = UnescapeCheckField(fields[6]);
+        if (!types.isEmpty())
+            e.parameterTypes = types.split(QLatin1Char(','));
+        e.import = UnescapeCheckField(fields[7]);
+        m_current.members << e;
         return;
     }
     m_current.handled = what == "done";

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The line protocol between the editor and the compile checker (java/checker/): a request is
 // one header line with the byte lengths of its fields, followed by the fields' raw bytes, so
@@ -21,6 +22,21 @@ struct CheckRequest {
     // A rename instead of a check: the byte offset of the name in text, and the new name.
     int renameAt = -1;
     QString newName;
+    // A members request instead (see docs/error-check.md): "dot", "scope" or "call", and the
+    // byte offset of the caret (of the call's bracket for "call").
+    QString membersMode;
+    int membersAt = -1;
+};
+
+// One name a members request offers at the place.
+struct MemberEntry {
+    QString kind; // method, constructor, field, variable or class
+    QString name;
+    QString parameters; // "int beginIndex, int endIndex"; types alone where the JDK keeps no names
+    QString result;     // a method's result, a variable's type
+    QString owner;      // the binary name of the declaring class
+    QStringList parameterTypes; // erased, qualified: "int", "java.lang.String"
+    QString import;             // the class's qualified name when it must be imported to be used
 };
 
 QByteArray EncodeCheckRequest(int id, const CheckRequest& request);
@@ -36,6 +52,7 @@ struct CheckAnswer {
     QList<QPair<int, int>> sites;
     QString refusal;
     QString symbol;
+    QList<MemberEntry> members; // a members request's answer, in the checker's order
 };
 
 // Collects the checker's output as it arrives in pieces; hands out each answer once its
