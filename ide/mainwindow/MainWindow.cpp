@@ -17,6 +17,7 @@
 #include "editing/AutoCloseCommand.h"
 #include "editing/EditingCommands.h"
 #include "editing/FormatCommand.h"
+#include "editing/MeaningCompletion.h"
 #include "editing/RenameCommand.h"
 #include "editor/JavaEditor.h"
 #include "io/IoCommands.h"
@@ -184,6 +185,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
         m_session, *m_editor, [this]() -> DiagnosticsPanel& { return *diagnosticsPanel(); }, this);
     m_commands->bind("cmd.check_errors", [this] { m_errorCheck->checkNow(); });
     new RenameCommand(*m_commands, *m_context, *m_errorCheck, this);
+    new MeaningCompletion(*m_commands, *m_context, *m_errorCheck, this);
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
     // Without a cache or recovery folder of the user's own the pupil is told once, at start.
