@@ -21,8 +21,11 @@ import java.nio.charset.CodingErrorAction;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.HashSet;
+import java.util.LinkedHashMap;
 import java.util.List;
+import java.util.Map;
 import java.util.Set;
+import java.util.regex.Pattern;
 import javax.lang.model.element.Element;
 import javax.lang.model.element.ElementKind;
 import javax.lang.model.element.ExecutableElement;
@@ -45,8 +48,10 @@ import javax.tools.SimpleJavaFileObject;
  * the value or class left of a dot ("dot"), the names visible there ("scope"), or the variants
  * of the method whose call opens at a bracket ("call"). The text is attributed even where it
  * does not compile, as it never does while the pupil types: the dot is often the text's last
- * character. The last attributed text is kept, so a second question about the same text (the
- * parameters after the list, the list opened again) costs no compile.
+ * character. The last answers are kept by their text and place, so the same question again
+ * (the list opened once more) costs no compile. javac's trees themselves are not kept: a
+ * context that outlives its request reaches the old generation of the checker's small heap,
+ * and the full collections that follow cost every later request more than one compile.
  *
  * <pre>
  * members &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;offset&gt; &lt;mode&gt;\n  then six
@@ -67,16 +72,24 @@ final class MemberCompletion {
     private static final String KEEP_ATTRIBUTING = "-XDshould-stop.ifError=ATTR";
     /** Classes a pupil uses and may not yet have imported: offered with their import. */
     private static final List<String> OFFERED_PACKAGES = List.of("java.util", "java.io", "java.math");
-    /** A text longer than this is attributed, but not kept: its trees hold too much memory. */
+    /** How many answers are kept, and the longest text whose answer is. */
+    private static final int KEPT_ANSWERS = 8;
     private static final int KEPT_LIMIT = 256 * 1024;
     private static final String PLACEHOLDER = "ombrelPlace$";
+    private static final Pattern QUALIFIED = Pattern.compile("\\b(?:[a-z_$][\\w$]*\\.)+([A-Z][\\w$]*)");
+    /** The names javac gives the parameters of a class file that keeps none. */
+    private static final Pattern NO_NAME = Pattern.compile("arg\\d+");
 
     private final JavaCompiler compiler;
     private final JavaFileManager manager;
     private final List<String> baseOptions;
 
-    private String keptKey;
-    private Attributed kept;
+    private final Map<String, List<Entry>> kept = new LinkedHashMap<>(16, 0.75f, true) {
+        @Override
+        protected boolean removeEldestEntry(Map.Entry<String, List<Entry>> eldest) {
+            return size() > KEPT_ANSWERS;
+        }
+    };
 
     MemberCompletion(JavaCompiler compiler, JavaFileManager manager, List<String> baseOptions) {
         this.compiler = compiler;
@@ -107,6 +120,21 @@ final class MemberCompletion {
         }
         String chars = decode(text);
         int at = offset < 0 ? -1 : new String(text, 0, Math.min(offset, text.length), StandardCharsets.UTF_8).length();
+        String key = String.join("\0", file, sourcePath, classPath, mode, Integer.toString(at), chars);
+        List<Entry> entries = kept.get(key);
+        if (entries == null) {
+            entries = find(file, sourcePath, classPath, chars, at, mode);
+            if (chars.length() <= KEPT_LIMIT)
+                kept.put(key, entries);
+        }
+        List<String> lines = new ArrayList<>();
+        for (Entry e : entries)
+            lines.add(e.line(id));
+        lines.add("done " + id + "\tok\n");
+        return lines;
+    }
+
+    private List<Entry> find(String file, String sourcePath, String classPath, String chars, int at, String mode) {
         List<Entry> entries = new ArrayList<>();
         if (at >= 0) {
             if (mode.equals("scope") && nameStart(chars, at) == at) {
@@ -124,19 +152,10 @@ final class MemberCompletion {
                     finder.call(at, entries);
             }
         }
-        List<String> lines = new ArrayList<>();
-        for (Entry e : entries)
-            lines.add(e.line(id));
-        lines.add("done " + id + "\tok\n");
-        return lines;
+        return entries;
     }
 
     private Attributed attributed(String file, String sourcePath, String classPath, String chars) {
-        String key = file + '\0' + sourcePath + '\0' + classPath + '\0' + chars;
-        if (key.equals(keptKey))
-            return kept;
-        keptKey = null;
-        kept = null;
         List<String> options = new ArrayList<>(baseOptions);
         options.addAll(List.of(KEEP_ATTRIBUTING, "-sourcepath", sourcePath, "-classpath", classPath));
         SimpleJavaFileObject source = new SimpleJavaFileObject(new File(file).getAbsoluteFile().toURI(),
@@ -161,10 +180,6 @@ final class MemberCompletion {
         a.trees = Trees.instance(task);
         a.elements = task.getElements();
         a.types = task.getTypes();
-        if (chars.length() <= KEPT_LIMIT) {
-            keptKey = key;
-            kept = a;
-        }
         return a;
     }
 
@@ -501,7 +516,7 @@ final class MemberCompletion {
                 List<String> shown = new ArrayList<>(), erased = new ArrayList<>();
                 boolean named = !parameters.isEmpty();
                 for (VariableElement p : parameters)
-                    if (p.getSimpleName().toString().matches("arg\\d+"))
+                    if (NO_NAME.matcher(p.getSimpleName()).matches())
                         named = false; // a class file without parameter names
                 for (int i = 0; i < parameters.size(); ++i) {
                     TypeMirror t = i < parameterTypes.size() ? parameterTypes.get(i) : parameters.get(i).asType();
@@ -525,7 +540,7 @@ final class MemberCompletion {
 
         /** A type as the pupil writes it: simple class names, type arguments kept. */
         private static String simple(TypeMirror type) {
-            return type.toString().replaceAll("\\b(?:[a-z_$][\\w$]*\\.)+([A-Z][\\w$]*)", "$1");
+            return QUALIFIED.matcher(type.toString()).replaceAll("$1");
         }
     }
 }
