@@ -297,6 +297,13 @@ void MeaningCompletion::followCall() {
 }
 
 bool MeaningCompletion::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_editor && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // The list and the tip are windows of their own: they must not stay over another
+        // window or a dialog.
+        closeList();
+        closeHint();
+    }
     if (watched != &m_editor || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
