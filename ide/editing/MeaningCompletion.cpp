@@ -308,6 +308,10 @@ bool MeaningCompletion::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool plain = key->modifiers() == Qt::NoModifier;
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+        closeList(); // the word list of Ctrl+Space takes its place
+        return false;
+    }
     if (m_anchor >= 0 && m_list->isVisible()) {
         switch (key->key()) {
         case Qt::Key_Up:
