@@ -206,6 +206,11 @@ void MeaningCompletion::accept(int row) {
     const QByteArray inserted = insertion.text.toUtf8();
     const int at = caret();
     const int anchor = m_anchor;
+    // The method's overloads are in the list's answer already: its tip needs no request.
+    QList<MemberEntry> variants;
+    for (const MemberEntry& e : m_offered)
+        if (e.kind == entry.kind && e.name == entry.name)
+            variants << e;
     closeList();
     m_editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     m_editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, long(anchor), long(at));
@@ -225,7 +230,7 @@ void MeaningCompletion::accept(int row) {
     m_editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(caretAfter));
     m_editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     if (entry.kind == QLatin1String("method") && !entry.parameters.isEmpty())
-        showParameterHints();
+        present(QStringLiteral("call"), caretAfter - 1, variants);
 }
 
 void MeaningCompletion::closeList() {

@@ -107,6 +107,12 @@ TEST(MeaningCompletionTest, EscapeClosesAndTabTakesAMethodWithParametersCaretIns
     EXPECT_TRUE(text.contains("int n = \"abc\".indexOf()\n"));
     EXPECT_EQ(w.editor().SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
               text.indexOf(".indexOf(") + 9);
+    // Its tip at once, from the list's own answer: every indexOf, and nothing else.
+    ParameterHint* hint = w.completion->hint();
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_GE(hint->variants().size(), 4);
+    for (const MemberEntry& variant : hint->variants())
+        EXPECT_EQ(variant.name, "indexOf");
 }
 
 TEST(MeaningCompletionTest, NamesInScopeBringTheirImport) {
