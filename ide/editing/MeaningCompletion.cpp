@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -64,6 +65,12 @@ MeaningCompletion::MeaningCompletion(CommandMap& commands, CommandContext& conte
     });
     connect(m_list, &CompletionList::chosen, this, [this](int row) { accept(row); });
     m_editor.installEventFilter(this);
+    if (m_editor.window() != &m_editor)
+        m_editor.window()->installEventFilter(this);
+    connect(m_editor.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        closeList();
+        closeHint();
+    });
 }
 
 void MeaningCompletion::setDescribe(CompletionList::Describe describe) {
@@ -302,10 +309,15 @@ void MeaningCompletion::followCall() {
 }
 
 bool MeaningCompletion::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_editor && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        // The list and the tip are windows of their own: they must not stay over another
-        // window or a dialog.
+    // The list and the tip are windows of their own: they must not stay over another window
+    // or a dialog, nor where the text was before the window moved or the text scrolled.
+    const bool focusGone = watched == &m_editor && event->type() == QEvent::FocusOut &&
+                           static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    const bool windowChanged =
+        watched == m_editor.window() && watched != &m_editor &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::Hide || event->type() == QEvent::WindowDeactivate);
+    if (focusGone || windowChanged) {
         closeList();
         closeHint();
     }
