@@ -49,6 +49,11 @@ ReferenceBook& ReferenceCommand::book() {
     return *m_book;
 }
 
+QString ReferenceCommand::describeHtml(const QString& owner, const QString& member,
+                                       const QStringList& parameterTypes) {
+    return book().describeHtml(owner, member, parameterTypes);
+}
+
 void ReferenceCommand::start() {
     JavaEditor& editor = m_context.editor;
     const QByteArray text = editor.bytes();

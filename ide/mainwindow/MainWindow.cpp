@@ -17,6 +17,7 @@
 #include "editing/AutoCloseCommand.h"
 #include "editing/EditingCommands.h"
 #include "editing/FormatCommand.h"
+#include "editing/MeaningCompletion.h"
 #include "editing/ReferenceCommand.h"
 #include "editing/RenameCommand.h"
 #include "editor/JavaEditor.h"
@@ -189,9 +190,14 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     connect(this, &QWidget::windowTitleChanged, m_errorCheck, &ErrorCheck::fileMayBeRenamed);
     new RenameCommand(*m_commands, *m_context, *m_errorCheck, this);
     // The reference stands beside the code, after the statement when a task has one.
-    new ReferenceCommand(
+    auto* reference = new ReferenceCommand(
         *m_commands, *m_context, *m_errorCheck,
         [beside](QWidget* panel) { beside->addWidget(panel); }, this);
+    auto* completion = new MeaningCompletion(*m_commands, *m_context, *m_errorCheck, this);
+    completion->setDescribe([reference](const QString& owner, const QString& member,
+                                        const QStringList& parameterTypes) {
+        return reference->describeHtml(owner, member, parameterTypes);
+    });
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
     // Without a cache or recovery folder of the user's own the pupil is told once, at start.
