@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -95,7 +96,13 @@ QString DataHome() {
 }
 
 bool MakeOwnFolder(const QString& folder) {
-    if (usableFolder(folder).isEmpty() || !QDir().mkpath(QFileInfo(folder).path()))
+    if (usableFolder(folder).isEmpty())
+        return false;
+    // A folder inside one of ours (recovery/ in the state folder): that one is the user's alone
+    // too, else the names of the files below show to everyone.
+    const QString parent = QFileInfo(folder).path();
+    if (QFileInfo(parent).fileName() == QLatin1String(kFolderName) ? !MakeOwnFolder(parent)
+                                                                   : !QDir().mkpath(parent))
         return false;
     const QByteArray name = QFile::encodeName(folder);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
@@ -147,13 +154,18 @@ QString StarterFolder(const Environment& env) {
 QString DesktopEntryPath(const Environment& env) {
     if (IsPortable(env))
         return programFolder(env) + QStringLiteral("Ombrel-mini.desktop");
-    const QString data = DataHome();
-    if (data.isEmpty())
+    if (HomeFolder().isEmpty())
         throw CommandError(noFolder(QString()));
-    const QString folder = data + QStringLiteral("/applications");
-    if (!QDir().mkpath(folder))
+    const QString folder =
+        usableFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         throw CommandError(noFolder(folder));
-    return folder + QStringLiteral("/ombrel-mini.desktop");
+    return folder + QStringLiteral("/ombrel-mini-icon.desktop");
+}
+
+QString ShadowingEntryPath() {
+    const QString data = DataHome();
+    return data.isEmpty() ? QString() : data + QStringLiteral("/applications/ombrel-mini.desktop");
 }
 
 QString MissingFoldersNote() {

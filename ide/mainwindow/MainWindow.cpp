@@ -28,6 +28,7 @@
 #include "mainwindow/RecoveryKeeper.h"
 #include "mainwindow/SnippetCommands.h"
 #include "packaging/PackagingCommands.h"
+#include "packaging/ShadowingEntry.h"
 #include "run/DirectCommands.h"
 #include "run/Processes.h"
 #include "run/ScriptCommands.h"
@@ -197,6 +198,9 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
                         QString::fromUtf8(MainWindowTexts::kCopyNotWritten).arg(folder));
             });
     startUp(exePath, arguments);
+    const QString shadow = ShadowingEntry::RenameAside(m_session.env);
+    if (!shadow.isEmpty())
+        m_messages->appendPlainText(shadow);
     m_commands->run([this] { m_tasks->follow(); });
     connect(m_editor, &QsciScintilla::textChanged, this, [this] { m_sessionEndAnswered = false; });
 #if QT_CONFIG(sessionmanager)

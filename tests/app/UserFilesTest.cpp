@@ -92,8 +92,11 @@ TEST(UserFilesTest, ASystemInstallKeepsTheUsersFilesInTheirOwnFolders) {
     EXPECT_EQ(modeOf(p.config.file("ombrel-mini")), 0700);
     EXPECT_EQ(UserFiles::StarterFolder(p.env), p.home.file("Ombrel-mini/"));
     EXPECT_EQ(modeOf(p.home.file("Ombrel-mini")), 0700);
-    EXPECT_EQ(UserFiles::DesktopEntryPath(p.env), p.data.file("applications/ombrel-mini.desktop"));
-    EXPECT_TRUE(QFileInfo(p.data.file("applications")).isDir());
+    // The desktop icon goes to the desktop folder, never under the package entry's name.
+    EXPECT_EQ(UserFiles::DesktopEntryPath(p.env), p.home.file("Desktop/ombrel-mini-icon.desktop"));
+    EXPECT_TRUE(QFileInfo(p.home.file("Desktop")).isDir());
+    EXPECT_EQ(UserFiles::ShadowingEntryPath(), p.data.file("applications/ombrel-mini.desktop"));
+    EXPECT_FALSE(QFileInfo::exists(p.data.file("applications")));
     EXPECT_EQ(UserSettings::File(), p.own("ombrel-mini.conf"));
     // Nothing was made beside the program.
     EXPECT_EQ(QDir(p.ide.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),

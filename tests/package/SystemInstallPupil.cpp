@@ -117,9 +117,13 @@ TEST_F(Pupil, EveryCommandKeepsItsFilesAmongThePupilsOwn) {
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_TRUE(read(config + "/key_java.ini").endsWith("\nмойМетод\n"));
 
+    // The package's menu entry is there already: the pupil gets a desktop icon instead, and
+    // nothing of the entry's name hides it.
+    dialogs.answerYes = true;
     trigger("cmd.desktop_entry");
-    const QByteArray entry = read(home + "/.local/share/applications/ombrel-mini.desktop");
-    EXPECT_TRUE(entry.contains("\nExec=" + program.toUtf8() + "\n")) << entry.toStdString();
+    const QByteArray entry = read(home + "/Desktop/ombrel-mini-icon.desktop");
+    EXPECT_TRUE(entry.contains("\nExec=" + program.toUtf8() + " %f\n")) << entry.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home + "/.local/share/applications/ombrel-mini.desktop"));
 
     // Nothing went wrong on the way: no error dialog, no note of a missing folder.
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
