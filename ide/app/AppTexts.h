@@ -11,6 +11,8 @@ inline constexpr char kNoOwnFolder[] = "Не удалось создать св�
 inline constexpr char kNoHome[] = "Домашняя папка не задана (переменная HOME)";
 inline constexpr char kWithoutOwnFolders[] =
     "%1: программа работает без кэша и без копий текста на случай сбоя.";
+// The first line of the start's log (StartLog).
+inline constexpr char kLogStart[] = "запуск редактора, процесс %1";
 inline constexpr char kCannotSetMode[] = "Не удалось сделать исполняемым файл \"%1\": %2";
 // Why a file could not be read or written, for the %2 above.
 inline constexpr char kNoSpace[] = "нет места на диске";

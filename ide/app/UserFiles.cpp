@@ -91,6 +91,13 @@ QString StateFolder() {
     return inFolder(xdgBase("XDG_STATE_HOME", "/.local/state"));
 }
 
+QString SharedCacheFolder(const Environment& env) {
+    if (IsPortable(env))
+        return {};
+    const QString set = usableFolder(qEnvironmentVariable("OMBREL_SHARED_CACHE"));
+    return set.isEmpty() ? QString::fromLatin1(kSharedCacheFolder) : set;
+}
+
 QString DataHome() {
     return xdgBase("XDG_DATA_HOME", "/.local/share");
 }

@@ -31,6 +31,12 @@ QString StateFolder();
 // $XDG_DATA_HOME itself (~/.local/share), where desktop entries go.
 QString DataHome();
 
+// The folder of the checker's start-up caches that the package makes for every user:
+// /var/cache/ombrel-mini in a system install ($OMBREL_SHARED_CACHE when set, for tests of an
+// unpacked package); '' when portable. Read only: never written by the editor.
+inline constexpr char kSharedCacheFolder[] = "/var/cache/ombrel-mini";
+QString SharedCacheFolder(const Environment& env);
+
 // Makes folder (and its parents) for this user alone: the last folder is made 0700, or, when
 // it exists, must be a real folder owned by this user and is then narrowed to 0700. False
 // when it cannot be made or belongs to someone else: such a folder is never used. A parent

@@ -1,5 +1,7 @@
 #include "commands/CommandMap.h"
 
+#include "app/StartLog.h"
+
 #include "app/CommandError.h"
 #include "commands/CommandTable.h"
 #include "commands/Dialogs.h"
@@ -71,6 +73,7 @@ void CommandMap::run(const std::function<void()>& body) {
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     }
+    StartLog::Add(error);
     while (!m_dialogs.continueAfterError(error)) {
         try {
             if (m_mayEnd && !m_mayEnd())

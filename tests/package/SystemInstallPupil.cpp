@@ -3,6 +3,8 @@
 // Every command that keeps a file must put it among the pupil's files, never fail.
 #include "ScriptedDialogs.h"
 #include "app/UserFiles.h"
+#include "check/CheckerClient.h"
+#include "check/ErrorCheck.h"
 #include "commands/CommandMap.h"
 #include "judge/TestsWindow.h"
 #include "mainwindow/MainWindow.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -149,6 +153,47 @@ TEST_F(Pupil, EveryCommandKeepsItsFilesAmongThePupilsOwn) {
                       "\": программа работает без кэша и без копий текста на случай сбоя.");
         EXPECT_EQ(modeOf(foreign), 0777);
     }
+}
+
+// Whether process pid maps the file at path (its /proc maps name it).
+bool maps(qint64 pid, const QString& path) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
+}
+
+// The first check's answer: with OMBREL_EXPECT_ARCHIVE=shared the checker maps the archive the
+// package made for everyone and the pupil's cache gets none; with "own" it maps the pupil's
+// own. The time from the request to the answer is printed for PackageTest to compare.
+TEST_F(Pupil, TheFirstCheckStartsFromTheArchiveExpected) {
+    const QString expected = qEnvironmentVariable("OMBREL_EXPECT_ARCHIVE");
+    ASSERT_TRUE(expected == "shared" || expected == "own") << expected.toStdString();
+    ErrorCheck& check = window->errorCheck();
+    int answers = 0;
+    QObject::connect(&check, &ErrorCheck::checked, [&] { ++answers; });
+    QElapsedTimer clock;
+    clock.start();
+    trigger("cmd.starter");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers > 0; }, 60000));
+    const qint64 firstAnswerMs = clock.elapsed();
+    std::printf("FIRST_ANSWER_MS=%lld\n", static_cast<long long>(firstAnswerMs));
+    std::fflush(stdout);
+
+    const QString archive = check.client().shareArchive();
+    const QString own = home + "/.cache/ombrel-mini";
+    if (expected == "shared")
+        EXPECT_TRUE(archive.startsWith(qEnvironmentVariable("OMBREL_SHARED_CACHE") + "/"))
+            << archive.toStdString();
+    else
+        EXPECT_TRUE(archive.startsWith(own + "/")) << archive.toStdString();
+    EXPECT_TRUE(maps(check.client().processId(), archive))
+        << "the checker did not map " << archive.toStdString();
+    if (expected == "shared") {
+        // Some time for a maker that should not start at all.
+        QTest::qWait(3000);
+        EXPECT_TRUE(QDir(own).entryList({"*.jsa", "*.aot", "*.part-*"}, QDir::AllEntries).isEmpty())
+            << QDir(own).entryList().join(' ').toStdString();
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
 
 } // namespace
