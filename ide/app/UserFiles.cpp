@@ -36,7 +36,9 @@ QString inFolder(const QString& base) {
     return base.isEmpty() ? QString() : base + '/' + QLatin1String(kFolderName);
 }
 
-QStringList adminFolders() {
+} // namespace
+
+QStringList AdminFolders() {
     QStringList folders;
     QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
     if (dirs.isEmpty())
@@ -48,6 +50,8 @@ QStringList adminFolders() {
     }
     return folders;
 }
+
+namespace {
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -130,7 +134,7 @@ QString SettingToRead(const Environment& env, const QString& name) {
     const QString own = ConfigFolder();
     if (!own.isEmpty())
         candidates << own;
-    candidates << adminFolders();
+    candidates << AdminFolders();
     for (const QString& folder : candidates) {
         const QString path = folder + '/' + name;
         if (QFileInfo::exists(path))

@@ -43,6 +43,9 @@ QString SharedCacheFolder(const Environment& env);
 // named ombrel-mini (the state folder above recovery/) is made the same way.
 bool MakeOwnFolder(const QString& folder);
 
+// Each of $XDG_CONFIG_DIRS (/etc/xdg) with "/ombrel-mini" appended: the administrator's folders.
+QStringList AdminFolders();
+
 // The settings file name (jdk.ini, key_java.ini) to read: beside the executable when
 // portable; otherwise the first that exists of the user's config folder, the administrator's
 // folders and the program folder. A path that does not exist when none has it.

@@ -357,8 +357,30 @@ TEST_F(SystemInstallTest, APupilWorksAndTheProgramFolderStaysAsInstalled) {
     EXPECT_EQ(tmpEntriesOf(65534), QStringList{QFileInfo(home.path()).fileName()});
     EXPECT_EQ(snapshot(program), before);
     EXPECT_EQ(snapshot(admin.path()), adminBefore);
-    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/jdk.ini")), 65534u);
-    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/key_java.ini")), 65534u);
+    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/ombrel-mini.conf")), 65534u);
+    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/key_java.changes")), 65534u);
+    expectAllOwnedBy(home, 65534);
+}
+
+// The administrator changes the defaults after a pupil saved only the terminal: the new JDK
+// and word reach the pupil, whose own word stays, and a terminal fixed in policy.ini wins.
+TEST_F(SystemInstallTest, TheAdministratorsLaterChangesReachAPupilWhoSavedOnlyTheTerminal) {
+    TempIdeFolder home;
+    admin.write("ombrel-mini/key_java.ini", "for\nwhile\n");
+    auto first = startPupil(65534, home);
+    expectPassed(*first, "first session");
+
+    // The same JDK under another of its names, so that it still runs; a new word; the
+    // terminal fixed to the administrator's.
+    const QString otherJdk = "/usr/lib/jvm/java-1.17.0-openjdk-amd64";
+    admin.write("ombrel-mini/jdk.ini", (otherJdk + "\nuxterm\n").toUtf8());
+    admin.write("ombrel-mini/key_java.ini", "for\nwhile\nScanner\n");
+    admin.write("ombrel-mini/policy.ini", "terminal = fixed\n");
+    auto next = startPupil(65534, home,
+                           {"OMBREL_ADMIN_JDK=" + otherJdk, "OMBREL_ADMIN_TERMINAL=uxterm",
+                            "OMBREL_ADMIN_WORD=Scanner"},
+                           "TheAdministratorsLaterChangesReachThePupil");
+    expectPassed(*next, "next session");
     expectAllOwnedBy(home, 65534);
 }
 

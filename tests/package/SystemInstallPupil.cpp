@@ -6,6 +6,7 @@
 #include "check/CheckerClient.h"
 #include "check/ErrorCheck.h"
 #include "commands/CommandMap.h"
+#include "editor/JavaEditor.h"
 #include "judge/TestsWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "settings/KeywordWindow.h"
@@ -17,9 +18,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -102,8 +106,12 @@ TEST_F(Pupil, EveryCommandKeepsItsFilesAmongThePupilsOwn) {
         }
     });
     trigger("cmd.settings");
-    EXPECT_EQ(read(config + "/jdk.ini"),
-              qEnvironmentVariable("OMBREL_ADMIN_JDK").toUtf8() + "\nxterm\n");
+    // Only the terminal was the pupil's own: the JDK stays the administrator's to change.
+    EXPECT_FALSE(QFileInfo::exists(config + "/jdk.ini"));
+    QSettings own(config + "/ombrel-mini.conf", QSettings::IniFormat);
+    own.beginGroup("jdk.ini");
+    EXPECT_EQ(own.childKeys(), QStringList{"terminal"});
+    EXPECT_EQ(own.value("terminal").toString(), "xterm");
     EXPECT_EQ(modeOf(config), 0700);
 
     // The keyword window starts from the shipped list and saves the pupil's own.
@@ -119,7 +127,9 @@ TEST_F(Pupil, EveryCommandKeepsItsFilesAmongThePupilsOwn) {
     });
     trigger("cmd.keywords");
     EXPECT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(read(config + "/key_java.ini").endsWith("\nмойМетод\n"));
+    // The pupil's addition, kept as such beside the administrator's list.
+    EXPECT_EQ(read(config + "/key_java.changes"), "+мойМетод\n");
+    EXPECT_FALSE(QFileInfo::exists(config + "/key_java.ini"));
 
     // The package's menu entry is there already: the pupil gets a desktop icon instead, and
     // nothing of the entry's name hides it.
@@ -153,6 +163,31 @@ TEST_F(Pupil, EveryCommandKeepsItsFilesAmongThePupilsOwn) {
                       "\": программа работает без кэша и без копий текста на случай сбоя.");
         EXPECT_EQ(modeOf(foreign), 0777);
     }
+}
+
+// The next session after the administrator changed the defaults (OMBREL_ADMIN_JDK the new
+// JDK, OMBREL_ADMIN_WORD a new word, the terminal fixed in policy.ini): the new JDK reached the
+// pupil who had saved only the terminal, the word list is the new one with the pupil's own
+// addition, and the fixed terminal is the administrator's, greyed in "Параметры".
+TEST_F(Pupil, TheAdministratorsLaterChangesReachThePupil) {
+    EXPECT_EQ(session.env.JdkDir, qEnvironmentVariable("OMBREL_ADMIN_JDK"));
+    EXPECT_EQ(session.env.TerminalProgram, qEnvironmentVariable("OMBREL_ADMIN_TERMINAL"));
+    const QStringList words = window->editor()->completionWords();
+    EXPECT_TRUE(words.contains(qEnvironmentVariable("OMBREL_ADMIN_WORD")));
+    EXPECT_TRUE(words.contains("мойМетод"));
+    bool greyed = false;
+    QString reason;
+    QTimer::singleShot(0, [&] {
+        if (auto* settings = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget())) {
+            greyed = !settings->terminalEdit()->isEnabled() && settings->grid()->isEnabled();
+            reason = settings->fixedNote()->text();
+            settings->reject();
+        }
+    });
+    trigger("cmd.settings");
+    EXPECT_TRUE(greyed);
+    EXPECT_TRUE(reason.startsWith("Терминал для всех задал администратор")) << reason.toStdString();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
 
 // Whether process pid maps the file at path (its /proc maps name it).
