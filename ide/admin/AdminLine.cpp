@@ -4,6 +4,7 @@
 #include "app/CommandError.h"
 #include "app/Environment.h"
 #include "app/JdkTool.h"
+#include "app/PupilValues.h"
 #include "app/StartLog.h"
 #include "app/TempFolders.h"
 #include "app/TextFiles.h"
@@ -19,6 +20,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <cstring>
 #include <sys/stat.h>
@@ -120,19 +122,19 @@ struct Report {
     }
 };
 
-// Which copy of a settings file a start reads, and whether it can be read.
+// Which copy of a settings file a start reads (a system install: the administrator's, under
+// the pupil's own values), and whether it can be read.
 void settingsFile(Report& report, const char* what, const Environment& env, const char* name,
                   const char* missing) {
-    const QString path = UserFiles::SettingToRead(env, text(name));
-    if (!QFileInfo::exists(path)) {
+    const bool portable = UserFiles::IsPortable(env);
+    const QString path = portable ? UserFiles::SettingToRead(env, text(name))
+                                  : PupilValues::DefaultFile(env, text(name));
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
         report.line(what, text(missing));
         return;
     }
-    const QString own = UserFiles::ConfigFolder();
-    const char* from = UserFiles::IsPortable(env) || path.startsWith(env.IdeDir)
-                           ? AdminTexts::kFromProgram
-                       : !own.isEmpty() && path.startsWith(own + '/') ? AdminTexts::kFromOwn
-                                                                      : AdminTexts::kFromAdmin;
+    const char* from =
+        portable || path.startsWith(env.IdeDir) ? AdminTexts::kFromProgram : AdminTexts::kFromAdmin;
     QString problem;
     try {
         TextFiles::readBytes(path);
@@ -140,6 +142,44 @@ void settingsFile(Report& report, const char* what, const Environment& env, cons
         problem = text(AdminTexts::kUnreadable).arg(error.text());
     }
     report.line(what, text(from).arg(path), problem);
+}
+
+// The values of the user's own that lie over the administrator's, and what policy.ini fixes.
+void ownValues(Report& report, const Environment& env) {
+    const QString own = UserFiles::ConfigFolder();
+    QStringList parts;
+    const auto file = [&](const char* name, const char* shown) {
+        if (!own.isEmpty() && QFileInfo::exists(own + '/' + name))
+            parts << text(shown).arg(own + '/' + name);
+    };
+    file("jdk.ini", AdminTexts::kOldJdkIni);
+    const QString settings = own + '/' + UserFiles::kSettingsFile;
+    if (!own.isEmpty() && QFileInfo::exists(settings)) {
+        const QSettings values(settings, QSettings::IniFormat);
+        QStringList keys;
+        if (values.contains(QStringLiteral("jdk.ini/folder")))
+            keys << text(AdminTexts::kOwnJdk);
+        if (values.contains(QStringLiteral("jdk.ini/terminal")))
+            keys << text(AdminTexts::kOwnTerminal);
+        if (!keys.isEmpty())
+            parts << text(AdminTexts::kOwnKeys).arg(settings, keys.join(QStringLiteral(", ")));
+    }
+    file(PupilValues::kWordChangesFile, AdminTexts::kOwnWords);
+    file("key_java.ini", AdminTexts::kOldWords);
+    report.line(AdminTexts::kOwnValues, parts.isEmpty() ? text(AdminTexts::kNoOwnValues)
+                                                        : parts.join(QStringLiteral("; ")));
+    const PupilValues::Policy policy = PupilValues::ReadPolicy(env);
+    QStringList fixed;
+    if (policy.jdkFixed)
+        fixed << text(AdminTexts::kOwnJdk);
+    if (policy.terminalFixed)
+        fixed << text(AdminTexts::kOwnTerminal);
+    report.line(AdminTexts::kPolicy,
+                policy.file.isEmpty()
+                    ? text(AdminTexts::kNoPolicy)
+                    : text(AdminTexts::kPolicyFixes)
+                          .arg(policy.file, fixed.isEmpty() ? text(AdminTexts::kNothingFixed)
+                                                            : fixed.join(QStringLiteral(", "))));
 }
 
 void terminal(Report& report, const Environment& env) {
@@ -194,6 +234,8 @@ int checkSetup(const Environment& env, std::FILE* out) {
                 text(portable ? AdminTexts::kPortable : AdminTexts::kSystem).arg(env.IdeDir));
     settingsFile(report, AdminTexts::kJdkSettings, env, "jdk.ini", AdminTexts::kNoSettingsFile);
     settingsFile(report, AdminTexts::kKeywords, env, "key_java.ini", AdminTexts::kNoFile);
+    if (!portable)
+        ownValues(report, env);
     const Jdk jdk = findJdk(env);
     report.line(AdminTexts::kJdk, jdk.ok ? jdk.shown : QString(), jdk.ok ? QString() : jdk.shown);
     terminal(report, env);

@@ -27,8 +27,14 @@ QString programFolder(const Environment& env) {
     return Paths::folderOf(env.IdeExePath) + env.DirSep;
 }
 
-// The administrator's copy of name, else the program folder's; '' when neither exists.
-QString defaultFile(const Environment& env, const QString& name) {
+QString ownFile(const QString& name) {
+    const QString own = UserFiles::ConfigFolder();
+    return own.isEmpty() ? QString() : own + '/' + name;
+}
+
+} // namespace
+
+QString DefaultFile(const Environment& env, const QString& name) {
     for (const QString& folder : UserFiles::AdminFolders()) {
         const QString path = folder + '/' + name;
         if (QFileInfo::exists(path))
@@ -38,10 +44,7 @@ QString defaultFile(const Environment& env, const QString& name) {
     return QFileInfo::exists(shipped) ? shipped : QString();
 }
 
-QString ownFile(const QString& name) {
-    const QString own = UserFiles::ConfigFolder();
-    return own.isEmpty() ? QString() : own + '/' + name;
-}
+namespace {
 
 JdkValues readJdkIni(const QString& path) {
     const TextFiles::BoundedLines read = TextFiles::readBoundedLines(path, kJdkSettingsBounds);
@@ -85,7 +88,7 @@ Policy ReadPolicy(const Environment& env) {
 }
 
 JdkValues Defaults(const Environment& env) {
-    const QString path = defaultFile(env, kJdkIni);
+    const QString path = DefaultFile(env, kJdkIni);
     return path.isEmpty() ? noFile(env) : readJdkIni(path);
 }
 
@@ -154,7 +157,7 @@ Words ReadWords(const Environment& env) {
     const QString old = ownFile(kWordsIni);
     if (!old.isEmpty() && QFileInfo(old).isFile() && !(QFileInfo(changes).isFile()))
         return readWords(old);
-    const QString base = defaultFile(env, kWordsIni);
+    const QString base = DefaultFile(env, kWordsIni);
     if (!QFileInfo(changes).isFile())
         return readWords(base.isEmpty() ? programFolder(env) + kWordsIni : base);
     Words words = base.isEmpty() ? Words() : readWords(base);
@@ -170,7 +173,7 @@ void SaveWords(const Environment& env, const QStringList& entries) {
         TextFiles::writeLines(UserFiles::SettingToWrite(env, kWordsIni), entries);
         return;
     }
-    const QString base = defaultFile(env, kWordsIni);
+    const QString base = DefaultFile(env, kWordsIni);
     const QStringList theirs = base.isEmpty() ? QStringList() : readWords(base).words;
     TextFiles::writeLines(UserFiles::SettingToWrite(env, kWordChangesFile),
                           WordChanges(theirs, entries));

@@ -24,6 +24,10 @@ namespace PupilValues {
 inline constexpr char kPolicyFile[] = "policy.ini";
 inline constexpr char kWordChangesFile[] = "key_java.changes";
 
+// The administrator's copy of name (jdk.ini, key_java.ini), else the program folder's; '' when
+// neither exists.
+QString DefaultFile(const Environment& env, const QString& name);
+
 struct Policy {
     bool jdkFixed = false;
     bool terminalFixed = false;

@@ -76,6 +76,7 @@ TEST_F(PackageTest, HoldsEveryFileOfASystemInstall) {
         "- rw-r--r-- /usr/share/doc/ombrel-mini/examples/jdk.ini",
         "- rw-r--r-- /usr/share/doc/ombrel-mini/examples/key_java.ini",
         "- rw-r--r-- /usr/share/doc/ombrel-mini/examples/mimeapps.list",
+        "- rw-r--r-- /usr/share/doc/ombrel-mini/examples/policy.ini",
         "- rw-r--r-- /usr/share/doc/ombrel-mini/администратору.md",
         "- rw-r--r-- /usr/share/doc/ombrel-mini/руководство.md",
         "- rw-r--r-- /usr/share/icons/hicolor/48x48/apps/ombrel-mini.png",
@@ -478,6 +479,8 @@ TEST_F(SystemInstallTest, TheAdministratorsCommandsNeedNoDisplay) {
         "Настройки JDK и терминала (jdk.ini): " + admin.file("ombrel-mini/jdk.ini") +
             " (файл администратора) — OK",
         "Список слов (key_java.ini): " + program + "/key_java.ini (файл из папки программы) — OK",
+        "Свои значения пользователя поверх них: нет: всё как задал администратор — OK",
+        "Закреплено администратором (policy.ini): ничего: нет policy.ini — OK",
         "JDK: " + kJdk + " (Java 17",
         "Терминал: ",
         "Песочница bwrap: ",
