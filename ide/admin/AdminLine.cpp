@@ -286,6 +286,12 @@ int makeSharedCache(const QStringList& arguments, const Environment& env, std::F
         return 1;
     }
     ::chmod(QFile::encodeName(folder).constData(), 0755);
+    // Its name changes with the JDK's build and the jar: one there already is the one to make
+    // (the same dpkg run may configure the package and then trigger it for the JDK it brought).
+    if (QFileInfo::exists(archive)) {
+        print(out, text(AdminTexts::kCacheMade).arg(archive));
+        return 0;
+    }
     CheckerShareMaker maker;
     bool ok = false;
     QEventLoop loop;

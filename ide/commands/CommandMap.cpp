@@ -1,8 +1,7 @@
 #include "commands/CommandMap.h"
 
-#include "app/StartLog.h"
-
 #include "app/CommandError.h"
+#include "app/StartLog.h"
 #include "commands/CommandTable.h"
 #include "commands/Dialogs.h"
 #include "commands/Icons.h"

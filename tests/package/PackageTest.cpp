@@ -346,21 +346,23 @@ QStringList tmpEntriesOf(uid_t uid) {
 }
 
 TEST_F(SystemInstallTest, APupilWorksAndTheProgramFolderStaysAsInstalled) {
-    // What an earlier session of this user left (hsperfdata_nobody) would hide what this one
-    // leaves; nothing else runs as this user here.
-    for (const QString& left : tmpEntriesOf(65534))
+    // A user of the system's own whom no other test runs as, so that what is theirs in /tmp
+    // is this session's: the JVM names its perf-data folder by the user's name, which an
+    // account without a name would not show.
+    const uid_t pupil = 5; // games
+    for (const QString& left : tmpEntriesOf(pupil))
         runTool("rm", {"-rf", "/tmp/" + left});
     TempIdeFolder home;
-    auto pupil = startPupil(65534, home);
-    expectPassed(*pupil, "pupil");
+    auto session = startPupil(pupil, home);
+    expectPassed(*session, "pupil");
     // The checker, the test run's compile and run left nothing in the shared /tmp (the home
     // the test gave the pupil is there).
-    EXPECT_EQ(tmpEntriesOf(65534), QStringList{QFileInfo(home.path()).fileName()});
+    EXPECT_EQ(tmpEntriesOf(pupil), QStringList{QFileInfo(home.path()).fileName()});
     EXPECT_EQ(snapshot(program), before);
     EXPECT_EQ(snapshot(admin.path()), adminBefore);
-    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/ombrel-mini.conf")), 65534u);
-    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/key_java.changes")), 65534u);
-    expectAllOwnedBy(home, 65534);
+    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/ombrel-mini.conf")), pupil);
+    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/key_java.changes")), pupil);
+    expectAllOwnedBy(home, pupil);
 }
 
 // The administrator changes the defaults after a pupil saved only the terminal: the new JDK
