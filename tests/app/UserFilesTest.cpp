@@ -187,3 +187,20 @@ TEST(UserFilesTest, AUserWithoutAFolderGetsOneLineAndNoWriteAnywhere) {
 }
 
 } // namespace
+
+namespace {
+
+// The recovery folder's parent, the state folder, is the user's alone too: the names of the
+// files kept there (the pupil's file names) show to no one else.
+TEST(UserFilesTest, TheStateFolderAboveRecoveryIsTheUsersAlone) {
+    VariableGuard state{"XDG_STATE_HOME"};
+    TempIdeFolder folder;
+    qputenv("XDG_STATE_HOME", folder.path().toLocal8Bit());
+    ASSERT_TRUE(QDir().mkpath(folder.file("ombrel-mini"))); // as an earlier version left it
+    ::chmod(QFile::encodeName(folder.file("ombrel-mini")).constData(), 0755);
+    ASSERT_TRUE(UserFiles::MakeOwnFolder(UserFiles::StateFolder() + "/recovery"));
+    EXPECT_EQ(modeOf(folder.file("ombrel-mini")), 0700);
+    EXPECT_EQ(modeOf(folder.file("ombrel-mini/recovery")), 0700);
+}
+
+} // namespace
