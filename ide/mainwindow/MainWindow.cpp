@@ -4,6 +4,7 @@
 #include "about/AuthorWindow.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
+#include "app/StartLog.h"
 #include "app/Startup.h"
 #include "app/UserFiles.h"
 #include "check/DiagnosticsPanel.h"
@@ -30,6 +31,7 @@
 #include "mainwindow/RecoveryKeeper.h"
 #include "mainwindow/SnippetCommands.h"
 #include "packaging/PackagingCommands.h"
+#include "packaging/ShadowingEntry.h"
 #include "run/DirectCommands.h"
 #include "run/Processes.h"
 #include "run/ScriptCommands.h"
@@ -211,6 +213,12 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
                         QString::fromUtf8(MainWindowTexts::kCopyNotWritten).arg(folder));
             });
     startUp(exePath, arguments);
+    const QString shadow = ShadowingEntry::RenameAside(m_session.env);
+    if (!shadow.isEmpty())
+        m_messages->appendPlainText(shadow);
+    // What the pupil was told at start is what an administrator asks about afterwards.
+    for (const QString& note : m_messages->toPlainText().split('\n'))
+        StartLog::Add(note);
     m_commands->run([this] { m_tasks->follow(); });
     connect(m_editor, &QsciScintilla::textChanged, this, [this] { m_sessionEndAnswered = false; });
 #if QT_CONFIG(sessionmanager)

@@ -467,15 +467,23 @@ TEST_F(MainWindowTest, AboutAndAuthorWindowsOpenModally) {
     } windows[] = {{"cmd.about", "О проекте Ombrel"}, {"cmd.author", "Автор"}};
     for (const auto& w : windows) {
         QString shown;
+        QStringList labels;
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal) {
                 shown = modal->windowTitle();
+                for (const QLabel* label : modal->findChildren<QLabel*>())
+                    labels << label->text();
                 modal->close();
             }
         });
         f.trigger(w.id);
         EXPECT_EQ(shown, QString::fromUtf8(w.title));
+        // The about window tells the licence.
+        if (QByteArray(w.id) == "cmd.about") {
+            EXPECT_TRUE(labels.join('\n').contains("GPL-3.0-or-later"))
+                << labels.join('\n').toStdString();
+        }
     }
 }
 
