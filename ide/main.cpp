@@ -1,6 +1,8 @@
+#include "admin/AdminLine.h"
 #include "app/Environment.h"
 #include "app/GtkBridgeBlock.h"
 #include "app/QtTranslation.h"
+#include "app/StartLog.h"
 #include "app/Startup.h"
 #include "app/TempFolders.h"
 #include "classroom/ClassCheckLine.h"
@@ -28,6 +30,19 @@ int main(int argc, char** argv) {
     // connection's, the accessibility bridge's, the workers') keeps pages of its own, some
     // 150 KB at start; the editor's threads allocate little, so they never wait on one lock.
     mallopt(M_ARENA_MAX, 1);
+    // A task saved as a problem package from the command line: no window either.
+    if (argc > 1 && std::strcmp(argv[1], ExportTaskLine::kOption) == 0) {
+        QCoreApplication app(argc, argv);
+        return ExportTaskLine::Run(QCoreApplication::arguments().mid(2), stdout, stderr);
+    }
+    // The administrator's options: no window, no display needed.
+    if (argc > 1 && AdminLine::Handles(argv[1])) {
+        QCoreApplication app(argc, argv);
+        Session session;
+        const QString exe = QCoreApplication::applicationFilePath();
+        StartUp(session, exe, {exe});
+        return AdminLine::Run(QCoreApplication::arguments().mid(1), session.env, stdout, stderr);
+    }
     // The class check from the command line: no window, no display needed.
     if (argc > 1 && std::strcmp(argv[1], ClassCheckLine::kOption) == 0) {
         QCoreApplication app(argc, argv);
@@ -37,11 +52,9 @@ int main(int argc, char** argv) {
         return ClassCheckLine::Run(QCoreApplication::arguments().mid(2), session.env, stdout,
                                    stderr);
     }
-    // A task saved as a problem package from the command line: no window either.
-    if (argc > 1 && std::strcmp(argv[1], ExportTaskLine::kOption) == 0) {
-        QCoreApplication app(argc, argv);
-        return ExportTaskLine::Run(QCoreApplication::arguments().mid(2), stdout, stderr);
-    }
+    // What fails from here on (no display, to begin with) is kept for --check-setup to name.
+    StartLog::Begin();
+    StartLog::CatchQtMessages();
     GtkBridgeBlock gtkBridgeBlock;
     QApplication app(argc, argv);
     gtkBridgeBlock.restore();
@@ -67,6 +80,7 @@ int main(int argc, char** argv) {
     // pupil's programs of those tests started that left their process group.
     QTimer::singleShot(0, [] {
         TempFolders::RemoveLeftByStoppedEditors(QDir::tempPath());
+        TempFolders::RemovePerfDataLeft(QDir::tempPath());
         ProgramRun::KillLeftByStoppedEditors();
         // What start-up freed between the blocks still in use (reading every process's
         // environment above, the logo) goes back to the system, not only the heap's top.

@@ -9,20 +9,62 @@
 #include "judge/JuryRun.h"
 #include "judge/PublicClass.h"
 #include "judge/TaskChecker.h"
+#include "judge/TestSetHash.h"
 #include "task/TaskFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 
 namespace {
 constexpr int kMostWorkers = 8;
+// A report past this is no report the editor wrote; only its start is read.
+constexpr qint64 kMaxReportBytes = 4 * 1024 * 1024;
+// What the detail shows of a program's standard error.
+constexpr int kErrorLines = 10;
+constexpr int kErrorBytes = 4096;
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray firstLines(const QByteArray& bytes) {
+    QByteArray start = bytes.left(kErrorBytes);
+    qsizetype end = -1;
+    for (int line = 0; line < kErrorLines; ++line)
+        if ((end = start.indexOf('\n', end + 1)) < 0)
+            return start;
+    return start.left(end + 1);
+}
+
+// The words of a name, so that "Иванов Пётр" and "пётр иванов" meet.
+QStringList words(const QString& name) {
+    static const QRegularExpression apart(QStringLiteral("[^\\w]+"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    return name.toLower().replace(QChar(0x451), QChar(0x435)).split(apart, Qt::SkipEmptyParts);
+}
+
+// Whether the name a report was written for names the pupil: every word of the pupil's name.
+bool names(const QStringList& claimed, const QString& pupil) {
+    const QStringList name = words(pupil);
+    return !name.isEmpty() &&
+           std::all_of(name.begin(), name.end(),
+                       [&claimed](const QString& word) { return claimed.contains(word); });
+}
+} // namespace
+
+QStringList PupilResult::reportMismatches() const {
+    QStringList reasons = reportReasons;
+    if (hasReport && checked && reportPassed != passed && reportTotal == results.size())
+        reasons << text(ClassroomTexts::kReportOtherPassed).arg(passed).arg(results.size());
+    return reasons;
 }
 
 bool PupilResult::reportDiffers() const {
-    return checked && hasReport && (reportPassed != passed || reportTotal != results.size());
+    return checked && hasReport && (!reportMismatches().isEmpty() || !sameWorkAs.isEmpty());
 }
 
 ClassJob MakeClassJob(const QString& taskFolder, const QString& workFolder, const QString& java,
@@ -43,6 +85,8 @@ ClassJob MakeClassJob(const QString& taskFolder, const QString& workFolder, cons
     job.checkerSource = task.checkerPath();
     job.inputFile = task.settings.inputFile;
     job.groups = task.settings.groups;
+    job.limitsText = TaskReport::LimitsText(task);
+    job.testsHash = TestSetHash::Of(job.tests);
     job.pupils = ClassWork::Find(workFolder, task.settings.solution,
                                  QFileInfo(task.reportPath()).fileName());
     job.workers = std::clamp(std::min(QThread::idealThreadCount(), kMostWorkers), 1,
@@ -91,11 +135,10 @@ void ClassCheck::start(const ClassJob& job) {
     for (const PupilWork& work : job.pupils) {
         PupilResult result;
         result.work = work;
-        result.hasReport =
-            ClassWork::ReportResult(work.reportFile, &result.reportPassed, &result.reportTotal);
         m_results << result;
         m_pupils.push_back(std::make_unique<Pupil>());
     }
+    CompareReports(m_job, m_results);
     m_nextPupil = 0;
     m_done = 0;
     m_running = true;
@@ -144,6 +187,60 @@ void ClassCheck::start(const ClassJob& job) {
         return;
     }
     wakeIdle();
+}
+
+void CompareReports(const ClassJob& job, QList<PupilResult>& results) {
+    for (PupilResult& r : results) {
+        const PupilWork& work = r.work;
+        if (!work.sourceFile.isEmpty() && QFileInfo(work.sourceFile).size() > kMaxSolutionBytes)
+            r.note = text(ClassroomTexts::kSolutionTooLarge);
+        else if (!work.sourceFile.isEmpty())
+            try {
+                r.sourceHash =
+                    TaskReport::Sha256Hex(TextFiles::readBytes(work.sourceFile, kMaxSolutionBytes));
+            } catch (const CommandError&) {
+            }
+        if (work.reportFile.isEmpty())
+            continue;
+        QByteArray report;
+        try {
+            report = TextFiles::readStart(work.reportFile, kMaxReportBytes);
+        } catch (const CommandError&) {
+            continue;
+        }
+        r.claim = TaskReport::Read(report);
+        r.hasReport = r.claim.found;
+        r.reportPassed = r.claim.passed;
+        r.reportTotal = r.claim.total;
+        r.reportHash = TaskReport::Sha256Hex(report);
+    }
+    for (PupilResult& r : results) {
+        if (!r.hasReport)
+            continue;
+        const ReportClaim& claim = r.claim;
+        if (r.reportTotal != job.tests.size() ||
+            (!claim.testsHash.isEmpty() && claim.testsHash != job.testsHash))
+            r.reportReasons << text(ClassroomTexts::kReportOtherTests);
+        if (!claim.limits.isEmpty() && claim.limits != job.limitsText)
+            r.reportReasons << text(ClassroomTexts::kReportOtherLimits);
+        if (!claim.sourceHash.isEmpty() && claim.sourceHash != r.sourceHash)
+            r.reportReasons << text(ClassroomTexts::kReportOtherSource);
+        const QStringList claimed = words(claim.pupil);
+        if (!names(claimed, r.work.name))
+            for (const PupilResult& other : std::as_const(results))
+                if (&other != &r && names(claimed, other.work.name)) {
+                    r.reportReasons << text(ClassroomTexts::kReportOtherName).arg(claim.pupil);
+                    break;
+                }
+        for (const PupilResult& other : std::as_const(results)) {
+            if (&other == &r || other.reportHash != r.reportHash)
+                continue;
+            if (!r.sourceHash.isEmpty() && other.sourceHash == r.sourceHash)
+                r.sameWorkAs << other.work.name;
+            else
+                r.reportReasons << text(ClassroomTexts::kReportSameAs).arg(other.work.name);
+        }
+    }
 }
 
 void ClassCheck::onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics,
@@ -200,30 +297,33 @@ void ClassCheck::compile(Worker& worker, int pupil) {
     const PupilWork& work = m_job.pupils[pupil];
     Pupil& p = *m_pupils[pupil];
     m_results[pupil].results = QList<TestResult>(m_job.tests.size());
+    m_results[pupil].errors = QList<QByteArray>(m_job.tests.size());
     emit pupilStarted(pupil);
     p.source = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("pupil")));
     p.classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
     Sandbox::OpenToNobody(p.classes->path());
     // A pupil's work comes from outside: only a regular file is read, never a pipe that would
-    // hold the window.
-    QByteArray text;
+    // hold the window, and one too large not at all (its size decided in CompareReports).
+    QByteArray source;
     bool read = false;
-    if (!work.sourceFile.isEmpty()) {
+    const bool tooLarge = !m_results[pupil].note.isEmpty();
+    if (!work.sourceFile.isEmpty() && !tooLarge) {
         try {
-            text = TextFiles::readBytes(work.sourceFile);
+            source = TextFiles::readBytes(work.sourceFile, kMaxSolutionBytes);
             read = true;
         } catch (const CommandError&) {
         }
     }
     // As judges do: under the name of its public class, whatever the pupil named the file.
-    const QString copy = p.source->filePath(SolutionFileName(text, m_job.solutionName));
+    const QString copy = p.source->filePath(SolutionFileName(source, m_job.solutionName));
     QFile target(copy);
     if (!read || !p.source->isValid() || !p.classes->isValid() ||
-        !target.open(QIODevice::WriteOnly) || target.write(text) != text.size() ||
+        !target.open(QIODevice::WriteOnly) || target.write(source) != source.size() ||
         !target.flush()) {
         TestResult none;
         none.verdict = Verdict::CompileError;
-        none.detail = QString::fromUtf8(ClassroomTexts::kNoSolution).arg(m_job.solutionName);
+        none.detail = tooLarge ? m_results[pupil].note
+                               : text(ClassroomTexts::kNoSolution).arg(m_job.solutionName);
         m_results[pupil].results.fill(none);
         // On the worker's compiler, so that a worker gone meanwhile (a new start) gets no call.
         QMetaObject::invokeMethod(
@@ -238,7 +338,7 @@ void ClassCheck::compile(Worker& worker, int pupil) {
     target.close();
     p.job.java = m_job.java;
     p.job.sourceFile = copy;
-    p.job.runTarget = DeriveProgramNames(copy, QString::fromUtf8(text)).RunTarget();
+    p.job.runTarget = DeriveProgramNames(copy, QString::fromUtf8(source)).RunTarget();
     p.job.limits = m_job.limits;
     p.job.exact = m_job.exact;
     p.job.comparison = m_job.comparison;
@@ -270,6 +370,7 @@ void ClassCheck::onRunDone(Worker& worker, const RunOutcome& outcome) {
     if (!m_running || pupil < 0 || test < 0)
         return;
     const TestCase& testCase = m_job.tests[test];
+    m_results[pupil].errors[test] = firstLines(outcome.standardError);
     QByteArray expected;
     try {
         // With the task's checker the answer is the checker's to read.

@@ -99,6 +99,11 @@ inline constexpr char kNewTaskMade[] =
     "Папка задачи готова: «%1». Тестов скопировано: %2, ответов записано по вашей программе: "
     "%3. Ваша программа осталась на своём месте, в папку задачи она не попала; ученик начнёт с "
     "файла заготовка.java. Напишите условие в файле условие.md.";
+inline constexpr char kNewTaskAnswerDiffers[] =
+    "Ваша программа на тесте «%1» отвечает не так, как записано в файле ответа «%2». Оставить "
+    "ответ из файла?";
+inline constexpr char kKeepFileAnswer[] = "Оставить ответ из файла";
+inline constexpr char kWriteProgramAnswer[] = "Записать ответ программы";
 // The body of main in a solution made for the pupil.
 inline constexpr char kSolutionComment[] =
     "// Напишите решение здесь: прочитайте входные данные и выведите ответ.";

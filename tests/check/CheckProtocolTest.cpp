@@ -84,6 +84,35 @@ TEST(CheckProtocolTest, RenameAsksAtAByteOffsetAndGetsSitesOrAReason) {
     EXPECT_EQ(answers[1].symbol, "x\ty");
 }
 
+TEST(CheckProtocolTest, SymbolAsksAtAByteOffsetAndGetsTheDeclaringClassAndMember) {
+    CheckRequest request;
+    request.file = "/p/Main.java";
+    request.sourcePath = "/p";
+    request.classPath = "/p";
+    request.text = "class Main {}\n";
+    request.symbolAt = 12;
+    EXPECT_EQ(EncodeCheckRequest(4, request),
+              "symbol 4 12 2 2 14 2\n/p/Main.java/p/p" + request.text + "12");
+
+    const QByteArray output = "symbol 4\tmethod\tjava.io.PrintStream\tprintln\tvoid println(String)"
+                              "\tjava.lang.String\ndone 4\tok\n"
+                              "symbol 5\tfield\tMain$Box\tx\\ty\tint x\\ty\ndone 5\tok\n"
+                              "done 6\tnone\n";
+    CheckAnswerReader reader;
+    const QList<CheckAnswer> answers = reader.feed(output);
+    ASSERT_EQ(answers.size(), 3);
+    EXPECT_EQ(answers[0].element.kind, "method");
+    EXPECT_EQ(answers[0].element.owner, "java.io.PrintStream");
+    EXPECT_EQ(answers[0].element.name, "println");
+    EXPECT_EQ(answers[0].element.signature, "void println(String)");
+    EXPECT_EQ(answers[0].element.params, QStringList{"java.lang.String"});
+    EXPECT_EQ(answers[1].element.owner, "Main$Box");
+    EXPECT_EQ(answers[1].element.name, "x\ty");
+    EXPECT_TRUE(answers[1].element.params.isEmpty());
+    EXPECT_TRUE(answers[2].handled);
+    EXPECT_EQ(answers[2].element.kind, QString());
+}
+
 TEST(CheckProtocolTest, FailuresAndForeignLines) {
     CheckAnswerReader reader;
     const QList<CheckAnswer> answers =
@@ -102,6 +131,36 @@ TEST(CheckProtocolTest, FailuresAndForeignLines) {
     // A lone backslash at a field's end is kept, not swallowed.
     ASSERT_EQ(answers[1].diagnostics.size(), 1);
     EXPECT_EQ(answers[1].diagnostics[0].args, QStringList{"arg\\"});
+}
+
+TEST(CheckProtocolTest, AMembersRequestAndItsEntries) {
+    CheckRequest request;
+    request.file = "/p/Main.java";
+    request.text = "class Main {}";
+    request.membersMode = "dot";
+    request.membersAt = 11;
+    EXPECT_EQ(EncodeCheckRequest(5, request),
+              "members 5 12 0 0 13 2 3\n/p/Main.javaclass Main {}11dot");
+
+    CheckAnswerReader reader;
+    const QList<CheckAnswer> answers =
+        reader.feed("member 5\tmethod\tsubstring\tint, int\tString\tjava.lang.String\tint,int\t\n"
+                    "member 5\tclass\tScanner\t\t\tjava.util.Scanner\t\tjava.util.Scanner\n"
+                    "member 5\tfield\tshort\n" // too few fields: passed over
+                    "done 5\tok\n");
+    ASSERT_EQ(answers.size(), 1);
+    const CheckAnswer& a = answers[0];
+    EXPECT_TRUE(a.handled);
+    ASSERT_EQ(a.members.size(), 2);
+    EXPECT_EQ(a.members[0].kind, "method");
+    EXPECT_EQ(a.members[0].name, "substring");
+    EXPECT_EQ(a.members[0].parameters, "int, int");
+    EXPECT_EQ(a.members[0].result, "String");
+    EXPECT_EQ(a.members[0].owner, "java.lang.String");
+    EXPECT_EQ(a.members[0].parameterTypes, QStringList({"int", "int"}));
+    EXPECT_EQ(a.members[0].import, "");
+    EXPECT_TRUE(a.members[1].parameterTypes.isEmpty());
+    EXPECT_EQ(a.members[1].import, "java.util.Scanner");
 }
 
 } // namespace

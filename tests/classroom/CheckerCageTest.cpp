@@ -330,8 +330,8 @@ TEST(CheckerCageTest, TheTaskSaysWhetherProgramsReadStandardInputOrFiles) {
         QStringList rows = QString::fromUtf8(ClassTable::Csv(job, check.results()).mid(3))
                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
                                .mid(1);
-        for (QString& row : rows)
-            row = row.left(row.lastIndexOf(QLatin1Char(',')));
+        for (QString& row : rows) // the time and the report, which nobody has
+            row = row.section(QLatin1Char(','), 0, -3);
         EXPECT_EQ(rows.join('|'), QString::fromUtf8(c.csv));
     }
 }

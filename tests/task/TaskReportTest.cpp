@@ -158,4 +158,25 @@ TEST(TaskReportTest, ThePageIsUtf8HtmlThatPrints) {
     EXPECT_FALSE(TaskReport::UserName().isEmpty());
 }
 
+// What the class check reads back from a report is what the report was written with, also
+// where the values hold what HTML escapes; a page that is no report claims nothing.
+TEST(TaskReportTest, ReadGivesBackWhatTheReportClaims) {
+    ReportData d = everyVerdict();
+    d.pupil = "Иванов <Пётр> & \"Ко\"";
+    d.testsHash = QString(64, 'a');
+    const ReportClaim claim = TaskReport::Read(TaskReport::Html(d));
+    EXPECT_TRUE(claim.found);
+    EXPECT_EQ(claim.passed, 2);
+    EXPECT_EQ(claim.total, 13);
+    EXPECT_EQ(claim.pupil, d.pupil);
+    EXPECT_EQ(claim.limits, d.limits);
+    EXPECT_EQ(claim.testsHash, d.testsHash);
+    EXPECT_EQ(claim.sourceHash, TaskReport::Sha256Hex(d.source));
+
+    const ReportClaim none = TaskReport::Read("<p>Пройдено много</p>");
+    EXPECT_FALSE(none.found);
+    EXPECT_TRUE(none.pupil.isEmpty());
+    EXPECT_TRUE(none.sourceHash.isEmpty());
+}
+
 } // namespace
