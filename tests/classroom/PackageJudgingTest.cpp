@@ -104,14 +104,28 @@ open(sys.argv[3] + "judgemessage.txt", "w").write("off by %d\n" % (got - want))
 sys.exit(43)
 )";
 
+const char* const kJavaValidator = R"(import java.nio.file.*;
+public class Validate {
+    public static void main(String[] a) throws Exception {
+        long want = Long.parseLong(Files.readString(Path.of(a[1])).trim());
+        long got = Long.parseLong(new String(System.in.readAllBytes()).trim());
+        if (got == 13) System.exit(7);
+        if (Math.abs(got - want) <= 1) System.exit(42);
+        Files.writeString(Path.of(a[2] + "judgemessage.txt"), "off by " + (got - want) + "\n");
+        System.exit(43);
+    }
+}
+)";
+
 } // namespace
 
 // A package's own output validator judges: accepted (42), wrong with its judgemessage.txt as
 // the checker's comment (43), and a crash is the package's fault, not the pupil's; in C++
-// compiled once with g++ -O2, and in Python.
-TEST(PackageJudgingTest, CustomValidatorsInCppAndPythonJudge) {
-    for (const auto& [file, source] :
-         {std::pair{"validate.cpp", kCppValidator}, {"validate.py", kPythonValidator}}) {
+// compiled once with g++ -O2, in Python, and in Java compiled with the chosen JDK.
+TEST(PackageJudgingTest, CustomValidatorsInCppPythonAndJavaJudge) {
+    for (const auto& [file, source] : {std::pair{"validate.cpp", kCppValidator},
+                                       {"validate.py", kPythonValidator},
+                                       {"Validate.java", kJavaValidator}}) {
         PackageFixture f;
         f.write("problem.yaml", "problem_format_version: 2023-07-draft\nname: Double\n"
                                 "limits:\n  time_limit: 2\n");
@@ -356,6 +370,18 @@ TEST(PackageRoundTripTest, ExportThenImportGivesTheSameTaskAndVerdicts) {
         }
         EXPECT_EQ(Rows(CheckAll(job), job), expected) << opened.toStdString();
     }
+    // The class check's command line takes the .zip where it takes a task folder.
+    QProcess line;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CACHE_HOME", f.cacheRoot.path());
+    line.setProcessEnvironment(environment);
+    line.start(QStringLiteral(OMBREL_DIST_DIR "/Ombrel-mini"),
+               {"--check-class", package + ".zip", f.root.file("work")});
+    ASSERT_TRUE(line.waitForFinished(180000));
+    const QString csv = QString::fromUtf8(line.readAllStandardOutput());
+    EXPECT_EQ(line.exitCode(), 0) << line.readAllStandardError().constData();
+    EXPECT_TRUE(csv.contains(",Баллы,")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("Почти,OK,OK,OK,OK,OK,5,100,")) << csv.toStdString();
 }
 
 // Without a checker the comparison travels as the default validator's flags and comes back
