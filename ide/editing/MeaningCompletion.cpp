@@ -8,6 +8,7 @@
 #include "commands/CommandMap.h"
 #include "editing/EditingSettings.h"
 #include "editing/MemberCompletionRules.h"
+#include "editing/NameBytes.h"
 #include "editing/ParameterHint.h"
 #include "editor/JavaEditor.h"
 
@@ -22,17 +23,8 @@ namespace {
 constexpr int kKeptAnswers = 16;
 constexpr int kNameLettersBeforeNames = 3;
 
-bool IsNameByte(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-           u == '$' || u >= 0x80;
-}
-
-int NameStart(const QByteArray& text, int at) {
-    while (at > 0 && IsNameByte(text[at - 1]))
-        --at;
-    return at;
-}
+using NameBytes::IsNameByte;
+using NameBytes::NameStart;
 
 QByteArray AnswerKey(const QString& mode, int at, const QByteArray& text) {
     return mode.toLatin1() + ' ' + QByteArray::number(at) + ' ' + text;

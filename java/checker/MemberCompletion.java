@@ -112,12 +112,7 @@ final class MemberCompletion {
         String classPath = new String(values[2], StandardCharsets.UTF_8);
         byte[] text = values[3];
         String mode = new String(values[5], StandardCharsets.UTF_8);
-        int offset;
-        try {
-            offset = Integer.parseInt(new String(values[4], StandardCharsets.US_ASCII).trim());
-        } catch (NumberFormatException e) {
-            offset = -1;
-        }
+        int offset = OmbrelChecker.offsetField(values[4]);
         String chars = decode(text);
         int at = offset < 0 ? -1 : new String(text, 0, Math.min(offset, text.length), StandardCharsets.UTF_8).length();
         String key = String.join("\0", file, sourcePath, classPath, mode, Integer.toString(at), chars);

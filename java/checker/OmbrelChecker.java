@@ -241,6 +241,15 @@ public final class OmbrelChecker {
         return name.endsWith(".java") ? name.substring(0, name.length() - 5) : name;
     }
 
+    /** A request's byte offset field (decimal ASCII); -1 when it is not a number. */
+    static int offsetField(byte[] value) {
+        try {
+            return Integer.parseInt(new String(value, StandardCharsets.US_ASCII).trim());
+        } catch (NumberFormatException e) {
+            return -1;
+        }
+    }
+
     /**
      * The places of the symbol at a byte offset of the text: its declaration and every use,
      * found in javac's attributed trees of the text as "check" compiles it. A text with errors
@@ -251,12 +260,7 @@ public final class OmbrelChecker {
         String file = new String(values[0], StandardCharsets.UTF_8);
         byte[] text = values[3];
         String newName = new String(values[5], StandardCharsets.UTF_8);
-        int offset;
-        try {
-            offset = Integer.parseInt(new String(values[4], StandardCharsets.US_ASCII).trim());
-        } catch (NumberFormatException e) {
-            offset = -1;
-        }
+        int offset = offsetField(values[4]);
         List<String> options = new ArrayList<>(BASE_OPTIONS);
         options.addAll(List.of("-sourcepath", new String(values[1], StandardCharsets.UTF_8), "-classpath",
                 new String(values[2], StandardCharsets.UTF_8)));
@@ -303,12 +307,7 @@ public final class OmbrelChecker {
      */
     private void symbol(String id, byte[][] values) throws IOException {
         String file = new String(values[0], StandardCharsets.UTF_8);
-        int offset;
-        try {
-            offset = Integer.parseInt(new String(values[4], StandardCharsets.US_ASCII).trim());
-        } catch (NumberFormatException e) {
-            offset = -1;
-        }
+        int offset = offsetField(values[4]);
         List<String> options = new ArrayList<>(BASE_OPTIONS);
         options.addAll(List.of("-sourcepath", new String(values[1], StandardCharsets.UTF_8), "-classpath",
                 new String(values[2], StandardCharsets.UTF_8)));
