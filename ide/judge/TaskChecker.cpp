@@ -28,16 +28,15 @@ QStringList Arguments(const QString& classFolder, const QString& mainClass,
                       const QString& inputPath, const QString& outputPath,
                       const QString& answerPath) {
     return JvmLaunch::CommonOptions() + QStringList{
-                                          QStringLiteral("-Xmx%1m").arg(Limits().memoryMb),
-                                          QStringLiteral("-XX:+UseSerialGC"),
-                                          QStringLiteral("-XX:-UsePerfData"),
-                                          QStringLiteral("-cp"),
-                                          classFolder,
-                                          mainClass,
-                                          inputPath,
-                                          outputPath,
-                                          answerPath,
-                                      };
+                                            QStringLiteral("-Xmx%1m").arg(Limits().memoryMb),
+                                            QStringLiteral("-XX:+UseSerialGC"),
+                                            QStringLiteral("-cp"),
+                                            classFolder,
+                                            mainClass,
+                                            inputPath,
+                                            outputPath,
+                                            answerPath,
+                                        };
 }
 
 QString MainClass(const QString& sourceFile) {
