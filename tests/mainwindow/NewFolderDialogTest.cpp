@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -23,14 +24,19 @@ void typeAndAccept(const QString& name, bool* stayedOpen) {
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(edit, nullptr);
         edit->setText(name);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-        QTimer::singleShot(0, [dialog, stayedOpen] {
-            // Qt's refusal is a message box of its own over the dialog.
+        // Posted before the accept, which may show Qt's refusal as a message box of its own
+        // over the dialog, in an event loop of its own; an accepted dialog is gone by the time
+        // this runs, its call having returned.
+        QTimer::singleShot(0, [dialog = QPointer<QFileDialog>(dialog), stayedOpen] {
+            *stayedOpen = false;
+            if (!dialog)
+                return;
             if (QWidget* box = QApplication::activeModalWidget(); box && box != dialog)
                 box->close();
             *stayedOpen = dialog->isVisible();
             dialog->reject();
         });
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
 }
 
