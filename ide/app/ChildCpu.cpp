@@ -1,11 +1,13 @@
 #include "app/ChildCpu.h"
 
+#include <atomic>
 #include <sys/resource.h>
 
 namespace ChildCpu {
 
 namespace {
-qint64 claimed = 0; // the account when its growth was last claimed
+// The account when its growth was last claimed; runs may end on more than one thread.
+std::atomic<qint64> claimed{0};
 } // namespace
 
 qint64 Waited() {
@@ -17,7 +19,7 @@ qint64 Waited() {
 
 qint64 Claim(qint64 start) {
     const qint64 now = Waited();
-    const qint64 grown = now - qMax(start, claimed);
+    const qint64 grown = now - qMax(start, claimed.load());
     claimed = now;
     return qMax<qint64>(grown, 0);
 }

@@ -22,15 +22,9 @@ QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-void checkClass(CommandContext& c) {
-    const QString chosen =
-        c.dialogs.chooseFolder(c.session.editing.ActiveDir, text(ClassroomTexts::kChooseTask));
-    if (chosen.isEmpty())
-        return;
-    const QString task =
-        ChooseTaskFolder(c.dialogs, c.session.env, chosen, text(ClassroomTexts::kNotATask));
-    if (task.isEmpty())
-        return;
+// The rest of the class check once the task folder is known, perhaps after a package was
+// opened beside the window.
+void checkClassOn(CommandContext& c, const QString& task) {
     const QString work =
         c.dialogs.chooseFolder(QFileInfo(task).absolutePath(), text(ClassroomTexts::kChooseWork));
     if (work.isEmpty())
@@ -58,11 +52,22 @@ void checkClass(CommandContext& c) {
     window->raise();
     window->check(job, QFileInfo(work).absoluteFilePath());
 }
+
+void checkClass(CommandMap& commands, CommandContext& c) {
+    const QString chosen =
+        c.dialogs.chooseFolder(c.session.editing.ActiveDir, text(ClassroomTexts::kChooseTask));
+    if (chosen.isEmpty())
+        return;
+    CommandContext* context = &c;
+    ChooseTaskFolder(commands, c, chosen, text(ClassroomTexts::kNotATask),
+                     [context](const QString& task) { checkClassOn(*context, task); });
+}
 } // namespace
 
 void bind(CommandMap& commands, CommandContext& context) {
+    CommandMap* map = &commands;
     CommandContext* c = &context;
-    commands.bind("cmd.check_class", [c] { checkClass(*c); });
+    commands.bind("cmd.check_class", [map, c] { checkClass(*map, *c); });
 }
 
 } // namespace ClassCommands

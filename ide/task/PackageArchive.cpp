@@ -3,6 +3,7 @@
 #include "app/CommandError.h"
 #include "task/ProblemPackage.h"
 #include "task/TaskTexts.h"
+#include "task/ToolProcess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -39,11 +40,12 @@ void run(const QString& program, const QStringList& arguments, const QString& fo
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    ToolProcess::Prepare(process);
     process.start(program, arguments);
-    const bool ended = process.waitForFinished(120000);
+    const bool ended = ToolProcess::Finish(process, 120000);
+    if (ToolProcess::Stopped())
+        throw CommandError(text(TaskTexts::kPackageOpeningStopped));
     if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() > 1) {
-        process.kill();
-        process.waitForFinished(1000);
         const QString said = QString::fromLocal8Bit(process.readAll()).trimmed().left(500);
         throw CommandError(text(failure).arg(process.error() == QProcess::FailedToStart
                                                  ? text(TaskTexts::kToolMissing).arg(program)

@@ -12,6 +12,7 @@
 #include "task/PackageValidatorSource.h"
 #include "task/TaskFolder.h"
 #include "task/TaskTexts.h"
+#include "task/ToolProcess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -41,12 +43,13 @@ void runTool(const QString& program, const QStringList& arguments, const QString
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    ToolProcess::Prepare(process);
     process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
+    const bool ended = ToolProcess::Finish(process, 120000);
+    if (ToolProcess::Stopped())
+        throw CommandError(text(TaskTexts::kPackageOpeningStopped));
+    if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const bool missing = process.error() == QProcess::FailedToStart;
-        process.kill();
-        process.waitForFinished(1000);
         throw CommandError(
             text(TaskTexts::kValidatorNotCompiled)
                 .arg(missing ? text(TaskTexts::kToolMissing).arg(program)
@@ -238,6 +241,8 @@ int MeasuredTimeMs(const ProblemPackage& p, const QList<QString>& inputs, const 
                  classes.path(), copy},
                 classes.path());
     } catch (const CommandError&) {
+        if (ToolProcess::Stopped())
+            throw;
         *how = text(TaskTexts::kTimeSolutionFailed).arg(QFileInfo(source).fileName());
         return 1000;
     }
@@ -249,6 +254,9 @@ int MeasuredTimeMs(const ProblemPackage& p, const QList<QString>& inputs, const 
     limits.timeMs = kMaxTimeMs;
     limits.memoryMb = std::clamp(p.memoryMb > 0 ? p.memoryMb : 1024, kMinMemoryMb, kMaxMemoryMb);
     qint64 slowest = 0;
+    // On a worker thread the window may close meanwhile: the run is then stopped at once.
+    QTimer stopped;
+    stopped.setInterval(50);
     for (const QString& input : inputs) {
         RunOutcome outcome;
         QEventLoop loop;
@@ -256,13 +264,24 @@ int MeasuredTimeMs(const ProblemPackage& p, const QList<QString>& inputs, const 
             outcome = o;
             loop.quit();
         });
+        QObject::connect(&stopped, &QTimer::timeout, &loop, [&] {
+            if (!ToolProcess::Stopped())
+                return;
+            run.stop();
+            loop.quit();
+        });
+        stopped.start();
         run.start(tools.java,
                   {QStringLiteral("-XX:+UseSerialGC"),
                    QStringLiteral("-Xmx%1m").arg(limits.memoryMb), QStringLiteral("-cp"),
                    classes.path(), mainClass},
                   input, limits);
         loop.exec();
+        stopped.stop();
         QObject::disconnect(&run, &ProgramRun::done, &loop, nullptr);
+        QObject::disconnect(&stopped, &QTimer::timeout, &loop, nullptr);
+        if (ToolProcess::Stopped())
+            throw CommandError(text(TaskTexts::kPackageOpeningStopped));
         if (!outcome.started || outcome.timedOut || outcome.exitCode != 0) {
             *how = text(TaskTexts::kTimeSolutionFailed).arg(QFileInfo(source).fileName());
             return 1000;

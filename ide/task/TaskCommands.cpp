@@ -78,10 +78,11 @@ void TaskCommands::openTask() {
     const QString chosen = m_context.dialogs.chooseFolder(start);
     if (chosen.isEmpty())
         return;
-    const QString folder = ChooseTaskFolder(m_context.dialogs, m_context.session.env, chosen,
-                                            text(TaskTexts::kNotATask));
-    if (folder.isEmpty())
-        return;
+    ChooseTaskFolder(m_commands, m_context, chosen, text(TaskTexts::kNotATask),
+                     [this](const QString& folder) { openFolder(folder); });
+}
+
+void TaskCommands::openFolder(const QString& folder) {
     const TaskFolder task = TaskFolders::Read(folder);
     const QString solution = task.solutionPath();
     if (!TaskFolders::StaysInside(task.folder, solution))

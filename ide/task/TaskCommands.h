@@ -41,6 +41,9 @@ public:
 
 private:
     void openTask();
+    // The rest of "Открыть задачу…" once the task folder is known, perhaps after a package
+    // was opened beside the window.
+    void openFolder(const QString& folder);
     void newTask();
     void enter(const TaskFolder& task);
     void leave();

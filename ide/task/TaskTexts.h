@@ -172,6 +172,10 @@ inline constexpr char kPackageNoValidator[] =
 inline constexpr char kPackageNoTests[] =
     "В пакете «%1» нет тестов: в папках data/sample и data/secret нет файлов .in.";
 inline constexpr char kZipFilter[] = "Пакеты задач (*.zip)";
+// In the messages pane while a package becomes a task beside the window.
+inline constexpr char kPackageOpening[] = "Пакет задачи «%1» открывается…";
+// Never seen: the opening it ends is dropped with its window.
+inline constexpr char kPackageOpeningStopped[] = "Открытие пакета задачи прервано.";
 inline constexpr char kToolMissing[] = "не удалось запустить «%1»";
 inline constexpr char kCannotMakeFolder[] = "Не удалось создать папку «%1».";
 inline constexpr char kZipRefused[] = "Архив «%1» не распакован: %2";

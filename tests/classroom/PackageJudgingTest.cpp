@@ -1,10 +1,12 @@
 #include "HostileProgram.h"
 #include "OwnSleeps.h"
 #include "PackageFixture.h"
+#include "WindowFixture.h"
 #include "app/CommandError.h"
 #include "app/Environment.h"
 #include "app/JdkTool.h"
 #include "classroom/ClassCheck.h"
+#include "classroom/ClassWindow.h"
 #include "judge/Sandbox.h"
 #include "judge/TestGroups.h"
 #include "judge/TestRunner.h"
@@ -14,8 +16,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +155,35 @@ TEST(PackageJudgingTest, CustomValidatorsInCppPythonAndJavaJudge) {
         EXPECT_TRUE(results[2].results[2].detail.contains("7"))
             << results[2].results[2].detail.toStdString();
     }
+}
+
+// "Проверить работы класса…" on a package: the package is opened beside the window, and the
+// check goes on from there, with the work chosen next to the task it became.
+TEST(PackageJudgingTest, TheClassCheckOpensAPackageBesideTheWindow) {
+    PackageFixture p;
+    p.write("problem.yaml", "name: Double\nlimits:\n  time_limit: 2\n");
+    p.tests({{"secret/1", {"1\n", "2\n"}}, {"secret/2", {"5\n", "10\n"}}});
+    p.root.write("work/Точный.java", Answering("2 * n"));
+    WindowFixture f;
+    QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), f.ide.file("ombrel-checker.jar"));
+    f.start();
+    f.dialogs.foldersToChoose = {p.path(), p.root.file("work")};
+    f.trigger("cmd.check_class");
+    // The command has returned while the package opens: nothing more asked yet.
+    EXPECT_EQ(f.dialogs.chooseFolderStarts.size(), 1);
+    EXPECT_EQ(f.window->messagePane()->toPlainText(), "Пакет задачи «pkg» открывается…");
+    ClassWindow* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (window = f.window->findChild<ClassWindow*>()) != nullptr; }, 60000))
+        << f.dialogs.errors.join('\n').toStdString() << f.dialogs.messages.join('\n').toStdString();
+    ASSERT_EQ(f.dialogs.chooseFolderStarts.size(), 2);
+    EXPECT_EQ(f.dialogs.chooseFolderStarts[1],
+              QFileInfo(PackageTasks::CacheFolderFor(p.path())).absolutePath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->stopButton()->isEnabled(); }, 120000));
+    ASSERT_EQ(window->table()->rowCount(), 1);
+    for (int column : {1, 2})
+        EXPECT_EQ(window->table()->item(0, column)->text(), "OK") << column;
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 }
 
 // A validator that does not compile is said when the package is opened.

@@ -1,11 +1,13 @@
 #include "task/TaskCommands.h"
 #include "EnvironmentGuard.h"
+#include "OwnSleeps.h"
 #include "TaskFixture.h"
 #include "WindowFixture.h"
 #include "editor/JavaEditor.h"
 #include "io/IoPanel.h"
 #include "judge/TestSetHash.h"
 #include "judge/TestsWindow.h"
+#include "task/PackageOpening.h"
 #include "task/PackageTask.h"
 #include "task/PupilName.h"
 #include "task/StatementPanel.h"
@@ -25,6 +27,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -64,6 +67,16 @@ protected:
         f.dialogs.folderToChoose = folder;
         f.trigger("cmd.open_task");
     }
+    // Waits until a package being opened beside the window has been opened (or refused).
+    bool openingDone() const {
+        return QTest::qWaitFor(
+            [this] {
+                const auto* opening = f.window->findChild<PackageOpening*>();
+                return !opening || !opening->busy();
+            },
+            120000);
+    }
+    QString messagePane() const { return f.window->messagePane()->toPlainText(); }
     bool checkAndWait() {
         f.trigger("cmd.run_tests");
         if (!tests())
@@ -730,6 +743,10 @@ TEST_F(TaskCommandsTest, APackageZipOpensAsATaskAndTheTaskIsSavedAsAPackage) {
     f.dialogs.fileToChoose = root.file("zips/double.zip");
     openTask(root.file("zips"));
     ASSERT_EQ(f.dialogs.chooseFileQuestions.size(), 1u);
+    // The command has returned: the package is being opened beside the window, as it says.
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(messagePane(), "Пакет задачи «double.zip» открывается…");
+    ASSERT_TRUE(openingDone());
     EXPECT_TRUE(f.dialogs.messages.isEmpty()) << f.dialogs.messages.join('\n').toStdString();
     EXPECT_TRUE(f.window->windowTitle().startsWith(cacheRoot.path()))
         << f.window->windowTitle().toStdString();
@@ -749,6 +766,101 @@ TEST_F(TaskCommandsTest, APackageZipOpensAsATaskAndTheTaskIsSavedAsAPackage) {
     root.write("guess/problem.yaml", "name: Угадайка\ntype: interactive\n");
     root.write("guess/data/secret/1.in", "1\n");
     openTask(root.file("guess"));
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+    ASSERT_TRUE(openingDone());
     ASSERT_EQ(f.dialogs.errors.size(), 1);
     EXPECT_TRUE(f.dialogs.errors[0].contains("интерактивная")) << f.dialogs.errors[0].toStdString();
+}
+
+// A package without a time limit, so that opening it runs its accepted solution on each of its
+// two tests, where work is what the solution does before it answers; with a validator in C++,
+// compiled as it is opened.
+void WriteSlowPackage(const TempIdeFolder& root, const QString& name, const QByteArray& work,
+                      const QByteArray& validator = {}) {
+    root.write(name + "/problem.yaml",
+               validator.isEmpty() ? "name: Медленная\n" : "name: Медленная\nvalidation: custom\n");
+    if (!validator.isEmpty())
+        root.write(name + "/output_validators/v/validate.cpp", validator);
+    for (const char* test : {"1", "2"}) {
+        root.write(name + "/data/secret/" + test + ".in", "2\n");
+        root.write(name + "/data/secret/" + test + ".ans", "4\n");
+    }
+    root.write(name + "/submissions/accepted/Main.java",
+               "public class Main {\n"
+               "    public static void main(String[] args) throws Exception {\n"
+               "        " +
+                   work +
+                   "\n"
+                   "        System.out.println(4);\n"
+                   "    }\n"
+                   "}\n");
+}
+
+// A validator g++ takes seconds over (std::regex at -O2), as the compiler waits on its own.
+const QByteArray kSlowValidator =
+    "#include <bits/stdc++.h>\n"
+    "int main() {\n"
+    "    std::string s;\n"
+    "    std::cin >> s;\n"
+    "    return std::regex_match(s, std::regex(\"[0-9]+\")) ? 42 : 43;\n"
+    "}\n";
+
+// Opening a package that takes seconds (its solution timed on every test, its validator
+// compiled) holds neither the window nor typing; a second choice meanwhile is left, and the
+// first one is entered.
+TEST_F(TaskCommandsTest, ASlowPackageOpensWhileTheWindowKeepsAnswering) {
+    VariableGuard cache("XDG_CACHE_HOME");
+    TempIdeFolder cacheRoot, root;
+    qputenv("XDG_CACHE_HOME", cacheRoot.path().toUtf8());
+    WriteSlowPackage(root, "slow", "Thread.sleep(1000);", kSlowValidator);
+    WriteSlowPackage(root, "other", "");
+    f.start();
+    QElapsedTimer sinceTick, opening;
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    opening.start();
+    tick.start(10);
+    openTask(root.file("slow"));
+    EXPECT_FALSE(panelShown());
+    openTask(root.file("other"));
+    ASSERT_TRUE(openingDone());
+    tick.stop();
+    // Two runs of a second each and a compilation: long enough for a held window to show.
+    EXPECT_GE(opening.elapsed(), 2000);
+    EXPECT_LE(longestGap, 300) << "the window's thread went that long without events";
+    EXPECT_EQ(messagePane(), "Пакет задачи «slow» открывается…\nПакет задачи «slow» открывается…");
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(f.window->windowTitle(),
+              PackageTasks::CacheFolderFor(root.file("slow")) + "/Main.java");
+    EXPECT_TRUE(panelShown());
+    EXPECT_TRUE(panel()->view()->toPlainText().contains("Main.java"))
+        << panel()->view()->toPlainText().toStdString();
+}
+
+// The window closed while a package opens: its work stops at once, the solution being timed
+// and all it started end with it, and nothing comes back.
+TEST_F(TaskCommandsTest, ClosingTheWindowEndsAPackagesOpening) {
+    VariableGuard cache("XDG_CACHE_HOME");
+    TempIdeFolder cacheRoot, root;
+    qputenv("XDG_CACHE_HOME", cacheRoot.path().toUtf8());
+    const QByteArray seconds = OwnSleepSeconds(1);
+    WriteSlowPackage(root, "endless",
+                     "new ProcessBuilder(\"sleep\", \"" + seconds + "\").start().waitFor();");
+    f.start();
+    openTask(root.file("endless"));
+    const bool sleeping = WaitUntil([&] { return !SleepsOf(seconds).isEmpty(); }, 60000);
+    QElapsedTimer closing;
+    closing.start();
+    f.window.reset();
+    const qint64 closeMs = closing.elapsed();
+    const bool gone = SleepsGone(seconds);
+    KillSleeps(seconds);
+    ASSERT_TRUE(sleeping) << "the solution never started its sleep";
+    EXPECT_LE(closeMs, 3000);
+    EXPECT_TRUE(gone) << "the timed solution's child outlived the window";
+    QTest::qWait(200); // an answer left queued would land on the window gone
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 }
