@@ -61,39 +61,19 @@ def cold_javac(source, env):
         shutil.rmtree(classes, ignore_errors=True)
 
 
-# The Javas measured: the one on PATH (Debian's 17), and Java 25 where installed, whose checker
-# starts from its start-up cache instead of a class-data archive.
-OTHER_JAVAS = ["/usr/lib/jvm/temurin-25-jdk-amd64"]
-
-
 def run(build, runs=RUNS, smoke=False):
     """Measures and prints, for each Java; returns the number of targets missed. smoke: a
     handful of runs, only to show that the section works."""
-    missed = run_one(build, runs, smoke, None)
-    for home in OTHER_JAVAS:
-        if os.access(os.path.join(home, "bin", "java"), os.X_OK):
-            missed += run_one(build, runs, smoke, home)
-        else:
-            print(f"  compile checker: no {home}, measured on the PATH's Java only")
-    return missed
-
-
-def java_version(env):
-    result = subprocess.run(["java", "-version"], capture_output=True, text=True, env=env)
-    first = (result.stderr.splitlines() or ["?"])[0]
-    return first.split('"')[1] if '"' in first else first
+    return sum(run_one(build, runs, smoke, version, env, first)
+               for first, (version, env) in enumerate(driver_runs.javas("compile checker")))
 
 
 def was_text(was, figure):
     return f" (was {was[figure]})" if figure in was else ""
 
 
-def run_one(build, runs, smoke, java_home):
-    """One Java's block: the PATH's when java_home is None."""
-    env = dict(os.environ)
-    if java_home:
-        env["PATH"] = os.path.join(java_home, "bin") + os.pathsep + env.get("PATH", "")
-    version = java_version(env)
+def run_one(build, runs, smoke, version, env, other):
+    """One Java's block; other: not the PATH's own Java."""
     first_runs, memory_checks = (2, 5) if smoke else (FIRST_RUNS, MEMORY_CHECKS)
     driver = os.path.join(build, "bench", "ombrel-checker-latency")
     jar = os.path.join(build, "dist", "ombrel-checker.jar")
@@ -158,7 +138,7 @@ def run_one(build, runs, smoke, java_home):
     print(f"  resident memory (MB)                   {rss:8.1f}   target <= {RSS_TARGET_MB:.0f}: "
           f"{verdict}{was_text(was, 'rss')}")
     values["javac_ms"] = javac
-    driver_runs.keep_runs(build, "checker" if java_home is None else f"checker-{version}",
+    driver_runs.keep_runs(build, f"checker-{version}" if other else "checker",
                           values)
     return int(missed)
 

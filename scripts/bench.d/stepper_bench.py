@@ -48,8 +48,14 @@ PROGRAM = """public class Loop {
 
 
 def run(build, runs=RUNS, smoke=False):
-    """Measures and prints; returns the number of targets missed. smoke: a handful of runs,
-    only to show that the section works."""
+    """Measures and prints, for each Java; returns the number of targets missed. smoke: a
+    handful of runs, only to show that the section works."""
+    return sum(run_one(build, runs, smoke, version, env, other)
+               for other, (version, env) in enumerate(driver_runs.javas("stepper")))
+
+
+def run_one(build, runs, smoke, version, java_env, other):
+    """One Java's block; other: not the PATH's own Java."""
     steps = 50 if smoke else STEPS
     driver = os.path.join(build, "bench", "ombrel-stepper-latency")
     stepper = os.path.join(build, "dist", "ombrel-stepper.jar")
@@ -65,9 +71,10 @@ def run(build, runs=RUNS, smoke=False):
         loop_line = next(i + 1 for i, line in enumerate(PROGRAM.split("\n")) if "@loop" in line)
         classes = os.path.join(work, "classes")
         os.mkdir(classes)
-        subprocess.run(["javac", "-g", "-d", classes, source], check=True)
-        print(f"  stepper: {runs} starts each way, {steps} steps ...", flush=True)
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        subprocess.run(["javac", "-g", "-d", classes, source], check=True, env=java_env)
+        print(f"  stepper on Java {version}: {runs} starts each way, {steps} steps ...",
+              flush=True)
+        env = dict(java_env, QT_QPA_PLATFORM="offscreen")
         result = subprocess.run([driver, stepper, checker, source, classes, str(loop_line),
                                  str(runs), str(steps)], capture_output=True, text=True, env=env)
         if result.returncode != 0:
@@ -88,7 +95,8 @@ def run(build, runs=RUNS, smoke=False):
     program = values["program_rss_mb"][0]
     steps = int(values["steps"][0])
     print()
-    print(f"Step-by-step run; median (min-max) of {runs}")
+    print(f"Step-by-step run on Java {version}; median (min-max) of {runs}; "
+          f"load {'%.2f %.2f %.2f' % os.getloadavg()}")
     print(f"  one step: sent -> stop received and shown (ms) {step:8.1f} {spread('step_ms')}")
     print(f"  bare java, start -> first output (ms)        {bare:8.1f} {spread('bare_ms')}")
     print(f"  stepper alone, start -> first stop (ms)      {alone:8.1f} {spread('stepper_ms')}")
@@ -122,7 +130,7 @@ def run(build, runs=RUNS, smoke=False):
           f"   target <= {BACK_TARGET_MS:.0f}: {verdict(back <= BACK_TARGET_MS)}")
     print(f"  the record of 1,000 stops in the editor (MB) {record:8.1f}   target <= "
           f"{RECORD_TARGET_MB:.0f}: {verdict(record <= RECORD_TARGET_MB)}")
-    driver_runs.keep_runs(build, "stepper", values)
+    driver_runs.keep_runs(build, f"stepper-{version}" if other else "stepper", values)
     return int(missed)
 
 
