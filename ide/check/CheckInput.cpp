@@ -50,8 +50,8 @@ CheckRequest CheckRequestFor(const QString& activeFile, const QByteArray& text) 
 
 CheckRequest CheckerSelfCheck() {
     // What javac does for a pupil's first program: a class, a loop, input and output, a string
-    // joined, and one misspelt name, whose error also runs the hints' search. Never saved: the
-    // checker resolves nothing beside it.
+    // joined, and one misspelt name, whose error also runs the hints' search. As a text never
+    // saved: the checker resolves nothing beside it.
     const QByteArray text = "import java.util.Scanner;\n"
                             "public class Main {\n"
                             "    static int twice(int x) { return 2 * x; }\n"
@@ -64,7 +64,12 @@ CheckRequest CheckerSelfCheck() {
                             "        System.out.println(summ);\n"
                             "    }\n"
                             "}\n";
-    return CheckRequestFor(QString(), text);
+    // Named here rather than by CheckRequestFor: its search for the public class would load
+    // the regular expression library into every editor at start, half a megabyte.
+    CheckRequest request;
+    request.file = QStringLiteral("/Main.java");
+    request.text = text;
+    return request;
 }
 
 QString CheckerJar(const Environment& env) {
