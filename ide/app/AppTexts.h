@@ -11,6 +11,10 @@ inline constexpr char kNoOwnFolder[] = "Не удалось создать св�
 inline constexpr char kNoHome[] = "Домашняя папка не задана (переменная HOME)";
 inline constexpr char kWithoutOwnFolders[] =
     "%1: программа работает без кэша и без копий текста на случай сбоя.";
+// The temporary folder (TMPDIR) where programs are checked on tests cannot take a folder.
+inline constexpr char kTempUnusable[] =
+    "Временная папка «%1» не годится: в ней нельзя создать папку для проверки (проверьте "
+    "переменную TMPDIR). Ничего не проверено.";
 inline constexpr char kCannotSetMode[] = "Не удалось сделать исполняемым файл \"%1\": %2";
 // Why a file could not be read or written, for the %2 above.
 inline constexpr char kNoSpace[] = "нет места на диске";

@@ -1,9 +1,12 @@
 #include "app/TempFolders.h"
 
+#include "app/AppTexts.h"
 #include "app/RecoveryCopy.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 #include <optional>
 #include <unistd.h>
 
@@ -78,6 +81,14 @@ int RemoveLeftByStoppedEditors(const QString& tempRoot) {
             ++removed;
     }
     return removed;
+}
+
+QString Unusable() {
+    QTemporaryDir probe(Template(QStringLiteral("probe")));
+    QFile file(probe.isValid() ? probe.filePath(QStringLiteral("probe")) : QString());
+    if (probe.isValid() && file.open(QIODevice::WriteOnly) && file.write("ok") == 2 && file.flush())
+        return {};
+    return QString::fromUtf8(AppTexts::kTempUnusable).arg(QDir::tempPath());
 }
 
 } // namespace TempFolders

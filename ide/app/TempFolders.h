@@ -11,6 +11,10 @@ namespace TempFolders {
 // "ombrel-<kind>-<pid>-<start time>-XXXXXX" for this process.
 QString Template(const QString& kind);
 
+// '' when a folder can be made (and written) in the system's temporary folder; else the
+// Russian line that names the folder and says the check cannot go on.
+QString Unusable();
+
 // Removes the marked folders in tempRoot whose editor no longer runs, with what they hold;
 // those of running editors and every other file are left alone. Returns how many went.
 int RemoveLeftByStoppedEditors(const QString& tempRoot);

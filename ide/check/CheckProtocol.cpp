@@ -8,6 +8,11 @@ QByteArray EncodeCheckRequest(int id, const CheckRequest& request) {
             "rename", id,
             {request.file.toUtf8(), request.sourcePath.toUtf8(), request.classPath.toUtf8(),
              request.text, QByteArray::number(request.renameAt), request.newName.toUtf8()});
+    if (request.symbolAt >= 0)
+        return EncodeHelperRequest("symbol", id,
+                                   {request.file.toUtf8(), request.sourcePath.toUtf8(),
+                                    request.classPath.toUtf8(), request.text,
+                                    QByteArray::number(request.symbolAt)});
     const bool compile = !request.outputDir.isEmpty();
     QList<QByteArray> fields = {request.file.toUtf8(), request.sourcePath.toUtf8(),
                                 request.classPath.toUtf8(), request.text};
@@ -53,7 +58,8 @@ void CheckAnswerReader::takeLine(const QByteArray& line, QList<CheckAnswer>& com
     bool numeric = false;
     const int id = head[1].toInt(&numeric);
     if (!numeric ||
-        (what != "diag" && what != "site" && what != "token" && what != "done" && what != "fail"))
+        (what != "diag" && what != "site" && what != "token" && what != "symbol" &&
+         what != "done" && what != "fail"))
         return;
     if (!m_open || m_current.id != id) {
         m_current = CheckAnswer();
@@ -83,6 +89,18 @@ void CheckAnswerReader::takeLine(const QByteArray& line, QList<CheckAnswer>& com
     if (what == "site") {
         if (fields.size() >= 3)
             m_current.sites << qMakePair(fields[1].toInt(), fields[2].toInt());
+        return;
+    }
+    if (what == "symbol") {
+        if (fields.size() < 5)
+            return;
+        CheckSymbol& s = m_current.element;
+        s.kind = UnescapeCheckField(fields[1]);
+        s.owner = UnescapeCheckField(fields[2]);
+        s.name = UnescapeCheckField(fields[3]);
+        s.signature = UnescapeCheckField(fields[4]);
+        for (int i = 5; i < fields.size(); ++i)
+            s.params << UnescapeCheckField(fields[i]);
         return;
     }
     m_current.handled = what == "done";

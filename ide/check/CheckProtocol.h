@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The line protocol between the editor and the compile checker (java/checker/): a request is
 // one header line with the byte lengths of its fields, followed by the fields' raw bytes, so
@@ -24,6 +25,8 @@ struct CheckRequest {
     // Only the text's tokens as javac's scanner reads them (the class check's similar works);
     // the other fields are not sent.
     bool tokensOnly = false;
+    // What the name at this byte offset of text means, instead of a check.
+    int symbolAt = -1;
 };
 
 QByteArray EncodeCheckRequest(int id, const CheckRequest& request);
@@ -33,6 +36,15 @@ QByteArray EncodeCheckRequest(int id, const CheckRequest& request);
 struct CheckToken {
     QByteArray kind;
     int start = 0, end = 0;
+};
+
+// A symbol request's answer: what the name means, as javac resolved it.
+struct CheckSymbol {
+    QString kind;  // "class", "method", "constructor", "field", "variable"; '' for nothing
+    QString owner; // the declaring class's binary name ("java.util.Scanner"); '' for a local
+    QString name;  // '' for a class
+    QString signature;
+    QStringList params; // erased, fully qualified ("java.lang.String", "int[]")
 };
 
 struct CheckAnswer {
@@ -47,6 +59,7 @@ struct CheckAnswer {
     QString refusal;
     QString symbol;
     QList<CheckToken> tokens; // a tokens request's answer, comments and blanks left out
+    CheckSymbol element;
 };
 
 // Collects the checker's output as it arrives in pieces; hands out each answer once its

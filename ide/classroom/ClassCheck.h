@@ -3,6 +3,7 @@
 #include "classroom/ClassWork.h"
 #include "judge/TestGroups.h"
 #include "judge/TestRunner.h"
+#include "task/TaskReport.h"
 
 #include <QObject>
 #include <memory>
@@ -20,10 +21,25 @@ struct PupilResult {
     bool sandboxed = true;
     bool hasReport = false;
     int reportPassed = 0, reportTotal = 0; // what their own report says
-    bool checked = false;                  // false when the check was stopped before it
-    // Checked, and the report says other than the re-check (another number passed or of tests).
+    ReportClaim claim;                     // the rest of what it says
+    QString reportHash, sourceHash; // SHA-256 of the report's and the solution's bytes; '' none
+    // Why the report does not match, as far as known before the check: other tests, other
+    // limits, another pupil's name, another pupil's report, another program's text.
+    QStringList reportReasons;
+    QStringList sameWorkAs;   // other pupils with the same solution and the same report
+    QString note;             // what keeps the work from being checked, said beside the name
+    QList<QByteArray> errors; // per test: the first lines the program wrote to standard error
+    bool checked = false;     // false when the check was stopped before it
+    // Why the report does not match the re-check: reportReasons, and another number passed
+    // once checked.
+    QStringList reportMismatches() const;
+    // Checked, and the report says other than the re-check.
     bool reportDiffers() const;
 };
+
+// The largest solution file the class check reads: a pupil's program is a few kilobytes, and
+// a file beyond this is not read at all, so no pupil's folder decides the check's memory.
+inline constexpr qint64 kMaxSolutionBytes = 1024 * 1024;
 
 // What the class check needs: the task, the class's work and the tools.
 struct ClassJob {
@@ -36,16 +52,29 @@ struct ClassJob {
     bool exact = false;
     ComparisonRule comparison;
     QString checkerSource;   // the task's own checker (absolute); '' to compare by the rule
+    bool inputFile = false;  // the programs read input.txt and write output.txt
     QList<TestGroup> groups; // the task's groups of tests and their points
+    QString limitsText;      // the limits as a report of the task says them
+    QString testsHash;       // TestSetHash of the tests, as a report of the task records it
     QList<PupilWork> pupils;
     int workers = 1;
 };
 
 // The job for a task folder and a class's folder, with the tools: the task's tests, limits
 // and comparison, and as many workers as the machine has cores, at most 8. Throws
-// CommandError when the task cannot be read.
+// CommandError when the task cannot be read. messages, when given, gets what was wrong in
+// задача.ini, the texts the window shows.
 ClassJob MakeClassJob(const QString& taskFolder, const QString& workFolder, const QString& java,
-                      const QString& checkerJar);
+                      const QString& checkerJar, QStringList* messages = nullptr);
+
+// True when the task's checker would run outside any sandbox (bwrap does not work here): the
+// teacher must say first that it is trusted.
+bool CheckerUncaged(const ClassJob& job);
+
+// Reads each pupil's report and the size and hash of their solution (never a solution past
+// kMaxSolutionBytes, which gets its note), and compares the reports with the task and with
+// each other: the reasons known before any check, and the pupils whose works are the same.
+void CompareReports(const ClassJob& job, QList<PupilResult>& results);
 
 // Checks every pupil's work of a class on the task's tests, several at once: each solution
 // copied under the task's name into a folder of ours and compiled on a warm checker (one per
@@ -64,6 +93,13 @@ public:
     bool isRunning() const { return m_running; }
     const ClassJob& job() const { return m_job; }
     const QList<PupilResult>& results() const { return m_results; }
+    // Why the check ended before any pupil's verdict (a temporary folder it cannot use, the
+    // task's checker that does not compile, with javac's first error); '' when it did not.
+    const QString& failure() const { return m_failure; }
+    // The task's checker was called and every call failed (Verdict::CheckerError).
+    bool checkerAlwaysFailed() const {
+        return m_checkerCalls > 0 && m_checkerFailures == m_checkerCalls;
+    }
 
 signals:
     void pupilStarted(int pupil);
@@ -83,6 +119,7 @@ private:
     // A test's verdict is made: stored, and the worker goes on.
     void judged(Worker& worker, const TestResult& result);
     void finishPupil(int pupil);
+
     void wakeIdle();
 
     ClassJob m_job;
@@ -96,4 +133,8 @@ private:
     // The task's own checker, compiled once before any pupil.
     SolutionCompiler m_checkerCompiler;
     std::unique_ptr<QTemporaryDir> m_checkerClasses;
+    QString m_failure;
+    int m_checkerCalls = 0, m_checkerFailures = 0;
+    // Ends the check before any verdict, for why.
+    void fail(const QString& why);
 };

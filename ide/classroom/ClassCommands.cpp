@@ -44,6 +44,12 @@ void checkClass(CommandContext& c) {
         c.dialogs.message(text(ClassroomTexts::kNoWork).arg(QDir::toNativeSeparators(work)));
         return;
     }
+    // Without a sandbox the task's checker would run with the teacher's own rights.
+    if (CheckerUncaged(job) &&
+        !c.dialogs.ask(
+            text(ClassroomTexts::kCheckerUncaged).arg(QFileInfo(job.checkerSource).fileName()),
+            text(ClassroomTexts::kTrustChecker), text(ClassroomTexts::kDoNotTrust)))
+        return;
     auto* window = c.window.findChild<ClassWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (!window)
         window = new ClassWindow(&c.window);

@@ -12,7 +12,18 @@ QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-QString csvField(const QString& field) {
+// A field a spreadsheet would take as a formula (=, +, -, @, a tab or a carriage return
+// first) gets a leading ' and stays text. A lone "-", the code of a test not run, is text to
+// every spreadsheet already and stays as it is.
+QString inert(const QString& field) {
+    static const QString formula = QStringLiteral("=+-@\t\r");
+    if (field.isEmpty() || !formula.contains(field.front()) || field == QLatin1String("-"))
+        return field;
+    return QLatin1Char('\'') + field;
+}
+
+QString csvField(const QString& raw) {
+    const QString field = inert(raw);
     if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) &&
         !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
         return field;
@@ -24,7 +35,49 @@ QString csvField(const QString& field) {
 QString passedText(const PupilResult& r, const ClassJob& job) {
     return text(ClassroomTexts::kPassedOf).arg(r.passed).arg(job.tests.size());
 }
+
+Verdict verdictOf(const PupilResult& r, int test) {
+    return test < r.results.size() ? r.results[test].verdict : Verdict::NotChecked;
+}
 } // namespace
+
+QList<CsvColumn> CsvColumns(const ClassJob& job) {
+    QList<CsvColumn> columns{{text(ClassroomTexts::kPupil), &NameText}};
+    for (int i = 0; i < job.tests.size(); ++i)
+        columns << CsvColumn{job.tests[i].name,
+                             [i](const PupilResult& r) { return VerdictCode(verdictOf(r, i)); }};
+    columns << CsvColumn{text(ClassroomTexts::kPassed),
+                         [](const PupilResult& r) { return QString::number(r.passed); }};
+    if (!job.groups.isEmpty())
+        columns << CsvColumn{text(ClassroomTexts::kPoints),
+                             [](const PupilResult& r) { return QString::number(r.points); }};
+    columns << CsvColumn{text(ClassroomTexts::kLongest),
+                         [](const PupilResult& r) { return QString::number(r.longestMs); }};
+    columns << CsvColumn{text(ClassroomTexts::kReportColumn), &ReportClaimText};
+    return columns;
+}
+
+QString NameText(const PupilResult& r) {
+    if (r.work.sameWork.isEmpty())
+        return r.work.name;
+    return r.work.name + QStringLiteral(" (") +
+           text(ClassroomTexts::kSameWorkNames).arg(r.work.sameWork.join(QStringLiteral(", "))) +
+           QLatin1Char(')');
+}
+
+QString NameWithNote(const PupilResult& r) {
+    return r.note.isEmpty() ? NameText(r) : NameText(r) + QStringLiteral(" — ") + r.note;
+}
+
+QString CellTip(const PupilResult& r, Verdict verdict) {
+    return r.note.isEmpty() ? VerdictTip(verdict)
+                            : VerdictTip(verdict) + QStringLiteral(": ") + r.note;
+}
+
+QString ReportClaimText(const PupilResult& r) {
+    return r.hasReport ? text(ClassroomTexts::kPassedOf).arg(r.reportPassed).arg(r.reportTotal)
+                       : QString();
+}
 
 QStringList Header(const ClassJob& job) {
     QStringList fields{text(ClassroomTexts::kPupil)};
@@ -53,6 +106,10 @@ QString VerdictCode(Verdict verdict) {
         return QStringLiteral("CE");
     case Verdict::OutputLimit:
         return QStringLiteral("OL");
+    case Verdict::PresentationError:
+        return QStringLiteral("PE");
+    case Verdict::CheckerError:
+        return QStringLiteral("CF");
     default:
         return QStringLiteral("-");
     }
@@ -74,6 +131,10 @@ QString VerdictTip(Verdict verdict) {
         return text(ClassroomTexts::kCompileTip);
     case Verdict::OutputLimit:
         return text(ClassroomTexts::kOutputTip);
+    case Verdict::PresentationError:
+        return text(ClassroomTexts::kPresentationTip);
+    case Verdict::CheckerError:
+        return text(ClassroomTexts::kCheckerTip);
     default:
         return text(ClassroomTexts::kNotRunTip);
     }
@@ -93,6 +154,10 @@ QString VerdictColour(Verdict verdict) {
         return QStringLiteral("#c8d8f8");
     case Verdict::CompileError:
         return QStringLiteral("#e0c8f0");
+    case Verdict::PresentationError:
+        return QStringLiteral("#f8f0a8");
+    case Verdict::CheckerError:
+        return QStringLiteral("#a8a8a8");
     default:
         return QStringLiteral("#e8e8e8");
     }
@@ -108,30 +173,33 @@ bool AnyUnconfined(const QList<PupilResult>& results) {
 QString ReportText(const PupilResult& r) {
     if (!r.hasReport)
         return text(ClassroomTexts::kNoReport);
-    const QString said = text(ClassroomTexts::kPassedOf).arg(r.reportPassed).arg(r.reportTotal);
-    return r.reportDiffers() ? text(ClassroomTexts::kReportDiffers).arg(said) : said;
+    QStringList remarks;
+    if (r.checked && !r.sameWorkAs.isEmpty())
+        remarks << text(ClassroomTexts::kSameWork).arg(r.sameWorkAs.join(QStringLiteral(", ")));
+    if (const QStringList why = r.reportMismatches(); r.checked && !why.isEmpty())
+        remarks << text(ClassroomTexts::kReportDiffers).arg(why.join(QStringLiteral("; ")));
+    const QString said = ReportClaimText(r);
+    return remarks.isEmpty() ? said
+                             : said + QStringLiteral(" (") + remarks.join(QStringLiteral("; ")) +
+                                   QLatin1Char(')');
 }
 
 QByteArray Csv(const ClassJob& job, const QList<PupilResult>& results,
                const QStringList& similarTo) {
+    const QList<CsvColumn> columns = CsvColumns(job);
     QStringList names;
-    for (const QString& name : Header(job))
-        names << csvField(name);
+    for (const CsvColumn& column : columns)
+        names << csvField(column.name);
     if (!similarTo.isEmpty())
         names << csvField(text(ClassroomTexts::kSimilarTo));
     QStringList lines{names.join(QLatin1Char(','))};
     int row = 0;
     for (const PupilResult& r : results) {
-        QStringList fields{csvField(r.work.name)};
-        for (int i = 0; i < job.tests.size(); ++i)
-            fields << VerdictCode(i < r.results.size() ? r.results[i].verdict
-                                                       : Verdict::NotChecked);
-        fields << QString::number(r.passed);
-        if (!job.groups.isEmpty())
-            fields << QString::number(r.points);
-        fields << QString::number(r.longestMs);
+        QStringList fields;
+        for (const CsvColumn& column : columns)
+            fields << csvField(column.field(r));
         if (!similarTo.isEmpty())
-            fields << SimilarTable::CsvField(similarTo.value(row));
+            fields << csvField(similarTo.value(row));
         ++row;
         lines << fields.join(QLatin1Char(','));
     }
@@ -161,11 +229,11 @@ QByteArray Html(const ClassJob& job, const QList<PupilResult>& results,
         html += QStringLiteral("<th>%1</th>").arg(column.toHtmlEscaped());
     html += QStringLiteral("</tr>\n");
     for (const PupilResult& r : results) {
-        html += QStringLiteral("<tr><td>%1</td>").arg(r.work.name.toHtmlEscaped());
+        html += QStringLiteral("<tr><td>%1</td>").arg(NameWithNote(r).toHtmlEscaped());
         for (int i = 0; i < job.tests.size(); ++i) {
-            const Verdict v = i < r.results.size() ? r.results[i].verdict : Verdict::NotChecked;
+            const Verdict v = verdictOf(r, i);
             html += QStringLiteral("<td style=\"background: %1\" title=\"%2\">%3</td>")
-                        .arg(VerdictColour(v), VerdictTip(v).toHtmlEscaped(), VerdictCode(v));
+                        .arg(VerdictColour(v), CellTip(r, v).toHtmlEscaped(), VerdictCode(v));
         }
         html += QStringLiteral("<td>%1</td>").arg(passedText(r, job).toHtmlEscaped());
         if (!job.groups.isEmpty())

@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 QString text(const char* utf8) {
@@ -54,6 +56,7 @@ ClassWindow::ClassWindow(QWidget* parent) : QDialog(parent) {
     setAccessibleName(text(ClassroomTexts::kWindowTitle));
     resize(900, 480);
     m_status = new QLabel;
+    m_status->setWordWrap(true);
     m_sandbox = new QLabel(text(ClassroomTexts::kNoSandboxNote));
     m_sandbox->setStyleSheet(QStringLiteral("color: #b00; font-weight: bold"));
     m_sandbox->setWordWrap(true);
@@ -103,6 +106,7 @@ void ClassWindow::check(const ClassJob& job, const QString& workFolder) {
     m_table->setRowCount(int(job.pupils.size()));
     for (int row = 0; row < job.pupils.size(); ++row)
         m_table->setItem(row, 0, new QTableWidgetItem(job.pupils[row].name));
+    closeWorks();
     m_progress->setRange(0, int(job.pupils.size()));
     m_progress->setValue(0);
     m_sandbox->hide();
@@ -113,12 +117,38 @@ void ClassWindow::check(const ClassJob& job, const QString& workFolder) {
     CompareBeside(m_similar, m_check, job);
     for (int row = 0; row < job.pupils.size(); ++row)
         fillRow(row); // the reports are known before any check
+    fitColumns();
+}
+
+void ClassWindow::fitColumns() {
     m_table->resizeColumnsToContents();
+    // A test's column holds any code whole from the start, before its cells are filled: codes
+    // are at most two letters, none wider than "WW".
+    const int widest = m_table->fontMetrics().horizontalAdvance(QStringLiteral("WW"));
+    const int margin =
+        2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 16;
+    for (int i = 0; i < m_check.job().tests.size(); ++i)
+        m_table->setColumnWidth(1 + i, std::max(m_table->columnWidth(1 + i), widest + margin));
+}
+
+void ClassWindow::closeWorks() {
+    for (QDialog* work :
+         findChildren<QDialog*>(QStringLiteral("pupilWork"), Qt::FindDirectChildrenOnly))
+        work->close();
+}
+
+void ClassWindow::hideEvent(QHideEvent* event) {
+    // The pupils' works belong to this check: they go with its window.
+    closeWorks();
+    QDialog::hideEvent(event);
 }
 
 void ClassWindow::fillRow(int pupil) {
     const PupilResult& r = m_check.results()[pupil];
     const int tests = int(m_check.job().tests.size());
+    auto* name = new QTableWidgetItem(ClassTable::NameWithNote(r));
+    name->setToolTip(name->text());
+    m_table->setItem(pupil, 0, name);
     if (r.checked) {
         for (int i = 0; i < tests; ++i) {
             const TestResult test = i < r.results.size() ? r.results[i] : TestResult();
@@ -126,7 +156,7 @@ void ClassWindow::fillRow(int pupil) {
             cell->setTextAlignment(Qt::AlignCenter);
             cell->setBackground(QColor(ClassTable::VerdictColour(test.verdict)));
             cell->setForeground(QColor(Qt::black));
-            cell->setToolTip(ClassTable::VerdictTip(test.verdict));
+            cell->setToolTip(ClassTable::CellTip(r, test.verdict));
             m_table->setItem(pupil, 1 + i, cell);
         }
         int column = 1 + tests;
@@ -152,15 +182,26 @@ void ClassWindow::fillRow(int pupil) {
 
 void ClassWindow::onFinished() {
     m_stop->setEnabled(false);
-    m_save->setEnabled(true);
     int checked = 0;
     for (const PupilResult& r : m_check.results())
         checked += r.checked;
     const int all = int(m_check.results().size());
-    m_status->setText(text(checked == all ? ClassroomTexts::kDone : ClassroomTexts::kStopped)
-                          .arg(checked)
-                          .arg(all));
-    m_table->resizeColumnsToContents();
+    // A failure of the teacher's side (the temporary folder, the task's checker) is said
+    // instead of a count: no pupil has a verdict.
+    const bool failed = !m_check.failure().isEmpty();
+    QString status = failed
+                         ? m_check.failure()
+                         : text(checked == all ? ClassroomTexts::kDone : ClassroomTexts::kStopped)
+                               .arg(checked)
+                               .arg(all);
+    if (m_check.checkerAlwaysFailed())
+        status += QLatin1Char('\n') + text(ClassroomTexts::kCheckerAlwaysFailed);
+    m_status->setText(status);
+    m_status->setStyleSheet(failed || m_check.checkerAlwaysFailed()
+                                ? QStringLiteral("color: #b00; font-weight: bold")
+                                : QString());
+    m_save->setEnabled(!failed);
+    fitColumns();
 }
 
 bool ClassWindow::save() {
@@ -197,7 +238,8 @@ void ClassWindow::showWork(int pupil) {
     dialog->setWindowTitle(text(ClassroomTexts::kWorkTitle).arg(r.work.name));
     dialog->resize(900, 600);
     auto* source = new JavaEditor;
-    source->setBytes(readSome(r.work.sourceFile));
+    // A solution too large to check is not shown either.
+    source->setBytes(r.note.isEmpty() ? readSome(r.work.sourceFile) : QByteArray());
     source->setReadOnly(true);
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(titled(text(ClassroomTexts::kSource), source));
@@ -220,6 +262,12 @@ void ClassWindow::showWork(int pupil) {
         row->addWidget(titled(text(ClassroomTexts::kExpected), plain(readSome(test.answerPath))));
         row->addWidget(titled(text(ClassroomTexts::kReceived), plain(t.received.left(64 * 1024))));
         testsLayout->addWidget(row, 1);
+        if (const QByteArray errors = r.errors.value(i); !errors.isEmpty()) {
+            QPlainTextEdit* view = plain(errors);
+            view->setObjectName(QStringLiteral("standardError"));
+            view->setMaximumHeight(view->fontMetrics().lineSpacing() * 12);
+            testsLayout->addWidget(titled(text(ClassroomTexts::kStandardError), view));
+        }
         break;
     }
     split->addWidget(tests);

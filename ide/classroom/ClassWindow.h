@@ -13,8 +13,10 @@ class SimilarWorksTab;
 
 // "Работы класса": the class check as it goes, a row per pupil with a verdict per test, the
 // number passed, the longest time and the pupil's own report beside; a double click opens the
-// pupil's work. "Сохранить итоги" writes итоги.csv and итоги.html into the class's folder. The
-// tab "Похожие работы" beside the table shows the works that are alike (SimilarWorksTab).
+// pupil's work, with the first failed test and the start of the program's standard error, in
+// a window that closes with this one. "Сохранить итоги" writes итоги.csv and итоги.html into the
+// class's folder. The tab "Похожие работы" beside the table shows the works that are alike
+// (SimilarWorksTab).
 class ClassWindow : public QDialog {
     Q_OBJECT
 public:
@@ -34,8 +36,14 @@ public:
     // Saves итоги.csv and итоги.html; false (said in the status line) when one cannot be written.
     bool save();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void fillRow(int pupil);
+    // Columns as wide as their contents, a test's column at least as wide as any code.
+    void fitColumns();
+    void closeWorks();
     void onFinished();
     void showWork(int pupil);
 

@@ -30,10 +30,23 @@ inline constexpr char kPoints[] = "Баллы"; // only where the task scores gr
 inline constexpr char kLongest[] = "Наибольшее время, мс";
 inline constexpr char kReport[] = "Отчёт ученика";
 inline constexpr char kPassedOf[] = "%1 из %2";
-inline constexpr char kReportDiffers[] = "%1 (не совпадает)";
+inline constexpr char kReportDiffers[] = "не совпадает: %1";
 inline constexpr char kNoReport[] = "нет отчёта";
-// The line of the pupil's own report that says how many tests passed, as the editor writes it.
-inline constexpr char kReportPassedPattern[] = "Пройдено (\\d+) из (\\d+)";
+// Why a pupil's report does not match the re-check.
+inline constexpr char kReportOtherTests[] = "другие тесты";
+inline constexpr char kReportOtherLimits[] = "другие лимиты";
+inline constexpr char kReportOtherPassed[] = "при проверке пройдено %1 из %2";
+inline constexpr char kReportOtherName[] = "отчёт на имя другого ученика: «%1»";
+inline constexpr char kReportSameAs[] = "тот же отчёт, что у %1";
+inline constexpr char kReportOtherSource[] = "отчёт о другом тексте программы";
+inline constexpr char kSameWork[] = "одинаковые работы: %1";
+// The CSV's column of what the report claims.
+inline constexpr char kReportColumn[] = "Отчёт";
+// Beside a pupil's name: the other names of the same work (links in the class's folder).
+inline constexpr char kSameWorkNames[] = "та же работа, что у %1";
+inline constexpr char kSolutionTooLarge[] = "файл решения больше 1 МБ";
+// The first lines of the program's standard error in the pupil's work.
+inline constexpr char kStandardError[] = "Поток ошибок программы (начало)";
 
 // A verdict's meaning, shown over its code.
 inline constexpr char kOkTip[] = "Верный ответ";
@@ -43,7 +56,29 @@ inline constexpr char kTimeTip[] = "Превышен предел времени
 inline constexpr char kMemoryTip[] = "Превышен предел памяти";
 inline constexpr char kCompileTip[] = "Ошибка компиляции: программа не собралась";
 inline constexpr char kOutputTip[] = "Превышен предел вывода";
+inline constexpr char kPresentationTip[] =
+    "Неверный формат ответа: ответ записан не в том виде, который просит задача (пробелы, "
+    "строки или форма, которую не принял её проверщик)";
+inline constexpr char kCheckerTip[] =
+    "Ошибка проверщика: проверщик задачи сломался на этом тесте — ошибка в задаче, не ученика";
 inline constexpr char kNotRunTip[] = "Не проверено";
+
+// The task's checker.
+inline constexpr char kCheckerNotCompiled[] =
+    "Проверщик задачи «%1» не компилируется: %2. Это ошибка в задаче; ни одна работа не "
+    "проверена.";
+inline constexpr char kCheckerAlwaysFailed[] =
+    "Проверщик задачи сломался на каждом тесте каждой работы (код CF): это ошибка в задаче, "
+    "проверьте проверщик.";
+inline constexpr char kCheckerUncaged[] =
+    "bwrap не установлен или не может работать здесь, поэтому проверщик задачи «%1» пришлось "
+    "бы запускать без песочницы, со всеми правами учителя. Запускать его, только если "
+    "проверщик написан вами или вы ему доверяете.";
+inline constexpr char kCheckerUncagedRefused[] =
+    "Проверка не начата: без песочницы проверщик задачи «%1» запускается только с "
+    "--trust-checker.";
+inline constexpr char kTrustChecker[] = "Запустить проверщик";
+inline constexpr char kDoNotTrust[] = "Не проверять";
 
 inline constexpr char kNoSolution[] =
     "В папке ученика нет решения: ни «%1», ни одного файла .java.";
@@ -59,7 +94,10 @@ inline constexpr char kReceived[] = "Получено";
 
 // The command line.
 inline constexpr char kUsage[] =
-    "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ [--similar ФАЙЛ.csv]";
+    "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ [--csv ФАЙЛ] "
+    "[--html ФАЙЛ] [--similar ФАЙЛ.csv] [--trust-checker]";
+inline constexpr char kUnknownOption[] = "Неизвестный параметр «%1».";
+inline constexpr char kOptionNeedsFile[] = "После «%1» нужно имя файла.";
 inline constexpr char kNoFolder[] = "Нет папки «%1».";
 
 // Similar works: works whose code is one code with the names, numbers, blanks and comments
@@ -93,6 +131,5 @@ inline constexpr char kPairSummary[] =
 
 // The command line's file of similar pairs.
 inline constexpr char kSimilarOption[] = "--similar";
-inline constexpr char kCannotWrite[] = "Не удалось записать «%1»: %2";
 
 } // namespace ClassroomTexts

@@ -103,6 +103,8 @@ const std::vector<CommandSpec>& commands() {
         {"cmd.toggle_autoclose", "Закрывать скобки и кавычки", nullptr, nullptr, true, false},
         {"cmd.format", "Форматировать текст", nullptr, "Ctrl+Shift+F"},
         {"cmd.rename", "Переименовать…", nullptr, "F2"},
+        {"cmd.reference", "Справка по имени",
+         "Рассказать по-русски, что делает класс или метод, на имени которого стоит курсор", "F1"},
         {"cmd.toggle_breakpoint", "Точка остановки",
          "Поставить или убрать на строке с курсором метку: программа остановится перед этой "
          "строкой",
@@ -198,6 +200,8 @@ const std::vector<MenuEntry>& mainMenu() {
         {1, nullptr, "cmd.debug_stop"},
         {1, "-", nullptr},
         {1, nullptr, "cmd.toggle_breakpoint"},
+        {0, "Справка", nullptr},
+        {1, nullptr, "cmd.reference"},
         {0, "О программе", nullptr},
         {1, nullptr, "cmd.cheat_sheet"},
         {1, "-", nullptr},

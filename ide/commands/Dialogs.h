@@ -23,6 +23,11 @@ public:
     virtual QString chooseFile(const QString& filter, const QString& folder) = 0;
     // title says what the folder is for; '' leaves the dialog's own.
     virtual QString chooseFolder(const QString& folder, const QString& title = QString()) = 0;
+    // A folder for something to be made there: as chooseFolder, but a name typed that does not
+    // exist yet is made as the dialog closes.
+    virtual QString chooseNewFolder(const QString& folder, const QString& title) {
+        return chooseFolder(folder, title);
+    }
     // A plain message box.
     virtual void message(const QString& text) = 0;
     // A question with two answers; true for `yes`. Escape and the default answer are `no`.

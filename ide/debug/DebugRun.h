@@ -38,6 +38,8 @@ public:
     // Ends the run at once: compile, stepper and program; ended() follows.
     void stop();
     bool active() const { return m_active; }
+    // The start request of the run, once the program compiled; 0 before.
+    int startId() const { return m_startId; }
     StepperClient& stepper() { return m_stepper; }
     // The folder of the class files while a run or a spare lasts; '' otherwise.
     QString classFolder() const { return m_classes ? m_classes->path() : QString(); }

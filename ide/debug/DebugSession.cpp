@@ -6,6 +6,7 @@
 #include "debug/VariablesPanel.h"
 #include "debug/WatchPanel.h"
 #include "editor/JavaEditor.h"
+#include "editor/JavaTokenizer.h"
 #include "judge/CrashExplanation.h"
 
 #include <QAction>
@@ -18,6 +19,27 @@
 namespace {
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// Whether the word from start to end may name a variable: not in a comment or a literal, not a
+// keyword, not a member after a dot ("out" of System.out), not a method's name before its
+// arguments.
+bool IsVariableName(JavaEditor& editor, int start, int end, const QString& word) {
+    const auto style = JavaStyle(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, start));
+    if (style == JavaStyle::Comment || style == JavaStyle::String)
+        return false;
+    // A keyword is one token of the highlighter's keyword style.
+    std::vector<JavaToken> tokens;
+    const QByteArray bytes = word.toUtf8();
+    TokenizeJavaLine(bytes.constData(), int(bytes.size()), JavaLineState::Code, tokens);
+    if (!tokens.empty() && tokens.front().style == JavaStyle::Keyword)
+        return false;
+    const QString before = editor.text(qMax(0, start - 80), start).trimmed();
+    if (before.endsWith('.'))
+        return false;
+    const int length = editor.length();
+    const QString after = editor.text(end, qMin(length, end + 80)).trimmed();
+    return !after.startsWith('(');
 }
 } // namespace
 
@@ -123,9 +145,12 @@ DebugSession::DebugSession(JavaEditor& editor, EditorMarks& marks, QPlainTextEdi
             sendWatches();
     });
     connect(m_variables, &VariablesPanel::frameChosen, this, [this](int index) {
-        // The past has only the values of its innermost frame.
-        if (m_state != State::Suspended || m_past >= 0 || index < 0 || index >= m_frames.size())
+        // The past has only the values of its innermost frame: its row stays the one marked.
+        if (m_state != State::Suspended || m_past >= 0 || index < 0 || index >= m_frames.size()) {
+            m_variables->markFrame(m_past >= 0 ? 0 : m_frameShown);
             return;
+        }
+        m_frameShown = m_stepperFrame = index;
         m_frameRequest = m_run.stepper().send("frame", {QByteArray::number(index)});
         const StepperFrame& frame = m_frames[index];
         m_marks->showCurrentLine(frame.source == m_source ? frame.line : 0);
@@ -151,6 +176,9 @@ void DebugSession::begin(const QByteArray& firstVerb) {
     m_source = QFileInfo(job->sourceFile).fileName();
     m_watchFile = job->sourceFile;
     m_watches->setWatches(m_watchLists.value(m_watchFile));
+    m_watchesStepper.clear();
+    for (const Watch& w : m_watches->watches())
+        m_watchesStepper << w.expression;
     m_afterStart = firstVerb;
     m_wasReadOnly = m_editor.isReadOnly();
     m_editor.setReadOnly(true);
@@ -161,7 +189,8 @@ void DebugSession::begin(const QByteArray& firstVerb) {
     m_stops = 0;
     m_past = -1;
     m_panels->show();
-    say(text(DebugTexts::kReadOnly));
+    // Read-only while it compiles too, so that the lines stay those compiled; said once the
+    // run has started (a program that does not compile gives its text back at once).
     setState(State::Compiling);
     m_run.start(*job);
 }
@@ -188,15 +217,39 @@ void DebugSession::onMessage(const StepperMessage& message) {
     case StepperMessage::Kind::Done:
         if (message.id == m_tipRequest) {
             const StepperWatch value = message.watches.value(0);
-            // A word that is no expression here ("for", a class) says nothing.
-            if (!message.watches.isEmpty() && (value.error.isEmpty() || !m_tipIsName))
+            // A name the frame shown does not have says so; a word that is no value here (a
+            // class, a method's name) says nothing.
+            if (message.watches.isEmpty())
+                return;
+            if (m_tipIsName && value.error == "not-visible")
+                showTip(text(DebugTexts::kTipNotVisible).arg(m_tipExpression));
+            else if (value.error.isEmpty() || !m_tipIsName)
                 showTip(WatchText(m_tipExpression, value));
         } else if (message.id == m_frameRequest) {
             m_shownRows = message.rows;
             m_variables->showRows(message.rows);
+            QList<StepperWatch> values = message.watches;
+            label(values);
+            m_watches->showValues(forRows(values, message.rows, -1));
         } else if (message.id == m_watchRequest) {
-            m_watches->showValues(message.watches);
-        } else if (m_state == State::Compiling) {
+            m_watchesStepper = m_watchesSent;
+            QList<StepperWatch> values = message.watches;
+            label(values);
+            if (m_state != State::Suspended || m_record.isEmpty()) {
+                // Running: nothing evaluated, the rows keep the last stop's values.
+            } else if (m_frameShown == 0) {
+                // Evaluated at the present stop: the record of this stop holds them too.
+                for (StepperWatch& w : values) {
+                    pool(w.value);
+                    pool(w.expression);
+                }
+                m_record.last().watches = values;
+                showRecordedWatches();
+            } else if (m_past < 0) {
+                m_watches->showValues(forRows(values, m_shownRows, -1));
+            }
+        } else if (m_state == State::Compiling && message.id == m_run.startId()) {
+            say(text(DebugTexts::kReadOnly));
             setState(State::Running); // the program started
             if (!m_watches->watches().isEmpty())
                 sendWatches();
@@ -205,8 +258,13 @@ void DebugSession::onMessage(const StepperMessage& message) {
     case StepperMessage::Kind::Exit:
         return;
     case StepperMessage::Kind::Wait:
-        // The pupil types next: the line that reads, and the place to type in.
+        // The pupil types next: the line that reads with its frames and variables as they are
+        // at the read, and the place to type in. Watches wait for a stop to be evaluated.
         m_marks->showCurrentLine(message.source == m_source ? message.line : 0);
+        m_frames = message.frames;
+        m_shownRows = message.rows;
+        m_variables->showStop(message, true);
+        m_watches->clearValues();
         say(text(DebugTexts::kWaitingInput));
         m_console->input()->setFocus(Qt::OtherFocusReason);
         return;
@@ -218,7 +276,9 @@ void DebugSession::onMessage(const StepperMessage& message) {
         break;
     }
     m_frames = message.frames;
+    m_frameShown = m_stepperFrame = 0;
     m_record << message;
+    label(m_record.last().watches);
     pool(m_record.last());
     if (m_record.size() > DebugTexts::kRecordedStops)
         m_record.removeFirst();
@@ -305,7 +365,14 @@ void DebugSession::showRecorded() {
     m_marks->showCurrentLine(stop.source == m_source ? stop.line : 0, past);
     m_variables->showStop(stop);
     m_shownRows = stop.rows;
-    m_watches->showValues(stop.watches);
+    m_frameShown = 0;
+    // Back in the present from the past, with another frame chosen before: the stepper
+    // evaluates in the innermost one again, as shown.
+    if (!past && m_stepperFrame != 0) {
+        m_stepperFrame = 0;
+        m_frameRequest = m_run.stepper().send("frame", {QByteArray::number(0)});
+    }
+    showRecordedWatches();
     if (past)
         say(text(DebugTexts::kPast)
                 .arg(m_stops - (int(m_record.size()) - 1 - m_past))
@@ -313,6 +380,62 @@ void DebugSession::showRecorded() {
     else
         say(stopText(stop));
     m_actions.back->setEnabled(m_state == State::Suspended && m_record.size() > 1 && m_past != 0);
+}
+
+void DebugSession::showRecordedWatches() {
+    const int index = m_past >= 0 ? m_past : int(m_record.size()) - 1;
+    const StepperMessage& stop = m_record[index];
+    m_watches->showValues(forRows(stop.watches, stop.rows, index));
+}
+
+void DebugSession::label(QList<StepperWatch>& values) const {
+    for (StepperWatch& w : values)
+        w.expression = m_watchesStepper.value(w.index);
+}
+
+QList<StepperWatch> DebugSession::forRows(const QList<StepperWatch>& values,
+                                          const QList<StepperRow>& rows, int recordIndex) const {
+    const bool past = recordIndex >= 0 && m_past >= 0;
+    const QList<StepperWatch>* before = recordIndex > 0 && recordIndex - 1 < m_record.size()
+                                            ? &m_record[recordIndex - 1].watches
+                                            : nullptr;
+    const auto find = [](const QList<StepperWatch>& in, const QString& expression) {
+        for (const StepperWatch& w : in)
+            if (w.expression == expression)
+                return &w;
+        return static_cast<const StepperWatch*>(nullptr);
+    };
+    QList<StepperWatch> shown;
+    const QList<Watch> watches = m_watches->watches();
+    for (int i = 0; i < watches.size(); ++i) {
+        const QString& expression = watches[i].expression;
+        StepperWatch value;
+        if (const StepperWatch* found = find(values, expression)) {
+            value = *found;
+            if (past && before) {
+                const StepperWatch* then = find(*before, expression);
+                value.changed = then && then->error.isEmpty() && value.error.isEmpty() &&
+                                then->value != value.value;
+            }
+        } else if (!past) {
+            continue; // its value comes with the answer asked for
+        } else {
+            // Added later: only what was recorded at that step may answer for it.
+            value.error = "not-then";
+            QString name = expression;
+            name.remove(' ');
+            for (const StepperRow& row : rows)
+                if (row.more == 0 && row.name == name) {
+                    value.error.clear();
+                    value.value = row.value;
+                    break;
+                }
+        }
+        value.index = i;
+        value.expression = expression;
+        shown << value;
+    }
+    return shown;
 }
 
 void DebugSession::pool(QString& text) {
@@ -334,8 +457,10 @@ void DebugSession::pool(StepperMessage& stop) {
         pool(r.name);
         pool(r.value);
     }
-    for (StepperWatch& w : stop.watches)
+    for (StepperWatch& w : stop.watches) {
         pool(w.value);
+        pool(w.expression);
+    }
 }
 
 bool DebugSession::walkForward(bool toPresent) {
@@ -373,7 +498,8 @@ void DebugSession::showValueTip(int position, const QPoint& at) {
         const long end =
             m_editor.SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, position, 1L);
         expression = m_editor.text(int(start), int(end));
-        if (expression.isEmpty() || !(expression[0].isLetter() || expression[0] == '_'))
+        if (expression.isEmpty() || !(expression[0].isLetter() || expression[0] == '_') ||
+            !IsVariableName(m_editor, int(start), int(end), expression))
             return;
     }
     if (expression.isEmpty())
@@ -383,8 +509,13 @@ void DebugSession::showValueTip(int position, const QPoint& at) {
             showTip(RowText(row));
             return;
         }
-    if (m_past >= 0)
-        return; // the past is not asked again: it has only its rows
+    if (m_past >= 0) {
+        // The past is not asked again: it has only its rows, every variable of its frame.
+        // A word with a capital is rather a class's name than a variable's.
+        if (!selected && !expression[0].isUpper())
+            showTip(text(DebugTexts::kTipNotVisible).arg(expression));
+        return;
+    }
     m_tipExpression = expression;
     m_tipIsName = !selected;
     m_tipRequest = m_run.stepper().send("eval", {expression.toUtf8()});
@@ -392,8 +523,11 @@ void DebugSession::showValueTip(int position, const QPoint& at) {
 
 void DebugSession::sendWatches() {
     QList<QByteArray> fields;
-    for (const Watch& w : m_watches->watches())
+    m_watchesSent.clear();
+    for (const Watch& w : m_watches->watches()) {
         fields << (w.stopWhenChanged ? "1 " : "0 ") + w.expression.toUtf8();
+        m_watchesSent << w.expression;
+    }
     m_watchRequest = m_run.stepper().send("watch", fields);
 }
 

@@ -81,6 +81,15 @@ private:
     void showValueTip(int position, const QPoint& at);
     // The stop of the record at m_past, or the present one when m_past is -1.
     void showRecorded();
+    // The watches of the stop shown from the record (past or present).
+    void showRecordedWatches();
+    // Each watch line given its expression, by the list the stepper had when it made them.
+    void label(QList<StepperWatch>& values) const;
+    // The values for the panel's rows, each found by its expression. In the past a row
+    // added later is "тогда не вычислялось" unless it names a recorded row, and changes are
+    // marked against the step before in the record.
+    QList<StepperWatch> forRows(const QList<StepperWatch>& values, const QList<StepperRow>& rows,
+                                int recordIndex) const;
     // In the past, a command that goes on first walks toward the present: true when it did.
     bool walkForward(bool toPresent);
     // "Остановка на строке 12: точка остановки".
@@ -101,6 +110,10 @@ private:
     QHash<QString, QList<Watch>> m_watchLists;
     QString m_watchFile;
     int m_watchRequest = 0;
+    QStringList m_watchesSent;     // the list of the last "watch" request
+    QStringList m_watchesStepper;  // the list the stepper evaluates, as its last answer said
+    int m_frameShown = 0;          // the call stack's row shown at the present stop
+    int m_stepperFrame = 0;        // the frame the stepper evaluates in
     QList<StepperRow> m_shownRows; // of the stop and frame shown
     int m_tipRequest = 0;
     QString m_tipExpression;

@@ -34,6 +34,9 @@ QString WatchText(const QString& expression, const StepperWatch& watch) {
             {"div-zero", kWatchDivZero}, {"null", kWatchNull},
             {"no-field", kWatchNoField}, {"no-method", kWatchNoMethod},
             {"timeout", kWatchTimeout},  {"busy", kWatchBusy},
+            {"class", kWatchIsClass},    {"changes", kWatchChanges},
+            {"assign", kWatchAssign},    {"increment", kWatchIncrement},
+            {"not-then", kWatchNotThen},
         };
         why = said(texts.value(watch.error, kWatchType));
         if (why.contains("%1"))

@@ -36,11 +36,24 @@ inline constexpr char kWatchType[] = "так вычислить нельзя: н
 inline constexpr char kWatchTimeout[] = "вызов не закончился за 1 секунду, его бросили";
 inline constexpr char kWatchBusy[] = "не вычислено: программа всё ещё выполняет брошенный вызов";
 inline constexpr char kWatchThrew[] = "вызов бросил исключение: %1";
+inline constexpr char kWatchIsClass[] = "«%1» — это класс, а не значение";
+// Watching never changes the program: what would change it is refused, and named.
+inline constexpr char kWatchChanges[] =
+    "«%1» может изменить программу: в наблюдении можно только читать значения";
+inline constexpr char kWatchAssign[] = "в наблюдении нельзя присваивать";
+inline constexpr char kWatchIncrement[] =
+    "«%1» меняет переменную: в наблюдении можно только читать значения";
+// In "Шаг назад", a watch added after the step shown.
+inline constexpr char kWatchNotThen[] = "тогда не вычислялось";
+// The value under the mouse for a name the shown frame does not have.
+inline constexpr char kTipNotVisible[] = "«%1» здесь не видна";
 
 // Rows: "a[0] = 3", "list = ArrayList, элементов: 3", "… ещё 900", "fact(n = 3), строка 5".
 inline constexpr char kMoreElements[] = "… ещё %1";
 inline constexpr char kElements[] = ", элементов: %1";
 inline constexpr char kFrame[] = "%1, строка %2";
+// The frame of the line that reads while the program waits for input.
+inline constexpr char kFrameWaiting[] = "%1, строка %2 — ждёт ввода";
 
 // The stop mark's tooltip in the margin.
 inline constexpr char kStopMarkTip[] =

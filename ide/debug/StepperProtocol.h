@@ -39,9 +39,12 @@ struct StepperWatch {
     int index = 0; // in the list sent with "watch"
     bool changed = false;
     QString value;         // as a row shows it: "7", "\"Вася\""; '' on failure
-    QString error;         // '' or: syntax, not-visible, div-zero, null, index, no-field,
-                           // no-method, type, timeout, busy, threw
+    QString error;         // '' or: syntax, not-visible, class, div-zero, null, index,
+                           // no-field, no-method, type, timeout, busy, threw, changes,
+                           // assign, increment; the editor's own: not-then (in the past, a
+                           // watch added later)
     QStringList arguments; // the failure's: the name, the index and length, the exception
+    QString expression;    // the watched text, kept by the editor with a recorded stop
 };
 
 struct StepperMessage {

@@ -39,20 +39,33 @@ VariablesPanel::VariablesPanel(QWidget* parent) : QWidget(parent) {
     connect(m_variables, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         m_open.remove(item->data(0, Qt::UserRole).toString());
     });
-    connect(m_stack, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { emit frameChosen(m_stack->row(item)); });
+    connect(m_stack, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_filling && row >= 0)
+            emit frameChosen(row);
+    });
 }
 
-void VariablesPanel::showStop(const StepperMessage& stop) {
+void VariablesPanel::showStop(const StepperMessage& stop, bool waiting) {
+    m_filling = true;
     m_frames = stop.frames;
     m_stack->clear();
     for (const StepperFrame& frame : stop.frames) {
-        auto* item = new QListWidgetItem(FrameText(frame), m_stack);
-        item->setData(Qt::AccessibleTextRole, item->text());
+        const QString shown = waiting && m_stack->count() == 0
+                                  ? text(DebugTexts::kFrameWaiting).arg(frame.call).arg(frame.line)
+                                  : FrameText(frame);
+        auto* item = new QListWidgetItem(shown, m_stack);
+        item->setData(Qt::AccessibleTextRole, shown);
     }
     if (m_stack->count())
         m_stack->setCurrentRow(0);
+    m_filling = false;
     showRows(stop.rows);
+}
+
+void VariablesPanel::markFrame(int index) {
+    m_filling = true;
+    m_stack->setCurrentRow(index);
+    m_filling = false;
 }
 
 void VariablesPanel::showRows(const QList<StepperRow>& rows) {
@@ -140,7 +153,9 @@ QString VariablesPanel::frameMethod(int index) const {
 }
 
 void VariablesPanel::clear() {
+    m_filling = true;
     m_frames.clear();
     m_variables->clear();
     m_stack->clear();
+    m_filling = false;
 }

@@ -20,15 +20,19 @@ class VariablesPanel : public QWidget {
 public:
     explicit VariablesPanel(QWidget* parent = nullptr);
 
-    void showStop(const StepperMessage& stop);
+    // A stop's frames and rows; or, waiting, those of the line that reads, marked so.
+    void showStop(const StepperMessage& stop, bool waiting = false);
     // The rows of another frame, chosen in the call stack.
     void showRows(const QList<StepperRow>& rows);
+    // Marks the call stack's row of the frame shown, as a choice not taken up leaves it.
+    void markFrame(int index);
     void clear();
 
     QTreeWidget* variables() const { return m_variables; }
     QListWidget* callStack() const { return m_stack; }
 
 signals:
+    // A row of the call stack chosen by the pupil, with the mouse or the keyboard.
     void frameChosen(int index);
 
 private:
@@ -40,6 +44,7 @@ private:
     QTreeWidget* m_variables;
     QListWidget* m_stack;
     QList<StepperFrame> m_frames;
+    bool m_filling = false;      // the call stack is being filled: no row is chosen by the pupil
     QSet<QString> m_open;        // the paths of the rows the pupil opened
     QList<StepperRow> m_rows;    // shown
     QList<StepperRow> m_indices; // the int variables among them

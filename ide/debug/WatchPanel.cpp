@@ -76,17 +76,23 @@ void WatchPanel::setWatches(const QList<Watch>& watches) {
 
 void WatchPanel::showValues(const QList<StepperWatch>& values) {
     m_filling = true;
-    for (const StepperWatch& v : values) {
-        QListWidgetItem* item = m_list->item(v.index);
-        if (!item)
-            continue;
-        const QString shown = WatchText(item->data(kExpressionRole).toString(), v);
+    QList<const StepperWatch*> of(m_list->count(), nullptr);
+    for (const StepperWatch& v : values)
+        if (v.index >= 0 && v.index < of.size())
+            of[v.index] = &v;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        const QString expression = item->data(kExpressionRole).toString();
+        // A row without a value here (added while the answer was on its way) waits for one.
+        const bool changed = of[i] && of[i]->changed;
+        const QString shown =
+            of[i] ? WatchText(expression, *of[i]) : text(DebugTexts::kWatchNotYet).arg(expression);
         item->setText(shown);
         item->setData(Qt::AccessibleTextRole, shown);
         QFont font = item->font();
-        font.setBold(v.changed);
+        font.setBold(changed);
         item->setFont(font);
-        item->setBackground(v.changed ? QBrush(QColor(255, 240, 150)) : QBrush());
+        item->setBackground(changed ? QBrush(QColor(255, 240, 150)) : QBrush());
     }
     m_filling = false;
 }

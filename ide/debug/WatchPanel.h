@@ -24,7 +24,8 @@ public:
 
     QList<Watch> watches() const;
     void setWatches(const QList<Watch>& watches);
-    // The values of a stop; rows without one say that it comes at the next stop.
+    // The values of a stop, each for the row of its index; rows without one say that it comes
+    // at the next stop.
     void showValues(const QList<StepperWatch>& values);
     void clearValues();
 

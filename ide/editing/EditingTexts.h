@@ -61,4 +61,12 @@ inline constexpr char kRenameUnavailable[] =
 inline constexpr char kRenameTextChanged[] =
     "Переименование отменено: текст изменился, пока искались места имени. Попробуйте снова.";
 
+// The reference on F1.
+inline constexpr char kReferenceNoName[] =
+    "Справка: поставьте курсор на имя класса, метода или переменной и нажмите F1.";
+inline constexpr char kReferenceUnknown[] =
+    "Справка: «%1» — это имя Java не знает. Проверьте, как оно написано.";
+inline constexpr char kReferenceUnavailable[] =
+    "Справка сейчас недоступна: проверка ошибок не работает. %1";
+
 } // namespace EditingTexts

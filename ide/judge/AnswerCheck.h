@@ -7,6 +7,9 @@
 // after NormaliseLineEnds, which is how the tests window shows them.
 struct AnswerDifference {
     bool same = true;
+    // Not the same, yet word for word the same: only blanks and line ends differ (told under
+    // an exact comparison, where that is a presentation error, not a wrong answer).
+    bool layoutOnly = false;
     QString text; // "строка 2: ожидалось «42», получено «41»"
     qsizetype expectedStart = -1, expectedLength = 0;
     qsizetype receivedStart = -1, receivedLength = 0;

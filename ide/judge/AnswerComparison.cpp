@@ -234,8 +234,12 @@ AnswerDifference Compare(const QByteArray& expected, const QByteArray& received,
                          const ComparisonRule& rule) {
     switch (rule.kind) {
     case Comparison::Words:
-    case Comparison::Exact:
-        return AnswerCheck::Compare(expected, received, rule.kind == Comparison::Exact);
+        return AnswerCheck::Compare(expected, received, false);
+    case Comparison::Exact: {
+        AnswerDifference d = AnswerCheck::Compare(expected, received, true);
+        d.layoutOnly = !d.same && AnswerCheck::Compare(expected, received, false).same;
+        return d;
+    }
     case Comparison::Lines:
     case Comparison::Numbers:
     case Comparison::YesNo:

@@ -25,6 +25,7 @@ struct ComparisonRule {
 // through Compare, so each comparison means the same everywhere.
 namespace AnswerComparison {
 
+// Under Exact, an answer that differs only in blanks and line ends is marked layoutOnly.
 AnswerDifference Compare(const QByteArray& expected, const QByteArray& received,
                          const ComparisonRule& rule);
 

@@ -19,8 +19,11 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace JudgeCommands {
 
@@ -113,6 +116,12 @@ TestsWindow* makeWindow(CommandMap& commands, CommandContext& c, const TaskLink&
                 save(*window);
         };
     auto* window = new TestsWindow(std::move(hooks), &c.window);
+    // Said once for the window, which lives as long as the editor: not at every check.
+    QObject::connect(&window->runner(), &TestRunner::checkerUnconfined, window,
+                     [&c, told = std::make_shared<bool>(false)] {
+                         if (!std::exchange(*told, true))
+                             c.messages.appendPlainText(text(JudgeTexts::kCheckerUnconfined));
+                     });
     // One checker JVM per editor: the error list's compiles the program for the tests too.
     if (auto* errorCheck = c.window.findChild<ErrorCheck*>())
         window->runner().useChecker(errorCheck->client());

@@ -68,6 +68,9 @@ inline constexpr char kExplainWords[] =
     "важны.";
 inline constexpr char kExplainExact[] =
     "Ответы сравниваются точно: важен каждый символ, каждый пробел и перевод строки.";
+inline constexpr char kExplainLayout[] =
+    "Слова и числа ответа верны, но пробелы или переводы строк не те: при точном сравнении "
+    "это неверный формат ответа.";
 inline constexpr char kExplainLines[] =
     "Ответы сравниваются по строкам: каждая строка должна совпасть, пробелы в конце строк и "
     "пустые строки в конце ответа не важны.";
@@ -99,6 +102,10 @@ inline constexpr char kCheckerNotCompiled[] =
     "Проверщик задачи «%1» не скомпилировался. Это ошибка в задаче, а не в вашей программе: "
     "скажите учителю.";
 inline constexpr char kCheckerComment[] = "Комментарий проверщика: %1";
+// In the message pane, once, when the task's checker had to run without the sandbox.
+inline constexpr char kCheckerUnconfined[] =
+    "Проверщик задачи запускается без песочницы: bwrap не установлен или не может работать "
+    "здесь, поэтому у проверщика те же права, что у вас.";
 
 // Groups of tests and their points.
 inline constexpr char kGroupLine[] = "Группа %1: пройдено %2 из %3 — %4 из %5 баллов";
@@ -180,6 +187,9 @@ inline constexpr char kListName[] = "Список тестов";
 inline constexpr char kDetailName[] = "Подробности";
 inline constexpr char kSummary[] = "Пройдено %1 из %2";
 inline constexpr char kSummaryTime[] = "Пройдено %1 из %2, время %3 с";
+// After it, the verdicts it does not count as passed yet are not wrong answers.
+inline constexpr char kFormatCount[] = "неверный формат ответа: %1";
+inline constexpr char kCheckerCount[] = "ошибка проверщика: %1";
 inline constexpr char kCompiling[] = "Компиляция…";
 inline constexpr char kRunningTest[] = "Выполняется тест %1 (%2 из %3)…";
 inline constexpr char kNoTests[] =

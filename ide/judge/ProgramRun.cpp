@@ -54,7 +54,7 @@ ProgramRun::~ProgramRun() {
 void ProgramRun::start(const QString& program, const QStringList& arguments,
                        const QString& inputFile, const Limits& limits) {
     m_asked.start();
-    const Request request{program, arguments, inputFile, limits, m_sandbox};
+    const Request request{program, arguments, inputFile, limits, m_sandbox, m_inputInFolder};
     if (!m_process || m_wanted || !(m_request == request)) {
         stop();
         begin(request);
@@ -66,7 +66,7 @@ void ProgramRun::start(const QString& program, const QStringList& arguments,
 
 void ProgramRun::prepare(const QString& program, const QStringList& arguments,
                          const QString& inputFile, const Limits& limits) {
-    const Request request{program, arguments, inputFile, limits, m_sandbox};
+    const Request request{program, arguments, inputFile, limits, m_sandbox, m_inputInFolder};
     if (m_process && !m_wanted && m_request == request)
         return;
     stop();
@@ -84,16 +84,24 @@ void ProgramRun::begin(const Request& request) {
     m_mark = RunMark::Next();
     m_folder = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("test")));
     m_process = std::make_unique<QProcess>();
-    if (!m_folder->isValid()) {
+    m_work = m_folder->filePath(QStringLiteral("work"));
+    if (!m_folder->isValid() || !QDir().mkdir(m_work)) {
         m_ready = true; // nothing to wait for: the run ends as soon as it is started
         m_endedEarly = true;
         return;
     }
+    Sandbox::GiveToRun(m_work, request.sandbox.level);
+    if (request.inputFile.isEmpty()) {
+        spawn(QString());
+        return;
+    }
     // A test's input may be hundreds of megabytes: it is copied beside the window's thread,
-    // and the program starts once it is all there.
+    // and the program starts once it is all there. Where the program may read it as a file
+    // the copy is in its folder; else beside it, out of its sight.
     auto copying = std::make_shared<InputCopy>();
     m_copying = copying;
-    const QString copy = m_folder->filePath("input.txt");
+    const QString copy = request.inputInFolder ? QDir(m_work).filePath(QStringLiteral("input.txt"))
+                                               : m_folder->filePath(QStringLiteral("input.txt"));
     const QString inputFile = request.inputFile;
     QThread* copier = QThread::create(
         [copying, inputFile, copy] { copying->ok = CopyInput(inputFile, copy, copying->cancel); });
@@ -161,16 +169,20 @@ bool ProgramRun::CopyInput(const QString& from, const QString& to,
 
 void ProgramRun::setUpProcess(int waitFd) {
     QProcess& process = *m_process;
-    process.setWorkingDirectory(m_folder->path());
-    process.setStandardInputFile(m_inputCopy);
+    process.setWorkingDirectory(m_work);
+    process.setStandardInputFile(m_inputCopy.isEmpty() ? QProcess::nullDevice() : m_inputCopy);
     // The file size limit stops output.txt from filling the disk before another limit is
     // reached.
     const rlim_t fileLimit = rlim_t(m_limits.outputBytes) + 1;
-    JvmLaunch::Prepare(process, RunMark::Environment(m_mark), [fileLimit, waitFd] {
+    const Sandbox::Level level =
+        m_outcome.sandboxed ? m_request.sandbox.level : Sandbox::Level::None;
+    JvmLaunch::Prepare(process, RunMark::Environment(m_mark), [fileLimit, waitFd, level] {
         const rlimit size{fileLimit, fileLimit};
         ::setrlimit(RLIMIT_FSIZE, &size);
         if (waitFd >= 0)
             ::fcntl(waitFd, F_SETFD, 0); // bwrap keeps it until the byte comes
+        if (!Sandbox::DropToNobody(level))
+            ::_exit(127);
     });
     connect(&process, &QProcess::readyReadStandardOutput, this, &ProgramRun::readOutput);
     connect(&process, &QProcess::readyReadStandardError, this, &ProgramRun::readOutput);
@@ -199,7 +211,7 @@ void ProgramRun::spawn(const QString& copy) {
         m_release = pipe[1];
         setUpProcess(pipe[0]);
         m_process->start(Sandbox::Program(),
-                         Sandbox::Arguments(m_request.sandbox, m_folder->path(), m_request.program,
+                         Sandbox::Arguments(m_request.sandbox, m_work, m_request.program,
                                             m_request.arguments, pipe[0]));
         ::close(pipe[0]);
         if (m_process) // else it could not start and has been finished already
@@ -336,7 +348,7 @@ void ProgramRun::finish() {
     if (m_outcome.standardOutput.size() > m_limits.outputBytes)
         m_outcome.outputExceeded = true;
     if (m_folder && m_folder->isValid()) {
-        QFile output(m_folder->filePath("output.txt"));
+        QFile output(QDir(m_work).filePath(QStringLiteral("output.txt")));
         if (output.exists()) {
             m_outcome.wroteOutputFile = true;
             if (output.size() > m_limits.outputBytes)

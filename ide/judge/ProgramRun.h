@@ -31,9 +31,10 @@ struct RunOutcome {
     bool sandboxed = false; // it ran under bwrap as setSandbox asked
 };
 
-// Runs the program once on one input, in a fresh temporary working folder holding the input as
-// input.txt, with the same bytes on standard input (without a UTF-8 byte-order mark, which a
-// program would read as a character). The program and everything it starts form their own
+// Runs the program once on one input, in a fresh temporary working folder, with the input on
+// standard input (without a UTF-8 byte-order mark, which a program would read as a character)
+// and, where setInputInFolder asks, the same bytes as input.txt in the folder; with no input
+// file, standard input is empty. The program and everything it starts form their own
 // process group, watched through /proc: it is killed as a whole when its CPU time passes the
 // time limit, when it waits past the wall limit, when its resident size passes the memory
 // watch, when the output grows past its limit, on stop() and in every case once the program
@@ -73,6 +74,9 @@ public:
     // The runs that follow go under bwrap at this level where bwrap works here
     // (Sandbox::Works), else as without it; RunOutcome::sandboxed tells which.
     void setSandbox(const Sandbox::Setup& setup) { m_sandbox = setup; }
+    // Whether the runs that follow find their input as input.txt in their working folder too
+    // (a task whose programs read files); else it is on standard input only. Yes at first.
+    void setInputInFolder(bool inFolder) { m_inputInFolder = inFolder; }
 
     void start(const QString& program, const QStringList& arguments, const QString& inputFile,
                const Limits& limits);
@@ -103,10 +107,11 @@ private:
         QString inputFile;
         Limits limits;
         Sandbox::Setup sandbox;
+        bool inputInFolder = true;
         bool operator==(const Request& o) const {
             return program == o.program && arguments == o.arguments && inputFile == o.inputFile &&
-                   limits == o.limits && sandbox.level == o.sandbox.level &&
-                   sandbox.readOnly == o.sandbox.readOnly;
+                   inputInFolder == o.inputInFolder && limits == o.limits &&
+                   sandbox.level == o.sandbox.level && sandbox.readOnly == o.sandbox.readOnly;
         }
     };
     // Makes the folder and copies the input; then spawn, and go once start() has asked.
@@ -129,7 +134,11 @@ private:
 
     std::unique_ptr<QProcess> m_process;
     std::shared_ptr<InputCopy> m_copying; // while the input is copied
+    // The run's own folder: the copy of the input it reads on standard input, and "work", the
+    // program's working folder (a confined program sees only that one).
     std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_work;
+    bool m_inputInFolder = true;
     QTimer m_timer;
     QElapsedTimer m_clock;
     Limits m_limits;

@@ -1,10 +1,16 @@
 #include "judge/Sandbox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
+#include <grp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Sandbox {
 
@@ -27,7 +33,58 @@ QStringList systemArguments() {
     }
     return args;
 }
+
+// Where the user nobody may not make namespaces, root keeps the weaker form: nobody only inside
+// a user namespace mapped to root, without capabilities. Set by Works().
+bool mappedNobody = false;
 } // namespace
+
+bool RunsAsNobody() {
+    return ::geteuid() == 0 && !mappedNobody;
+}
+
+bool DropToNobody(Level level) {
+    if (level != Level::Confine || !RunsAsNobody())
+        return true;
+    const gid_t gid = kNobody;
+    if (::setgroups(1, &gid) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0)
+        return false;
+    // A change of user clears the parent-death signal: bwrap must still die with the editor.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    return true;
+}
+
+void OpenToNobody(const QString& folder) {
+    if (RunsAsNobody() && !folder.isEmpty())
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+QString TmpOf(const QString& workFolder) {
+    return QDir::cleanPath(workFolder) + s("/.tmp");
+}
+
+void GiveToRun(const QString& workFolder, Level level) {
+    if (level != Level::Confine)
+        return;
+    const QString tmp = TmpOf(workFolder);
+    QDir().mkpath(tmp);
+    if (!RunsAsNobody())
+        return;
+    // bwrap, as nobody, passes through the folder above to bind the working folder; what else
+    // lies there stays unlisted.
+    ::chmod(QFile::encodeName(QFileInfo(QDir::cleanPath(workFolder)).absolutePath()).constData(),
+            0711);
+    for (const QString& folder : {workFolder, tmp})
+        if (::chown(QFile::encodeName(folder).constData(), kNobody, kNobody) != 0)
+            return; // bwrap then finds the folder not its own and the run fails as such
+}
+
+QStringList CleanEnvironment(const QString& workFolder) {
+    const QString home = QDir::cleanPath(workFolder);
+    return {s("PATH=/usr/local/bin:/usr/bin:/bin"), s("LANG=C.UTF-8"), s("LC_ALL=C.UTF-8"),
+            s("HOME=") + home, s("TMPDIR=") + TmpOf(home)};
+}
 
 QString Program() {
     return QStandardPaths::findExecutable(s("bwrap"));
@@ -47,22 +104,34 @@ QStringList Arguments(const Setup& setup, const QString& workFolder, const QStri
     // The program is the namespace's first process itself, not a child of bwrap's own: bwrap
     // then waits for it, so its CPU time (and that of the children it waited for) reaches the
     // editor's account of its children; behind bwrap's own first process it was lost.
-    QStringList args{s("--die-with-parent"), s("--unshare-pid"), s("--as-pid-1")};
+    QStringList args{s("--die-with-parent"), s("--unshare-pid"), s("--as-pid-1"), s("--cap-drop"),
+                     s("ALL")};
     if (setup.level == Level::Contain) {
         args << s("--dev-bind") << s("/") << s("/") << s("--proc") << s("/proc");
     } else {
         // Everything that can be unshared is (network, IPC, host name, cgroups, users where
         // allowed); the root is bwrap's own empty one, with only what is bound below.
-        args << s("--unshare-all") << s("--new-session") << systemArguments() << s("--dev")
-             << s("/dev") << s("--proc") << s("/proc");
-        for (const QString& folder : setup.readOnly) {
-            const QString real = QFileInfo(folder).canonicalFilePath();
-            if (!real.isEmpty())
-                args << s("--ro-bind") << real << QDir::cleanPath(folder);
-        }
+        // Nothing of the editor's environment (a display, a session bus, a secret in a
+        // variable) reaches it.
+        args << s("--unshare-all") << s("--new-session") << s("--clearenv");
+        if (::geteuid() == 0 && mappedNobody)
+            args << s("--unshare-user") << s("--uid") << QString::number(kNobody) << s("--gid")
+                 << QString::number(kNobody);
+        for (const QString& variable : CleanEnvironment(workFolder))
+            args << s("--setenv") << variable.section(QLatin1Char('='), 0, 0)
+                 << variable.section(QLatin1Char('='), 1);
+        args << systemArguments() << s("--dev") << s("/dev") << s("--proc") << s("/proc");
+        // A JVM wants a writable /tmp (java.io.tmpdir): the folder inside its own. It comes
+        // first, since the folders below may lie in the system's /tmp and are bound over it.
         const QString real = QFileInfo(workFolder).canonicalFilePath();
-        args << s("--bind") << (real.isEmpty() ? workFolder : real) << QDir::cleanPath(workFolder)
-             << s("--setenv") << s("HOME") << QDir::cleanPath(workFolder);
+        const QString work = real.isEmpty() ? workFolder : real;
+        args << s("--bind") << TmpOf(work) << s("/tmp");
+        for (const QString& folder : setup.readOnly) {
+            const QString realPath = QFileInfo(folder).canonicalFilePath();
+            if (!realPath.isEmpty())
+                args << s("--ro-bind") << realPath << QDir::cleanPath(folder);
+        }
+        args << s("--bind") << work << QDir::cleanPath(workFolder);
         // The folders bwrap made to hold those binds stay read-only.
         args << s("--remount-ro") << s("/");
     }
@@ -75,20 +144,38 @@ QStringList Arguments(const Setup& setup, const QString& workFolder, const QStri
 bool Works() {
     static const bool works = [] {
         const QString bwrap = Program();
-        QTemporaryDir folder;
-        if (bwrap.isEmpty() || !folder.isValid())
+        if (bwrap.isEmpty())
             return false;
-        QProcess probe;
-        probe.setProcessChannelMode(QProcess::MergedChannels);
-        probe.start(bwrap, Arguments({Level::Confine, {}}, folder.path(), s("/bin/sh"),
-                                     {s("-c"), s("echo ok > probe")}));
-        if (!probe.waitForFinished(5000)) {
-            probe.kill();
-            probe.waitForFinished(1000);
+        // Tried as the runs go: a working folder inside a folder of its own, as nobody under
+        // root; under root, where nobody may not make namespaces, mapped inside only.
+        const auto probe = [&bwrap] {
+            QTemporaryDir folder;
+            const QString work = folder.filePath(s("work"));
+            if (!folder.isValid() || !QDir().mkdir(work))
+                return false;
+            GiveToRun(work, Level::Confine);
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.setChildProcessModifier([] {
+                if (!DropToNobody(Level::Confine))
+                    ::_exit(127);
+            });
+            process.start(bwrap, Arguments({Level::Confine, {}}, work, s("/bin/sh"),
+                                           {s("-c"), s("echo ok > probe")}));
+            if (!process.waitForFinished(5000)) {
+                process.kill();
+                process.waitForFinished(1000);
+                return false;
+            }
+            return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+                   QFileInfo::exists(work + s("/probe"));
+        };
+        if (probe())
+            return true;
+        if (::geteuid() != 0)
             return false;
-        }
-        return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0 &&
-               QFileInfo::exists(folder.filePath(s("probe")));
+        mappedNobody = true;
+        return probe();
     }();
     return works;
 }

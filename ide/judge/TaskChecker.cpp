@@ -17,7 +17,7 @@ QString text(const char* utf8) {
 
 ProgramRun::Limits Limits() {
     ProgramRun::Limits limits;
-    limits.timeMs = 10000;
+    limits.timeMs = 5000;
     limits.memoryMb = 256;
     limits.outputBytes = 1024 * 1024;
     return limits;
@@ -29,6 +29,7 @@ QStringList Arguments(const QString& classFolder, const QString& mainClass,
     return JvmLaunch::Utf8Options() + QStringList{
                                           QStringLiteral("-Xmx%1m").arg(Limits().memoryMb),
                                           QStringLiteral("-XX:+UseSerialGC"),
+                                          QStringLiteral("-XX:-UsePerfData"),
                                           QStringLiteral("-cp"),
                                           classFolder,
                                           mainClass,
@@ -44,18 +45,20 @@ QString MainClass(const QString& sourceFile) {
 
 bool Start(ProgramRun& run, const QString& java, const QString& classFolder,
            const QString& sourceFile, const TestCase& test, const QByteArray& received,
-           const QString& answerFolder) {
-    const QString output = QDir(answerFolder).filePath(QStringLiteral("output.txt"));
-    QFile file(output);
-    if (answerFolder.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(received) != received.size() || !file.flush())
+           const QString& juryFolder) {
+    JuryRun::Files files;
+    if (!JuryRun::Lay(juryFolder, test, received, &files))
         return false;
-    file.close();
-    run.start(
-        java,
-        Arguments(classFolder, MainClass(sourceFile), test.inputPath, output, test.answerPath),
-        test.inputPath, Limits());
+    StartLaid(run, java, classFolder, sourceFile, files);
     return true;
+}
+
+void StartLaid(ProgramRun& run, const QString& java, const QString& classFolder,
+               const QString& sourceFile, const JuryRun::Files& files) {
+    JuryRun::Start(
+        run, java,
+        Arguments(classFolder, MainClass(sourceFile), files.input, files.output, files.answer),
+        {classFolder}, files, Limits());
 }
 
 void Judge(const RunOutcome& checker, TestResult& result) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "judge/JuryRun.h"
 #include "judge/ProgramRun.h"
 #include "judge/TestDiscovery.h"
 #include "judge/TestResult.h"
@@ -26,12 +27,16 @@ QStringList Arguments(const QString& classFolder, const QString& mainClass,
 // The main class of a checker source: its file name without ".java".
 QString MainClass(const QString& sourceFile);
 
-// Starts the checker compiled into classFolder on the test, with the pupil's answer (received)
-// written first to output.txt in answerFolder, where it reads it. False, and nothing started,
-// when the answer cannot be written there.
+// Starts the checker compiled into classFolder on the test, caged (JuryRun) with the test's
+// input and answer and the pupil's answer (received) laid out in juryFolder, where it reads
+// them. False, and nothing started, when the files cannot be laid out there.
 bool Start(ProgramRun& run, const QString& java, const QString& classFolder,
            const QString& sourceFile, const TestCase& test, const QByteArray& received,
-           const QString& answerFolder);
+           const QString& juryFolder);
+// The same with the files laid out already (JuryRun::Lay, which may take a while for a large
+// input and can be done beside the window's thread).
+void StartLaid(ProgramRun& run, const QString& java, const QString& classFolder,
+               const QString& sourceFile, const JuryRun::Files& files);
 
 // Sets the verdict and the detail of result from how the checker's run ended.
 void Judge(const RunOutcome& checker, TestResult& result);

@@ -2,6 +2,8 @@
 
 #include "judge/JudgeTexts.h"
 
+#include <QStringList>
+
 QString VerdictText(Verdict verdict) {
     const char* text = "";
     switch (verdict) {
@@ -55,4 +57,18 @@ bool ProgramRan(Verdict verdict) {
     return verdict != Verdict::NotChecked && verdict != Verdict::Running &&
            verdict != Verdict::CompileError && verdict != Verdict::CannotStart &&
            verdict != Verdict::Stopped;
+}
+
+QString FormatAndCheckerCounts(const QList<TestResult>& results) {
+    int format = 0, checker = 0;
+    for (const TestResult& r : results) {
+        format += r.verdict == Verdict::PresentationError;
+        checker += r.verdict == Verdict::CheckerError;
+    }
+    QStringList parts;
+    if (format > 0)
+        parts << QString::fromUtf8(JudgeTexts::kFormatCount).arg(format);
+    if (checker > 0)
+        parts << QString::fromUtf8(JudgeTexts::kCheckerCount).arg(checker);
+    return parts.join(QStringLiteral(", "));
 }

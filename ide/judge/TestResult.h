@@ -3,6 +3,7 @@
 #include "judge/AnswerCheck.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 enum class Verdict {
@@ -45,3 +46,7 @@ struct TestResult {
     // folder, the program from start to end, reading and judging the answer and cleaning up.
     qint64 prepareUs = 0, programUs = 0, judgeUs = 0;
 };
+
+// How many of the results are presentation errors and checker failures, the verdicts that a
+// count of passed tests hides: "неверный формат ответа: 1, ошибка проверщика: 2"; '' when none.
+QString FormatAndCheckerCounts(const QList<TestResult>& results);

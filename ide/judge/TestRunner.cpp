@@ -7,6 +7,7 @@
 #include "check/Diagnostic.h"
 #include "judge/CrashExplanation.h"
 #include "judge/JudgeTexts.h"
+#include "judge/JuryRun.h"
 #include "judge/TaskChecker.h"
 
 #include <QDir>
@@ -59,8 +60,10 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
     r.sandboxed = outcome.sandboxed;
     QElapsedTimer clock;
     clock.start();
-    r.received = AnswerCheck::NormaliseLineEnds(outcome.wroteOutputFile ? outcome.outputFile
-                                                                        : outcome.standardOutput);
+    const bool fromFile =
+        job.input == InputWay::File || (job.input == InputWay::Either && outcome.wroteOutputFile);
+    r.received =
+        AnswerCheck::NormaliseLineEnds(fromFile ? outcome.outputFile : outcome.standardOutput);
     if (!outcome.started) {
         r.verdict = Verdict::CannotStart;
         r.detail = text(JudgeTexts::kCannotStartDetail).arg(job.java);
@@ -96,10 +99,14 @@ TestResult JudgeRun(const RunOutcome& outcome, const JudgeJob& job, const TestCa
     } else {
         const ComparisonRule rule = EffectiveComparison(job);
         r.difference = AnswerComparison::Compare(expected, r.received, rule);
-        r.verdict = r.difference.same ? Verdict::Ok : Verdict::WrongAnswer;
+        r.verdict = r.difference.same         ? Verdict::Ok
+                    : r.difference.layoutOnly ? Verdict::PresentationError
+                                              : Verdict::WrongAnswer;
         r.detail = r.difference.text;
         if (!r.difference.same)
             r.explanation = AnswerComparison::Explanation(rule);
+        if (r.difference.layoutOnly)
+            r.explanation += QLatin1Char(' ') + text(JudgeTexts::kExplainLayout);
     }
     r.judgeUs = outcome.cleanUpUs + clock.nsecsElapsed() / 1000;
     return r;
@@ -144,8 +151,19 @@ void TestRunner::start(const JudgeJob& job) {
     m_running = true;
     m_current = -1;
     m_compilingChecker = false;
-    m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
+    m_checkerToldUnconfined = false;
     emit compileStarted();
+    // A temporary folder that cannot be used would fail the compilation: not the pupil's fault.
+    if (const QString unusable = TempFolders::Unusable(); !unusable.isEmpty()) {
+        TestResult result;
+        result.verdict = Verdict::CannotStart;
+        result.detail = unusable;
+        QMetaObject::invokeMethod(
+            this, [this, result] { failAll(result); }, Qt::QueuedConnection);
+        return;
+    }
+    m_classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
+    Sandbox::OpenToNobody(m_classes->path());
     m_compiler.compile(job.java, job.checkerJar, job.sourceFile, m_classes->path());
     prepareTest(0); // while the program compiles
 }
@@ -160,6 +178,9 @@ void TestRunner::onCompiled(bool ok, const QList<Diagnostic>& diagnostics, const
         m_compilingChecker = true;
         m_checkerClasses =
             std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("checker")));
+        m_jury = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("jury")));
+        Sandbox::OpenToNobody(m_checkerClasses->path());
+        JuryRun::PrepareFolder(m_jury->path());
         m_compiler.compile(m_job.java, m_job.checkerJar, m_job.checkerSource,
                            m_checkerClasses->path());
         return;
@@ -212,6 +233,7 @@ void TestRunner::runTest(int index) {
     emit testStarted(index);
     ProgramRun& run = runOf(index);
     run.setSandbox({m_job.sandbox, {m_classes->path(), Sandbox::JdkHomeOf(m_job.java)}});
+    run.setInputInFolder(m_job.input != InputWay::Standard);
     run.start(m_job.java, RunArguments(m_job, m_classes->path()), m_job.tests[index].inputPath,
               m_job.limits);
     prepareTest(index + 1);
@@ -222,20 +244,24 @@ void TestRunner::prepareTest(int index) {
         return;
     ProgramRun& run = runOf(index);
     run.setSandbox({m_job.sandbox, {m_classes->path(), Sandbox::JdkHomeOf(m_job.java)}});
+    run.setInputInFolder(m_job.input != InputWay::Standard);
     run.prepare(m_job.java, RunArguments(m_job, m_classes->path()), m_job.tests[index].inputPath,
                 m_job.limits);
 }
 
 void TestRunner::onRunDone(const RunOutcome& outcome) {
     // The answer may be as large as the input: it is read and compared beside the window's
-    // thread, and the verdict comes back here.
+    // thread, and the verdict comes back here. For the task's checker the test's files are
+    // laid out there instead.
     auto verdict = std::make_shared<TestResult>();
+    auto jury = std::make_shared<std::optional<JuryRun::Files>>();
     const int index = m_current;
     const JudgeJob job = m_job;
     const TestCase test = m_job.tests[index];
-    QThread* judge = QThread::create([verdict, outcome, job, test] {
+    const QString juryFolder = m_jury && m_jury->isValid() ? m_jury->path() : QString();
+    QThread* judge = QThread::create([verdict, jury, outcome, job, test, juryFolder] {
         QByteArray expected;
-        if (!test.answerPath.isEmpty()) {
+        if (!test.answerPath.isEmpty() && job.checkerSource.isEmpty()) {
             try {
                 expected = TextFiles::readBytes(test.answerPath);
             } catch (const CommandError&) {
@@ -243,14 +269,18 @@ void TestRunner::onRunDone(const RunOutcome& outcome) {
             }
         }
         *verdict = JudgeRun(outcome, job, test, expected);
+        if (JuryRun::Files files; verdict->verdict == Verdict::Running &&
+                                  JuryRun::Lay(juryFolder, test, verdict->received, &files))
+            *jury = files;
     });
     judge->setParent(this);
     m_judging = judge;
-    connect(judge, &QThread::finished, this, [this, judge, verdict, index] {
+    connect(judge, &QThread::finished, this, [this, judge, verdict, jury, index] {
         judge->deleteLater();
         if (m_judging != judge || !m_running || m_current != index)
             return; // stopped meanwhile
         m_judging = nullptr;
+        m_laid = *jury;
         judged(*verdict);
     });
     judge->start();
@@ -258,11 +288,12 @@ void TestRunner::onRunDone(const RunOutcome& outcome) {
 
 void TestRunner::judged(const TestResult& result) {
     if (result.verdict == Verdict::Running) {
-        // The task's checker decides; the pupil's answer waits for it beside its class files.
+        // The task's checker decides on the files laid out for it.
         m_judged = result;
-        if (!TaskChecker::Start(m_checkerRun, m_job.java, m_checkerClasses->path(),
-                                m_job.checkerSource, m_job.tests[m_current], result.received,
-                                m_checkerClasses->path()))
+        if (m_laid)
+            TaskChecker::StartLaid(m_checkerRun, m_job.java, m_checkerClasses->path(),
+                                   m_job.checkerSource, *m_laid);
+        else
             onCheckerDone(RunOutcome());
         return;
     }
@@ -274,6 +305,10 @@ void TestRunner::judged(const TestResult& result) {
 void TestRunner::onCheckerDone(const RunOutcome& outcome) {
     TestResult result = m_judged;
     TaskChecker::Judge(outcome, result);
+    if (outcome.started && !outcome.sandboxed && !m_checkerToldUnconfined) {
+        m_checkerToldUnconfined = true;
+        emit checkerUnconfined();
+    }
     emit testFinished(m_current, result);
     if (m_running)
         runTest(m_current + 1);
@@ -311,5 +346,6 @@ void TestRunner::end() {
         run.stop(); // a test made ready that will not run (the compile failed)
     m_classes.reset();
     m_checkerClasses.reset();
+    m_jury.reset();
     emit finished();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "judge/AnswerComparison.h"
+#include "judge/JuryRun.h"
 #include "judge/ProgramRun.h"
 #include "judge/SolutionCompiler.h"
 #include "judge/TestDiscovery.h"
@@ -8,9 +9,17 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class QTemporaryDir;
 class QThread;
+
+// How a program gets a test's input and gives its answer.
+enum class InputWay {
+    Either,   // no task says: input.txt and standard input alike; output.txt, else what it printed
+    Standard, // standard input only (no input.txt in its folder); what it printed
+    File,     // input.txt (and standard input); output.txt only
+};
 
 // What to check and how.
 struct JudgeJob {
@@ -27,6 +36,7 @@ struct JudgeJob {
     QString checkerSource;
     // Under bwrap where it works: Contain for the pupil's own program, Confine for another's.
     Sandbox::Level sandbox = Sandbox::Level::None;
+    InputWay input = InputWay::Either;
 };
 
 // How the job's answers are compared: its comparison, or exact when it says so.
@@ -49,8 +59,9 @@ TestResult CheckerCompileFailure(const QString& checkerSource, const QList<Diagn
                                  const QString& failure);
 
 // Checks a program on its tests: compiles it once into a temporary folder, then runs the
-// tests one after another, each in its own fresh folder. Never blocks; every step is a
-// signal. Destroying it stops it, and no program it started outlives it.
+// tests one after another, each in its own fresh folder. A temporary folder that cannot be
+// used gives every test "Не удалось запустить" saying so, and nothing runs. Never blocks; every
+// step is a signal. Destroying it stops it, and no program it started outlives it.
 class TestRunner : public QObject {
     Q_OBJECT
 public:
@@ -73,6 +84,8 @@ signals:
     void compileStarted();
     void testStarted(int index);
     void testFinished(int index, const TestResult& result);
+    // The task's checker ran without the sandbox (bwrap does not work here); once a check.
+    void checkerUnconfined();
     void finished();
 
 private:
@@ -93,10 +106,12 @@ private:
     // Test i runs in m_runs[i % 2] while the other gets test i + 1 ready.
     ProgramRun m_runs[2];
     std::unique_ptr<QTemporaryDir> m_classes;
-    // The checker's class files, and the pupil's answer it reads for the test being judged.
-    std::unique_ptr<QTemporaryDir> m_checkerClasses;
+    // The checker's class files, and the files it reads for the test being judged.
+    std::unique_ptr<QTemporaryDir> m_checkerClasses, m_jury;
+    bool m_checkerToldUnconfined = false;
     ProgramRun m_checkerRun;
     TestResult m_judged;
+    std::optional<JuryRun::Files> m_laid; // the files the checker reads, when they could be laid
     bool m_compilingChecker = false;
     JudgeJob m_job;
     int m_current = -1;

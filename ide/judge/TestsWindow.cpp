@@ -383,6 +383,7 @@ void TestsWindow::start(JudgeJob job) {
         job.exact = task->exact;
         job.comparison = task->comparison;
         job.checkerSource = task->checker;
+        job.input = task->inputFile ? InputWay::File : InputWay::Standard;
     } else {
         job.limits.timeMs = int(m_timeLimit->value() * 1000 + 0.5);
         job.limits.memoryMb = m_memoryLimit->value();
@@ -465,6 +466,10 @@ void TestsWindow::setRow(int index) {
     QColor colour = palette().color(QPalette::Text);
     if (r.verdict == Verdict::Ok)
         colour = QColor(0, 128, 0);
+    else if (r.verdict == Verdict::PresentationError) // right words, wrong layout
+        colour = QColor(176, 96, 0);
+    else if (r.verdict == Verdict::CheckerError) // the task's fault, not the pupil's
+        colour = QColor(96, 96, 96);
     else if (ran || r.verdict == Verdict::CompileError)
         colour = QColor(200, 0, 0);
     item->setForeground(1, colour);
@@ -513,10 +518,16 @@ void TestsWindow::showSummary() {
             : QStringList();
     m_points->setText(groups.join(QLatin1Char('\n')));
     m_points->setVisible(!groups.isEmpty());
+    QList<TestResult> taskResults;
+    for (qsizetype i = 0; i < m_results.size(); ++i)
+        if (!m_tests[i].own)
+            taskResults << m_results[i];
+    const QString counts = FormatAndCheckerCounts(taskResults);
     m_summary->setText(text(JudgeTexts::kSummaryTime)
                            .arg(passed)
                            .arg(counted)
-                           .arg(seconds(total).section(' ', 0, 0)));
+                           .arg(seconds(total).section(' ', 0, 0)) +
+                       (counts.isEmpty() ? QString() : QStringLiteral("; ") + counts));
 }
 
 void TestsWindow::onTestStarted(int index) {

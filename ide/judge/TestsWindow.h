@@ -38,7 +38,8 @@ public:
         int memoryMb = 256;
         bool exact = false;
         ComparisonRule comparison;
-        QString checker; // the checker's source, absolute; '' for none
+        QString checker;        // the checker's source, absolute; '' for none
+        bool inputFile = false; // its programs read input.txt and write output.txt
         QList<TestGroup> groups;
         // The teacher recorded the tests' hash: they are complete, and answers are made for
         // the pupil's own tests only.

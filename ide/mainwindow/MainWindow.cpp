@@ -17,6 +17,7 @@
 #include "editing/AutoCloseCommand.h"
 #include "editing/EditingCommands.h"
 #include "editing/FormatCommand.h"
+#include "editing/ReferenceCommand.h"
 #include "editing/RenameCommand.h"
 #include "editor/JavaEditor.h"
 #include "io/IoCommands.h"
@@ -188,6 +189,10 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     // changes the caption too.
     connect(this, &QWidget::windowTitleChanged, m_errorCheck, &ErrorCheck::fileMayBeRenamed);
     new RenameCommand(*m_commands, *m_context, *m_errorCheck, this);
+    // The reference stands beside the code, after the statement when a task has one.
+    new ReferenceCommand(
+        *m_commands, *m_context, *m_errorCheck,
+        [beside](QWidget* panel) { beside->addWidget(panel); }, this);
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
     // Without a cache or recovery folder of the user's own the pupil is told once, at start.

@@ -6,7 +6,7 @@ namespace MainWindowTexts {
 inline constexpr char kApplicationTitle[] = "Ombrel-mini";
 inline constexpr char kErrorTitle[] = "Ошибка";
 // The menus of the editor's own features for learners, whose items show their hints.
-inline constexpr const char* kOwnMenus[] = {"Проверка", "Отладка"};
+inline constexpr const char* kOwnMenus[] = {"Проверка", "Отладка", "Справка"};
 inline constexpr char kErrorContinue[] = "Продолжить";
 inline constexpr char kErrorQuit[] = "Завершить программу";
 // The buttons of the questions that keep unsaved text (RecoveryTexts holds the questions).

@@ -7,7 +7,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,30 @@ void nameFileDialogControls(QFileDialog& dialog) {
         label->setBuddy(combo);
         combo->view()->setAccessibleName(label->text().remove('&').remove(':').trimmed());
     }
+}
+
+// A folder dialog that takes a name not yet there: Qt's own refuses it ("Directory not
+// found"), so the folder is made just before the dialog checks.
+class NewFolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override {
+        const QString chosen = selectedFiles().value(0);
+        if (!chosen.isEmpty() && !QFileInfo::exists(chosen))
+            QDir().mkpath(chosen);
+        QFileDialog::accept();
+    }
+};
+
+// A folder chosen in the dialog as Qt's own folder dialog asks it; '' when cancelled.
+QString folderFrom(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    nameFileDialogControls(dialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 } // namespace
 
@@ -82,11 +108,13 @@ QString QtDialogs::chooseFile(const QString& filter, const QString& folder) {
 QString QtDialogs::chooseFolder(const QString& folder, const QString& title) {
     QtTranslation::Load();
     QFileDialog dialog(QApplication::activeWindow(), title, folder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    nameFileDialogControls(dialog);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setFileMode(QFileDialog::Directory);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return folderFrom(dialog);
+}
+
+QString QtDialogs::chooseNewFolder(const QString& folder, const QString& title) {
+    QtTranslation::Load();
+    NewFolderDialog dialog(QApplication::activeWindow(), title, folder);
+    return folderFrom(dialog);
 }
 
 std::optional<QString> QtDialogs::askText(const QString& text, const QString& value) {

@@ -11,6 +11,7 @@ public:
                      const QString& proposedName) override;
     QString chooseFile(const QString& filter, const QString& folder) override;
     QString chooseFolder(const QString& folder, const QString& title = QString()) override;
+    QString chooseNewFolder(const QString& folder, const QString& title) override;
     void message(const QString& text) override;
     bool ask(const QString& text, const QString& yes, const QString& no) override;
     int ask(const QString& text, const QStringList& answers) override;

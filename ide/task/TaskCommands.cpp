@@ -110,7 +110,7 @@ void TaskCommands::newTask() {
         return;
     }
     const QString chosen =
-        m_context.dialogs.chooseFolder(editing.ActiveDir, text(TaskTexts::kNewTaskFolderTitle));
+        m_context.dialogs.chooseNewFolder(editing.ActiveDir, text(TaskTexts::kNewTaskFolderTitle));
     if (chosen.isEmpty())
         return;
     const QString folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
@@ -160,27 +160,63 @@ void TaskCommands::newTask() {
         StarterFrom(QString::fromUtf8(m_context.editor.bytes()), settings.solution.chopped(5)));
     TextFiles::writeBytes(folder + QLatin1Char('/') + text(TaskTexts::kSettingsFile),
                           TaskFolders::SettingsText(settings));
-    QList<TestCase> unanswered;
-    for (const TestCase& test : TestDiscovery::discover(tests))
-        if (test.answerPath.isEmpty())
-            unanswered << test;
+    // Every test is run on the teacher's program: a missing answer is written from it, and an
+    // answer in the file that it disagrees with is kept only when the teacher says so.
+    const QList<TestCase> all = TestDiscovery::discover(tests);
     const int copied = int(standing.size());
-    if (unanswered.isEmpty()) {
+    if (all.isEmpty()) {
         sealNewTask(folder, settings, copied, 0);
         return;
     }
-    JudgeCommands::answerTests(m_commands, m_context, link(), unanswered,
+    JudgeCommands::answerTests(m_commands, m_context, link(), all,
                                [this, folder, settings, copied](int written) {
-                                   sealNewTask(folder, settings, copied, written);
+                                   const int replaced = settleDisagreements();
+                                   sealNewTask(folder, settings, copied, written + replaced);
                                });
+}
+
+int TaskCommands::settleDisagreements() {
+    const TestsWindow* window = JudgeCommands::existingWindow(m_context);
+    if (!window)
+        return 0;
+    int replaced = 0;
+    for (qsizetype i = 0; i < window->tests().size() && i < window->results().size(); ++i) {
+        const TestCase& test = window->tests()[i];
+        const TestResult& result = window->results()[i];
+        // Only an answer the program gave differs from the file's; a program that failed on
+        // the test (a crash, a limit) says nothing against it.
+        const bool differs =
+            result.verdict == Verdict::WrongAnswer || result.verdict == Verdict::PresentationError;
+        if (test.answerPath.isEmpty() || !differs)
+            continue;
+        if (m_context.dialogs.ask(text(TaskTexts::kNewTaskAnswerDiffers)
+                                      .arg(test.name, QFileInfo(test.answerPath).fileName()),
+                                  text(TaskTexts::kKeepFileAnswer),
+                                  text(TaskTexts::kWriteProgramAnswer)))
+            continue;
+        TextFiles::writeBytes(test.answerPath, result.received);
+        ++replaced;
+    }
+    return replaced;
 }
 
 void TaskCommands::sealNewTask(const QString& folder, TaskSettings settings, int copied,
                                int answered) {
-    settings.testsHash =
-        TestSetHash::Of(TestDiscovery::discover(folder + QStringLiteral("/tests")));
+    const QList<TestCase> tests = TestDiscovery::discover(folder + QStringLiteral("/tests"));
+    settings.testsHash = TestSetHash::Of(tests);
     TextFiles::writeBytes(folder + QLatin1Char('/') + text(TaskTexts::kSettingsFile),
                           TaskFolders::SettingsText(settings));
+    // The tests window shows the task's tests as they now stand, answered: checked again once
+    // this run has ended.
+    if (answered > 0)
+        QMetaObject::invokeMethod(
+            this,
+            [this, tests] {
+                m_commands.run([this, &tests] {
+                    JudgeCommands::answerTests(m_commands, m_context, link(), tests, [](int) {});
+                });
+            },
+            Qt::QueuedConnection);
     m_context.dialogs.message(text(TaskTexts::kNewTaskMade)
                                   .arg(QDir::toNativeSeparators(folder))
                                   .arg(copied)
@@ -240,20 +276,7 @@ bool TaskCommands::askPupilName() {
 }
 
 QString TaskCommands::limitsText() const {
-    ComparisonRule rule = m_task->settings.comparison;
-    if (m_task->settings.exact && rule.kind == Comparison::Words)
-        rule.kind = Comparison::Exact;
-    QString limits = text(TaskTexts::kTaskLimits)
-                         .arg(m_task->title(), TaskFolders::SecondsText(m_task->settings.timeMs),
-                              AnswerComparison::Word(rule.kind));
-    if (rule.kind == Comparison::Numbers)
-        limits += QStringLiteral(", ") + text(TaskTexts::kTaskTolerance)
-                                             .arg(QString::number(rule.tolerance, 'g', 6)
-                                                      .replace(QLatin1Char('.'), QLatin1Char(',')));
-    if (!m_task->settings.checker.isEmpty())
-        limits +=
-            QStringLiteral(", ") + text(TaskTexts::kTaskChecker).arg(m_task->settings.checker);
-    return limits;
+    return TaskReport::LimitsText(*m_task);
 }
 
 JudgeCommands::TaskLink TaskCommands::link() {
@@ -269,6 +292,7 @@ JudgeCommands::TaskLink TaskCommands::link() {
         task.exact = m_task->settings.exact;
         task.comparison = m_task->settings.comparison;
         task.checker = m_task->checkerPath();
+        task.inputFile = m_task->settings.inputFile;
         task.groups = m_task->settings.groups;
         task.sealed = !m_task->settings.testsHash.isEmpty();
         return task;

@@ -45,6 +45,10 @@ private:
     void enter(const TaskFolder& task);
     void leave();
     void saveReport(const TestsWindow& window);
+    // After the teacher's program ran on the new task's tests: each answer in a file that the
+    // program's answer differs from is kept only when the teacher says so, else the program's
+    // is written. How many were written.
+    int settleDisagreements();
     // The last step of "Новая задача…": the tests' hash recorded, the teacher told.
     void sealNewTask(const QString& folder, TaskSettings settings, int copied, int answered);
     // Asks for the pupil's name, starting from the one kept; false when the pupil cancels.

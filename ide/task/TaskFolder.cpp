@@ -15,6 +15,9 @@
 
 namespace {
 
+// A settings file is a few lines; no more than this is read of one.
+constexpr qint64 kMostSettingsBytes = 64 * 1024;
+
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
@@ -157,6 +160,12 @@ TaskSettings ParseSettings(const QByteArray& bytes, const QString& fileName,
                 settings.groups << *group;
             else
                 complain(number, text(TaskTexts::kIniBadGroup).arg(value));
+        } else if (key == text(TaskTexts::kKeyInput)) {
+            const QString word = value.toLower();
+            if (word == text(TaskTexts::kInputFile) || word == text(TaskTexts::kInputStandard))
+                settings.inputFile = word == text(TaskTexts::kInputFile);
+            else
+                complain(number, text(TaskTexts::kIniBadInput).arg(value));
         } else if (key == text(TaskTexts::kKeyTestsHash)) {
             static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
             if (hex.match(value.toLower()).hasMatch())
@@ -202,13 +211,19 @@ TaskFolder Read(const QString& folder) {
         try {
             // A settings file is a few lines; a huge one is not read whole.
             if (StaysInside(task.folder, ini))
-                bytes = TextFiles::readStart(ini, 64 * 1024);
+                bytes = TextFiles::readStart(ini, kMostSettingsBytes);
             else
                 throw CommandError(QString());
         } catch (const CommandError&) {
             throw CommandError(text(TaskTexts::kCannotReadIni).arg(ini));
         }
+        // What lies past the limit is not read; the line it cut is not taken either.
+        const bool cut = QFileInfo(ini).size() > kMostSettingsBytes;
+        if (cut)
+            bytes.truncate(bytes.lastIndexOf('\n') + 1);
         task.settings = ParseSettings(bytes, ini, &task.messages);
+        if (cut)
+            task.messages << text(TaskTexts::kIniCut).arg(ini).arg(kMostSettingsBytes / 1024);
     }
     const QString checker = task.checkerPath();
     if (!checker.isEmpty() &&
@@ -251,6 +266,9 @@ QByteArray SettingsText(const TaskSettings& settings) {
             ? text(TaskTexts::kToleranceLine).arg(QString::number(rule.tolerance, 'g', 6))
             : QString();
     QString rest;
+    if (settings.inputFile)
+        rest += text(TaskTexts::kKeyInput) + QStringLiteral(" = ") + text(TaskTexts::kInputFile) +
+                QLatin1Char('\n');
     if (!settings.checker.isEmpty())
         rest += text(TaskTexts::kKeyChecker) + QStringLiteral(" = ") + settings.checker +
                 QLatin1Char('\n');

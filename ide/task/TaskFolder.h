@@ -19,6 +19,10 @@ struct TaskSettings {
     int checkerLine = 0; // the line of задача.ini that names it
     QList<TestGroup> groups;
     QString testsHash; // what "Новая задача…" recorded of its tests; '' when nothing
+    // ввод = файл: the program reads input.txt and writes output.txt, which is its answer;
+    // else (стандартный) it reads standard input, its folder holds no input.txt, and its
+    // answer is what it printed.
+    bool inputFile = false;
 };
 
 enum class StatementKind { None, Markdown, Html };

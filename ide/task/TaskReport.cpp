@@ -3,6 +3,7 @@
 #include "task/TaskTexts.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -19,6 +20,15 @@ QString escaped(const QString& s) {
 QString secondsText(qint64 ms) {
     return QString::number(ms / 1000.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
            QStringLiteral(" с");
+}
+
+// The text of an escaped HTML value, as toHtmlEscaped wrote it.
+QString unescaped(QString s) {
+    s.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&#39;"), QLatin1String("'"));
+    return s.replace(QLatin1String("&amp;"), QLatin1String("&"));
 }
 
 QString row(const char* label, const QString& value) {
@@ -58,7 +68,8 @@ QByteArray Html(const ReportData& data) {
             "h1 { font-size: 15pt; margin: 0 0 .5em 0; }\n"
             "table { border-collapse: collapse; margin-bottom: .8em; }\n"
             "th, td { border: 1px solid #999; padding: 2px 8px; text-align: left; }\n"
-            ".ok { color: #070; } .bad { color: #b00; }\n"
+            ".ok { color: #070; } .bad { color: #b00; } .pe { color: #b06000; } "
+            ".cf { color: #606060; }\n"
             ".passed { font-size: 13pt; font-weight: bold; margin: .5em 0; }\n"
             "pre { font-size: 9pt; border: 1px solid #999; padding: 4px; white-space: pre-wrap; }\n"
             ".hash { font-family: monospace; font-size: 9pt; word-break: break-all; }\n"
@@ -86,13 +97,18 @@ QByteArray Html(const ReportData& data) {
         const TestResult r = i < data.results.size() ? data.results[i] : TestResult();
         html += QStringLiteral("<tr><td>%1</td><td class=\"%2\">%3</td><td>%4</td></tr>\n")
                     .arg(escaped(data.tests[i].name),
-                         r.verdict == Verdict::Ok ? QStringLiteral("ok") : QStringLiteral("bad"),
+                         r.verdict == Verdict::Ok                  ? QStringLiteral("ok")
+                         : r.verdict == Verdict::PresentationError ? QStringLiteral("pe")
+                         : r.verdict == Verdict::CheckerError      ? QStringLiteral("cf")
+                                                                   : QStringLiteral("bad"),
                          escaped(VerdictText(r.verdict)),
                          ProgramRan(r.verdict) ? secondsText(r.timeMs) : QString());
     }
     html +=
         QStringLiteral("</table>\n<p class=\"passed\">%1</p>\n")
             .arg(text(TaskTexts::kReportPassed).arg(Passed(data.results)).arg(data.tests.size()));
+    if (const QString counts = FormatAndCheckerCounts(data.results); !counts.isEmpty())
+        html += QStringLiteral("<p>%1</p>\n").arg(escaped(counts));
     for (const QString& line : data.groupLines)
         html += QStringLiteral("<p>%1</p>\n").arg(escaped(line));
     html += QStringLiteral("<h2 style=\"font-size: 12pt\">%1</h2>\n<pre>%2</pre>\n")
@@ -100,6 +116,55 @@ QByteArray Html(const ReportData& data) {
     html += QStringLiteral("<p>%1: <span class=\"hash\">%2</span></p>\n</body>\n</html>\n")
                 .arg(text(TaskTexts::kReportHash), Sha256Hex(data.source));
     return html.toUtf8();
+}
+
+ReportClaim Read(const QByteArray& html) {
+    const QString page = QString::fromUtf8(html);
+    ReportClaim claim;
+    static const QRegularExpression passed(
+        QRegularExpression::escape(
+            text(TaskTexts::kReportPassed).arg(QLatin1String("PASSED"), QLatin1String("TOTAL")))
+            .replace(QLatin1String("PASSED"), QLatin1String("(\\d+)"))
+            .replace(QLatin1String("TOTAL"), QLatin1String("(\\d+)")));
+    if (const QRegularExpressionMatch m = passed.match(page); m.hasMatch()) {
+        claim.found = true;
+        claim.passed = m.captured(1).toInt();
+        claim.total = m.captured(2).toInt();
+    }
+    static const QRegularExpression row(
+        QStringLiteral("<tr><th>([^<]*)</th><td[^>]*>([^<]*)</td></tr>"));
+    for (auto it = row.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString label = unescaped(m.captured(1)), value = unescaped(m.captured(2));
+        if (label == text(TaskTexts::kReportPupil))
+            claim.pupil = value;
+        else if (label == text(TaskTexts::kReportLimits))
+            claim.limits = value;
+        else if (label == text(TaskTexts::kReportTestsHash))
+            claim.testsHash = value;
+    }
+    static const QRegularExpression source(
+        QRegularExpression::escape(text(TaskTexts::kReportHash)) +
+        QStringLiteral(": <span class=\"hash\">([0-9a-f]{64})</span>"));
+    if (const QRegularExpressionMatch m = source.match(page); m.hasMatch())
+        claim.sourceHash = m.captured(1);
+    return claim;
+}
+
+QString LimitsText(const TaskFolder& task) {
+    ComparisonRule rule = task.settings.comparison;
+    if (task.settings.exact && rule.kind == Comparison::Words)
+        rule.kind = Comparison::Exact;
+    QString limits = text(TaskTexts::kTaskLimits)
+                         .arg(task.title(), TaskFolders::SecondsText(task.settings.timeMs),
+                              AnswerComparison::Word(rule.kind));
+    if (rule.kind == Comparison::Numbers)
+        limits += QStringLiteral(", ") + text(TaskTexts::kTaskTolerance)
+                                             .arg(QString::number(rule.tolerance, 'g', 6)
+                                                      .replace(QLatin1Char('.'), QLatin1Char(',')));
+    if (!task.settings.checker.isEmpty())
+        limits += QStringLiteral(", ") + text(TaskTexts::kTaskChecker).arg(task.settings.checker);
+    return limits;
 }
 
 } // namespace TaskReport

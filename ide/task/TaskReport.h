@@ -2,6 +2,7 @@
 
 #include "judge/TestDiscovery.h"
 #include "judge/TestResult.h"
+#include "task/TaskFolder.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -24,6 +25,14 @@ struct ReportData {
     QStringList groupLines;    // the groups and their points; '' without groups
 };
 
+// What a report claims, read back from its HTML by the class check; a field the report does
+// not hold stays empty (a report of an older editor holds only the number passed).
+struct ReportClaim {
+    bool found = false; // the report says how many tests passed
+    int passed = 0, total = 0;
+    QString pupil, limits, testsHash, sourceHash;
+};
+
 // The report a pupil hands in: one HTML page that any browser shows and prints on one sheet
 // for a short program. Widget-free, so it is built and tested without a window.
 namespace TaskReport {
@@ -38,5 +47,11 @@ QString UserName();
 int Passed(const QList<TestResult>& results);
 
 QByteArray Html(const ReportData& data);
+
+// What a report that Html wrote claims.
+ReportClaim Read(const QByteArray& html);
+
+// The limits a check of the task runs with, as the tests window and the report say them.
+QString LimitsText(const TaskFolder& task);
 
 } // namespace TaskReport

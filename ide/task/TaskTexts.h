@@ -20,6 +20,9 @@ inline constexpr char kKeyTolerance[] = "точность";
 inline constexpr char kKeyChecker[] = "проверщик";
 inline constexpr char kKeyGroup[] = "группа";
 inline constexpr char kKeyTestsHash[] = "хеш тестов";
+inline constexpr char kKeyInput[] = "ввод";
+inline constexpr char kInputStandard[] = "стандартный"; // standard input and output
+inline constexpr char kInputFile[] = "файл";            // input.txt and output.txt
 
 // A wrong line of задача.ini: %1 is the file, %2 the line number, %3 what is wrong.
 inline constexpr char kIniLine[] = "Файл «%1», строка %2: %3";
@@ -40,6 +43,9 @@ inline constexpr char kIniNoChecker[] =
     "проверщик «%1» — такого файла нет в папке задачи. Ответы сравниваются без проверщика.";
 inline constexpr char kIniBadGroup[] =
     "группа «%1» — нужно «первый-последний : баллы», например «01-03 : 30». Группа пропущена.";
+inline constexpr char kIniBadInput[] =
+    "ввод «%1» — можно «стандартный» (программа читает стандартный ввод) или «файл» (читает "
+    "input.txt и пишет output.txt). Взято «стандартный».";
 inline constexpr char kIniBadHash[] =
     "хеш тестов «%1» — нужно 64 шестнадцатеричные цифры SHA-256. Строка пропущена.";
 inline constexpr char kIniLeavesFolder[] =
@@ -47,6 +53,8 @@ inline constexpr char kIniLeavesFolder[] =
     "Взято «%2».";
 inline constexpr char kIniNotJava[] =
     "решение «%1» — имя файла должно кончаться на «.java». Взято «%2».";
+inline constexpr char kIniCut[] =
+    "Файл «%1» длиннее %2 КБ: прочитано только начало, остальные строки пропущены.";
 inline constexpr char kCannotReadIni[] = "Не удалось прочитать файл «%1».";
 inline constexpr char kSolutionOutside[] =
     "Файл решения «%1» ведёт за пределы папки задачи, поэтому его нельзя открыть.";
@@ -81,6 +89,11 @@ inline constexpr char kNewTaskMade[] =
     "Папка задачи готова: «%1». Тестов скопировано: %2, ответов записано по вашей программе: "
     "%3. Ваша программа осталась на своём месте, в папку задачи она не попала; ученик начнёт с "
     "файла заготовка.java. Напишите условие в файле условие.md.";
+inline constexpr char kNewTaskAnswerDiffers[] =
+    "Ваша программа на тесте «%1» отвечает не так, как записано в файле ответа «%2». Оставить "
+    "ответ из файла?";
+inline constexpr char kKeepFileAnswer[] = "Оставить ответ из файла";
+inline constexpr char kWriteProgramAnswer[] = "Записать ответ программы";
 // The body of main in a solution made for the pupil.
 inline constexpr char kSolutionComment[] =
     "// Напишите решение здесь: прочитайте входные данные и выведите ответ.";

@@ -68,6 +68,7 @@ import javax.tools.ToolProvider;
  * compile &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;outdir&gt;\n  then five
  * rename &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;offset&gt; &lt;newname&gt;\n  then six
  * tokens &lt;id&gt; &lt;text&gt;\n  then the text's bytes (see TokenStream)
+ * symbol &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;offset&gt;\n  then five
  * </pre>
  *
  * The numbers after the id are byte lengths. Paths are UTF-8; the text is the editor's bytes,
@@ -85,6 +86,8 @@ import javax.tools.ToolProvider;
  * site &lt;id&gt; start end           (rename: a place of the symbol, byte offsets of the text)
  * done &lt;id&gt; ok "" name | refused reason name   (rename; see docs/rename.md)
  * token &lt;id&gt; kind start end    (tokens: one per token, byte offsets of the text)
+ * symbol &lt;id&gt; kind owner name signature paramtype...   then done &lt;id&gt; ok | none
+ *                              (symbol: what the name at the offset means; docs/error-check.md)
  * </pre>
  *
  * file is empty for the sent text itself, else the path of another source file of the
@@ -143,7 +146,8 @@ public final class OmbrelChecker {
         for (HelperRequest request; (request = HelperRequest.next(in)) != null; memory.idle()) {
             memory.busy();
             int fields = request.verb.equals("check") ? 4
-                    : request.verb.equals("compile") ? 5 : request.verb.equals("rename") ? 6
+                    : request.verb.equals("compile") || request.verb.equals("symbol") ? 5
+                    : request.verb.equals("rename") ? 6
                     : request.verb.equals("tokens") ? 1 : -1;
             if (!request.framed() || request.fields.length != fields) {
                 // Without valid lengths the rest of the stream cannot be framed: give up.
@@ -156,6 +160,8 @@ public final class OmbrelChecker {
                     rename(request.id, request.fields);
                 else if (request.verb.equals("tokens"))
                     TokenStream.answer(compiler, request.id, request.fields[0], out);
+                else if (request.verb.equals("symbol"))
+                    symbol(request.id, request.fields);
                 else
                     handle(request.id, request.fields, request.verb.equals("compile"));
             } catch (RuntimeException | Error e) {
@@ -284,6 +290,49 @@ public final class OmbrelChecker {
         for (int[] site : found.sites)
             out.print("site " + id + "\t" + bytesBefore[site[0]] + "\t" + bytesBefore[site[1]] + "\n");
         out.print("done " + id + "\tok\t\t" + escape(found.name) + "\n");
+    }
+
+    /**
+     * What the name at a byte offset of the text means (SymbolAt), from the text attributed as
+     * "check" does it; errors elsewhere in the text do not stop it.
+     */
+    private void symbol(String id, byte[][] values) throws IOException {
+        String file = new String(values[0], StandardCharsets.UTF_8);
+        int offset;
+        try {
+            offset = Integer.parseInt(new String(values[4], StandardCharsets.US_ASCII).trim());
+        } catch (NumberFormatException e) {
+            offset = -1;
+        }
+        List<String> options = new ArrayList<>(BASE_OPTIONS);
+        options.addAll(List.of("-sourcepath", new String(values[1], StandardCharsets.UTF_8), "-classpath",
+                new String(values[2], StandardCharsets.UTF_8)));
+        SourceText source = new SourceText(file, values[3]);
+        JavacTask task = (JavacTask) compiler.getTask(new StringWriter(), new DiscardingFileManager(standardManager),
+                new Collector(source), options, null, List.of(source));
+        SymbolAt found = null;
+        try {
+            for (CompilationUnitTree u : task.parse())
+                if (u.getSourceFile().toUri().equals(source.toUri())) {
+                    task.analyze();
+                    if (offset >= 0 && offset <= values[3].length)
+                        found = SymbolAt.find(Trees.instance(task), task.getElements(), task.getTypes(), u,
+                                source.chars, charIndex(values[3], offset));
+                }
+        } catch (IllegalStateException e) {
+            found = null;
+        }
+        if (found == null || found.kind == null) {
+            out.print("done " + id + "\tnone\n");
+            return;
+        }
+        StringBuilder line = new StringBuilder("symbol ").append(id);
+        for (String field : List.of(found.kind, found.owner, found.name, found.signature))
+            line.append('\t').append(escape(field));
+        for (String param : found.params)
+            line.append('\t').append(escape(param));
+        out.print(line.append('\n'));
+        out.print("done " + id + "\tok\n");
     }
 
     /** The char index of a byte offset of UTF-8 text (an offset inside a sequence counts as its start). */

@@ -31,9 +31,14 @@ import java.util.Set;
  * length, fields, literals, arithmetic, comparisons, logic, ?:, string concatenation, casts of
  * numbers, and method calls run on the stopped thread, abandoned after a second.
  *
+ * <p>Watching changes nothing: only calls known to read (ReadOnlyCalls) are made, and what
+ * they call back of the pupil's is stopped at its entry (MethodCalls); any other call, an
+ * assignment, ++ and -- are refused before anything runs.
+ *
  * <p>A failure is said by its kind and arguments, the editor's words for them: syntax,
- * not-visible NAME, div-zero, null TEXT, index I LENGTH, no-field NAME, no-method NAME, type,
- * timeout, busy (an earlier call still runs), threw CLASS MESSAGE.
+ * not-visible NAME, class NAME (a class, not a value), div-zero, null TEXT, index I LENGTH,
+ * no-field NAME, no-method NAME, type, timeout, busy (an earlier call still runs), threw CLASS
+ * MESSAGE, changes TEXT (a call or new that may change the program), assign, increment OP.
  */
 final class Evaluator {
     static final long CALL_LIMIT_MS = 1000;
@@ -85,7 +90,7 @@ final class Evaluator {
         try {
             tree = Expressions.parse(text);
         } catch (Expressions.SyntaxError e) {
-            throw new Failure("syntax");
+            throw new Failure(e.said);
         }
         try {
             return value(tree);
@@ -106,6 +111,8 @@ final class Evaluator {
             return element(n);
         case CALL:
             return call(n);
+        case NEW:
+            return made(n);
         case UNARY:
             return unary(n.text, value(n.part(0)));
         case CAST:
@@ -198,6 +205,8 @@ final class Evaluator {
         Field f = home.fieldByName(name);
         if (f != null)
             return f.isStatic() ? home.getValue(f) : self == null ? failNotVisible(name) : self.getValue(f);
+        if (type(name) != null)
+            throw new Failure("class", name);
         throw new Failure("not-visible", name);
     }
 
@@ -207,6 +216,10 @@ final class Evaluator {
 
     // A class named by its simple name: the pupil's, or one of java.lang and java.util.
     private ReferenceType type(String simple) {
+        if (simple.contains("."))
+            for (ReferenceType t : vm.classesByName(simple))
+                if (t.isPrepared())
+                    return t;
         for (String name : pupilClasses)
             if (ValueRows.simpleName(name).equals(simple) || name.equals(simple))
                 for (ReferenceType t : vm.classesByName(name))
@@ -273,25 +286,24 @@ final class Evaluator {
         List<Value> arguments = new ArrayList<>();
         for (int i = 1; i < n.parts.size(); ++i)
             arguments.add(value(n.part(i)));
+        String written = text(n);
         if (target == null) {
-            // The frame's own class: its static methods, or its instance ones on this.
+            // The frame's own class: its static methods, or its instance ones on this. They
+            // are the pupil's, and may change anything.
             ReferenceType home = frame() == null ? null : frame().location().declaringType();
             if (home == null)
                 throw new Failure("no-method", n.text);
-            Method m = method(home, n.text, arguments);
-            if (m.isStatic())
-                return calls.invoke(thread, (ClassType) home, null, m, arguments);
-            ObjectReference self = frame().thisObject();
-            if (self == null)
-                throw new Failure("no-method", n.text);
-            return calls.invoke(thread, null, self, m, arguments);
+            method(home, n.text, arguments);
+            throw new Failure("changes", written);
         }
         if (namesClass(target)) {
             ReferenceType t = type(target.text);
             Method m = method(t, n.text, arguments);
             if (!m.isStatic() || !(t instanceof ClassType))
                 throw new Failure("no-method", n.text);
-            return calls.invoke(thread, (ClassType) t, null, m, arguments);
+            if (!ReadOnlyCalls.staticAllowed(m))
+                throw new Failure("changes", written);
+            return calls.invoke(thread, (ClassType) t, null, m, arguments, written);
         }
         Value of = value(target);
         if (of == null)
@@ -299,7 +311,26 @@ final class Evaluator {
         if (!(of instanceof ObjectReference))
             throw new Failure("type");
         ObjectReference object = (ObjectReference) of;
-        return calls.invoke(thread, null, object, method(object.referenceType(), n.text, arguments), arguments);
+        Method m = method(object.referenceType(), n.text, arguments);
+        if (!ReadOnlyCalls.allowed(object, m))
+            throw new Failure("changes", written);
+        return calls.invoke(thread, null, object, m, arguments, written);
+    }
+
+    // new String(...), new StringBuilder(...), a boxed number: a value made, nothing else
+    // touched. Any other class's constructor is the pupil's code or may be.
+    private Value made(Expressions.Node n) throws Failure {
+        String written = text(n);
+        ReferenceType t = type(n.text);
+        if (!ReadOnlyCalls.makes(t) || !(t instanceof ClassType))
+            throw new Failure("changes", written);
+        List<Value> arguments = new ArrayList<>();
+        for (Expressions.Node a : n.parts)
+            arguments.add(value(a));
+        Method m = method(t, "<init>", arguments);
+        if (m.argumentTypeNames().stream().anyMatch(name -> name.endsWith("[]")))
+            throw new Failure("changes", written);
+        return calls.invoke(thread, (ClassType) t, null, m, arguments, written);
     }
 
     // The method of that name whose parameters take these arguments, the closest fit first.
@@ -368,6 +399,12 @@ final class Evaluator {
             b.append(n.text).append('(');
             for (int i = 1; i < n.parts.size(); ++i)
                 b.append(i > 1 ? ", " : "").append(text(n.part(i)));
+            return b.append(')').toString();
+        }
+        case NEW: {
+            StringBuilder b = new StringBuilder("new ").append(n.text).append('(');
+            for (int i = 0; i < n.parts.size(); ++i)
+                b.append(i > 0 ? ", " : "").append(text(n.part(i)));
             return b.append(')').toString();
         }
         case LITERAL:
@@ -472,7 +509,7 @@ final class Evaluator {
         Value a = value(n.part(0));
         Value b = value(n.part(1));
         if (op.equals("+") && (a instanceof StringReference || b instanceof StringReference))
-            return string(shown(a) + shown(b));
+            return string(shown(a, n.part(0)) + shown(b, n.part(1)));
         if (op.equals("==") || op.equals("!=")) {
             boolean same;
             if (a instanceof PrimitiveValue && b instanceof PrimitiveValue && !(a instanceof BooleanValue))
@@ -573,8 +610,9 @@ final class Evaluator {
                 : op.equals("/") ? i / j : i % j);
     }
 
-    // A value as string concatenation writes it: toString() run for objects.
-    private String shown(Value v) throws Failure {
+    // A value as string concatenation writes it: toString() run for the JDK's objects; the
+    // pupil's own toString may do anything.
+    private String shown(Value v, Expressions.Node operand) throws Failure {
         if (v == null)
             return "null";
         if (v instanceof StringReference)
@@ -584,8 +622,12 @@ final class Evaluator {
         if (v instanceof PrimitiveValue)
             return v.toString();
         ObjectReference object = (ObjectReference) v;
-        Value s = calls.invoke(thread, null, object, method(object.referenceType(), "toString", List.of()),
-                List.of());
+        Method toString = method(object.referenceType(), "toString", List.of());
+        String written = (operand.kind == Expressions.Node.Kind.BINARY ? "(" + text(operand) + ")"
+                : text(operand)) + ".toString()";
+        if (!ReadOnlyCalls.allowed(object, toString))
+            throw new Failure("changes", written);
+        Value s = calls.invoke(thread, null, object, toString, List.of(), written);
         return s instanceof StringReference ? ((StringReference) s).value() : "null";
     }
 }

@@ -4,20 +4,23 @@ import java.util.List;
 /**
  * Reads a Java expression as a pupil writes one to watch ("a[j] > a[j + 1]", "s.length()",
  * "sum / n", "(double) x / 2") into a tree the evaluator walks. The forms: names, literals,
- * array elements, field access and method calls, unary - + ! ~, casts, * / %, + -, shifts,
- * comparisons, == !=, & ^ |, && ||, ?:. Anything else is a syntax error.
+ * array elements, field access and method calls, new Class(arguments), unary - + ! ~, casts,
+ * * / %, + -, shifts, comparisons, == !=, & ^ |, && ||, ?:. An assignment (= += ...) or ++ --
+ * anywhere is refused as what it is, before anything else is read: watching changes nothing.
+ * Anything else is a syntax error.
  */
 final class Expressions {
     /** A node of the tree; kind tells which fields hold what. */
     static final class Node {
-        enum Kind { LITERAL, NAME, FIELD, INDEX, CALL, UNARY, CAST, BINARY, CONDITIONAL }
+        enum Kind { LITERAL, NAME, FIELD, INDEX, CALL, NEW, UNARY, CAST, BINARY, CONDITIONAL }
 
         final Kind kind;
         final String text;        // LITERAL: its kind (int, long, double, float, char, String,
-                                  // boolean, null); NAME/FIELD/CALL: the name; UNARY/BINARY: the
-                                  // operator; CAST: the type
+                                  // boolean, null); NAME/FIELD/CALL: the name; NEW: the class;
+                                  // UNARY/BINARY: the operator; CAST: the type
         final Object literal;     // LITERAL's value
-        final List<Node> parts;   // operands; FIELD/CALL: the target first (null: none)
+        final List<Node> parts;   // operands; FIELD/CALL: the target first (null: none); NEW:
+                                  // the arguments
 
         Node(Kind kind, String text, Object literal, List<Node> parts) {
             this.kind = kind;
@@ -31,12 +34,17 @@ final class Expressions {
         }
     }
 
-    /** The expression could not be read. */
+    /**
+     * The expression could not be read, or is refused unread: "syntax", "assign" (= += ...),
+     * "increment OPERATOR" (++ --).
+     */
     static final class SyntaxError extends Exception {
         private static final long serialVersionUID = 1L;
+        final String[] said;
 
-        SyntaxError() {
-            super("syntax");
+        SyntaxError(String... said) {
+            super(said.length == 0 ? "syntax" : said[0]);
+            this.said = said.length == 0 ? new String[] {"syntax"} : said;
         }
     }
 
@@ -53,6 +61,7 @@ final class Expressions {
     }
 
     static Node parse(String text) throws SyntaxError {
+        refuseChanges(text);
         Expressions p = new Expressions(text);
         Node n = p.conditional();
         p.blanks();
@@ -71,6 +80,37 @@ final class Expressions {
     private static final String[] OPERATORS = {">>>", "<<", ">>", "<=", ">=", "==", "!=", "&&", "||", "++", "--",
             "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<", ">", "+", "-", "*", "/", "%", "&", "|", "^", "!",
             "~", "?", ":", "(", ")", "[", "]", ".", ",", "="};
+
+    // An operator that writes a variable, wherever it stands (outside quotes): the pupil is told
+    // that a watch cannot write, rather than that the text cannot be read.
+    private static void refuseChanges(String text) throws SyntaxError {
+        for (int i = 0; i < text.length();) {
+            char c = text.charAt(i);
+            if (c == '"' || c == '\'') {
+                for (++i; i < text.length() && text.charAt(i) != c; ++i)
+                    if (text.charAt(i) == '\\')
+                        ++i;
+                ++i;
+                continue;
+            }
+            String op = null;
+            for (String o : OPERATORS)
+                if (text.startsWith(o, i)) {
+                    op = o;
+                    break;
+                }
+            if (op == null) {
+                ++i;
+                continue;
+            }
+            if (op.equals("++") || op.equals("--"))
+                throw new SyntaxError("increment", op);
+            // "<<=" is read as "<<" then "=", which is refused next.
+            if (op.endsWith("=") && !op.equals("==") && !op.equals("!=") && !op.equals("<=") && !op.equals(">="))
+                throw new SyntaxError("assign");
+            i += op.length();
+        }
+    }
 
     private boolean peek(String token) {
         blanks();
@@ -209,9 +249,38 @@ final class Expressions {
             return literal("boolean", name.equals("true"));
         case "null":
             return literal("null", null);
+        case "new":
+            return creation();
         default:
             return member(null, name);
         }
+    }
+
+    // new Class(arguments), the class by its simple or full name.
+    private Node creation() throws SyntaxError {
+        blanks();
+        StringBuilder type = new StringBuilder();
+        do {
+            blanks();
+            String part = identifier();
+            if (part == null)
+                throw new SyntaxError();
+            type.append(type.length() > 0 ? "." : "").append(part);
+        } while (take("."));
+        if (take("<")) { // type arguments or a diamond: new ArrayList<>()
+            while (at < source.length() && source.charAt(at) != '>')
+                ++at;
+            expect(">");
+        }
+        List<Node> arguments = new ArrayList<>();
+        expect("(");
+        if (!take(")")) {
+            do
+                arguments.add(conditional());
+            while (take(","));
+            expect(")");
+        }
+        return new Node(Node.Kind.NEW, type.toString(), null, arguments);
     }
 
     private static Node literal(String kind, Object value) {

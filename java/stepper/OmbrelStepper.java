@@ -22,7 +22,9 @@ import java.nio.charset.StandardCharsets;
  * into id / over id / out id / continue id          go on; a stop block follows later
  * cursor id source line                            run to that line
  * pause id                                         suspend wherever the program is
- * frame id index                                   the variables of another frame
+ * frame id index                                   another frame shown: its variables and the
+ *                                                watches evaluated in it; eval and watch are
+ *                                                evaluated there until the program goes on
  * watch id "0 expr" "1 expr"...                      the watched expressions (1: stop when it
  *                                                changes); at a stop their lines follow
  * eval id expr                                    one expression's value at a stop: a watch
@@ -45,11 +47,14 @@ import java.nio.charset.StandardCharsets;
  * more id index section depth count                 that many elements left out
  * watch id index changed value [error args...]     a watched expression at this stop; value
  *                                                empty and error set when it has none
+ *                                                (changes TEXT, assign, increment OP: refused,
+ *                                                as watching never changes the program)
  * stop id reason line source detail exception message  reason: start|step|break|cursor|pause|
  *                                                exception|watch (detail: the watch's index)|
  *                                                watch-cap (detail: the lines run)
  * wait id line source                             the program waits for a typed line, after
- *                                                the reading thread's frame lines
+ *                                                the reading thread's frame lines and the
+ *                                                var lines of its innermost frame
  * runs id                                          it has its line and runs on
  * out id text / err id text                         the program's output as it comes
  * exit id code                                      the program ended

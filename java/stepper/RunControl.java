@@ -12,6 +12,7 @@ import com.sun.jdi.event.Event;
 import com.sun.jdi.event.EventSet;
 import com.sun.jdi.event.ExceptionEvent;
 import com.sun.jdi.event.LocatableEvent;
+import com.sun.jdi.event.MethodEntryEvent;
 import com.sun.jdi.event.ModificationWatchpointEvent;
 import com.sun.jdi.event.StepEvent;
 import com.sun.jdi.event.VMDeathEvent;
@@ -42,7 +43,7 @@ import java.util.function.BooleanSupplier;
  */
 final class RunControl {
     // Never stepped into: the pupil watches their own code, not the library's.
-    private static final String[] LIBRARY = {"java.*", "javax.*", "jdk.*", "sun.*", "com.sun.*", "javafx.*"};
+    static final String[] LIBRARY = {"java.*", "javax.*", "jdk.*", "sun.*", "com.sun.*", "javafx.*"};
 
     private final Answers answers;
     private final String javaHome = System.getProperty("java.home");
@@ -137,7 +138,7 @@ final class RunControl {
                 answers.send("fail", id, "no-frame");
                 return;
             }
-            report.variables(id, number, false);
+            report.choose(id, thread, number);
             answers.send("done", id);
             return;
         case "into":
@@ -406,7 +407,10 @@ final class RunControl {
     private void events(VirtualMachine machine) {
         try {
             for (;;) {
-                EventSet set = machine.eventQueue().remove();
+                // A while at most, so that a set a watch's call took meanwhile is not left waiting.
+                EventSet set = MethodCalls.next(machine, 50);
+                if (set == null || MethodCalls.guarded(set))
+                    continue;
                 synchronized (this) {
                     if (machine != vm)
                         return;
@@ -426,7 +430,7 @@ final class RunControl {
         ObjectReference exception = null;
         int detail = 0;
         for (Event e : set) {
-            if (e instanceof VMDeathEvent || e instanceof VMDisconnectEvent)
+            if (e instanceof VMDeathEvent || e instanceof VMDisconnectEvent || e instanceof MethodEntryEvent)
                 return false;
             // The program waits at its start until start() has placed its requests and resumes
             // it once. Resuming this set too would count twice: the second resume could let the
@@ -518,7 +522,7 @@ final class RunControl {
         ThreadReference chosen = null;
         int best = -1;
         for (ThreadReference t : vm.allThreads()) {
-            int rank = report.pupilFrames(t).isEmpty() ? 0
+            int rank = report.top(t) < 0 ? 0
                     : t.name().equals("main") ? 3 : t.name().startsWith("AWT-EventQueue") ? 2 : 1;
             if (rank > best) {
                 best = rank;

@@ -20,13 +20,17 @@ import java.util.TreeSet;
 
 /**
  * What one stop of a run shows: the pupil's frames of the stopped thread, the rows of a
- * frame's variables marked where they changed since the last stop, and the "stop" line.
+ * frame's variables marked where they changed since the last stop, and the "stop" line. The
+ * frame the pupil chose in the call stack is the one the watches and the values under the
+ * mouse are evaluated in, until the program goes on.
  */
 final class StopReport {
     private final VirtualMachine vm;
     private final Set<String> pupilClasses;
     private final Answers answers;
     private List<StackFrame> frames = List.of();
+    private List<Integer> depths = List.of(); // of each of frames in the thread's stack
+    private int shown;                        // the index in frames shown
     private final Map<String, String> lastValues = new HashMap<>();
     private Method entry;
 
@@ -52,13 +56,18 @@ final class StopReport {
         return -1;
     }
 
+    // Where in t's stack the frame shown lies.
+    private int shownDepth(ThreadReference t) {
+        return shown < depths.size() ? depths.get(shown) : top(t);
+    }
+
     /** One expression's value at the stop, a "watch" line of index 0: the value under the mouse. */
     void evaluate(int id, ThreadReference t, String text) {
         MethodCalls calls = new MethodCalls(vm, MethodCalls.runner());
         try {
             String[] line;
             try {
-                Value v = new Evaluator(vm, t, top(t), pupilClasses, calls).evaluate(text);
+                Value v = new Evaluator(vm, t, shownDepth(t), pupilClasses, calls).evaluate(text);
                 line = new String[] {"0", "0", ValueRows.brief(v)};
             } catch (Evaluator.Failure f) {
                 line = new String[3 + f.said.length];
@@ -73,13 +82,20 @@ final class StopReport {
             calls.shutdown();
         }
         if (calls.made > 0)
-            frames = pupilFrames(t);
+            readFrames(t);
     }
 
-    /** The watch lines of the stop shown, as a request's answer. */
+    /** The watch lines of the stop and frame shown, as a request's answer. */
     void watches(int id, ThreadReference t) {
-        if (watches.send(id, vm, t, top(t), pupilClasses, true))
-            frames = pupilFrames(t);
+        if (watches.send(id, vm, t, shownDepth(t), pupilClasses, false, shown == 0))
+            readFrames(t);
+    }
+
+    /** Frame index chosen in the call stack: its variables and the watches evaluated in it. */
+    void choose(int id, ThreadReference t, int index) {
+        shown = index;
+        variables(id, index, false);
+        watches(id, t);
     }
 
     int frameCount() {
@@ -89,32 +105,37 @@ final class StopReport {
     /** The program goes on: its frames are no longer valid. */
     void forget() {
         frames = List.of();
+        depths = List.of();
+        shown = 0;
     }
 
-    List<StackFrame> pupilFrames(ThreadReference t) {
+    // The pupil's frames of t and where each lies in its stack.
+    private void readFrames(ThreadReference t) {
         List<StackFrame> mine = new ArrayList<>();
+        List<Integer> at = new ArrayList<>();
         try {
-            for (StackFrame f : t.frames())
-                if (pupilClasses.contains(f.location().declaringType().name()))
-                    mine.add(f);
+            List<StackFrame> all = t == null ? List.of() : t.frames();
+            for (int i = 0; i < all.size(); ++i)
+                if (pupilClasses.contains(all.get(i).location().declaringType().name())) {
+                    mine.add(all.get(i));
+                    at.add(i);
+                }
         } catch (IncompatibleThreadStateException e) {
             // a thread not suspended has no frames to show
         }
-        return mine;
+        frames = mine;
+        depths = at;
     }
 
     /** The stop block of thread t for request id, the shown frame's variables remembered. */
     void stop(int id, ThreadReference t, String reason, ObjectReference exception, int detail) {
-        frames = t == null ? List.of() : pupilFrames(t);
-        for (int i = 0; i < frames.size(); ++i) {
-            Location l = frames.get(i).location();
-            answers.send("frame", id, String.valueOf(i), call(frames.get(i)), String.valueOf(l.lineNumber()),
-                    sourceOf(l));
-        }
+        shown = 0;
+        readFrames(t);
+        sendFrames(id);
         if (!frames.isEmpty())
             variables(id, 0, true);
-        if (t != null && watches.send(id, vm, t, top(t), pupilClasses, true))
-            frames = pupilFrames(t);
+        if (t != null && watches.send(id, vm, t, shownDepth(t), pupilClasses, true, true))
+            readFrames(t);
         Location top = frames.isEmpty() ? null : frames.get(0).location();
         String type = "";
         String message = "";
@@ -127,27 +148,35 @@ final class StopReport {
                 top == null ? "" : sourceOf(top), String.valueOf(detail), type, message);
     }
 
+    private void sendFrames(int id) {
+        for (int i = 0; i < frames.size(); ++i) {
+            Location l = frames.get(i).location();
+            answers.send("frame", id, String.valueOf(i), call(frames.get(i)), String.valueOf(l.lineNumber()),
+                    sourceOf(l));
+        }
+    }
+
     /**
-     * The program waits for a line from the pupil in thread t: its frames of the pupil's, then
-     * "wait" with the line of the innermost (the pupil's line that reads).
+     * The program waits for a line from the pupil in thread t: its frames of the pupil's and
+     * the innermost one's variables as they are at the read, then "wait" with its line (the
+     * pupil's line that reads). The watches are not evaluated: no call can be made in a thread
+     * held inside a read.
      */
     void waiting(int id, ThreadReference t) {
-        List<StackFrame> mine;
-        List<String[]> lines = new ArrayList<>();
+        Location at = null;
         t.suspend();
         try {
-            mine = pupilFrames(t);
-            for (int i = 0; i < mine.size(); ++i) {
-                Location l = mine.get(i).location();
-                lines.add(new String[] {String.valueOf(i), call(mine.get(i)), String.valueOf(l.lineNumber()),
-                        sourceOf(l)});
+            readFrames(t);
+            sendFrames(id);
+            if (!frames.isEmpty()) {
+                at = frames.get(0).location();
+                variables(id, 0, false);
             }
         } finally {
+            forget();
             t.resume();
         }
-        for (String[] line : lines)
-            answers.send("frame", id, line);
-        answers.send("wait", id, lines.isEmpty() ? "0" : lines.get(0)[2], lines.isEmpty() ? "" : lines.get(0)[3]);
+        answers.send("wait", id, at == null ? "0" : String.valueOf(at.lineNumber()), at == null ? "" : sourceOf(at));
     }
 
     private static Value field(ObjectReference object, String name) {

@@ -21,6 +21,7 @@ final class Watches {
         final String text;
         final boolean stops;
         String shown;    // the value's text at the last stop, or null when it had none
+        String before;   // at the stop before it: what the last stop's changed marks compare with
         String baseline; // the value when the run went on, for the stop when it changes
         boolean abandoned; // a call in it did not return: not run again in this run
 
@@ -48,8 +49,10 @@ final class Watches {
             // An expression kept from the old list keeps its last value, so a row added at a
             // stop does not mark the others changed.
             for (Watch old : watches)
-                if (old.text.equals(text))
+                if (old.text.equals(text)) {
                     w.shown = old.shown;
+                    w.before = old.before;
+                }
             made.add(w);
         }
         watches = made;
@@ -58,7 +61,7 @@ final class Watches {
     /** A new run: nothing seen yet. */
     void forget() {
         for (Watch w : watches) {
-            w.shown = w.baseline = null;
+            w.shown = w.before = w.baseline = null;
             w.abandoned = false;
         }
     }
@@ -98,12 +101,13 @@ final class Watches {
     }
 
     /**
-     * The "watch" lines of a stop in the frame at depth of the thread's stack; remember: the
-     * next stop marks what changed since this. True when a call ran the thread (its frames are
-     * then new).
+     * The "watch" lines in the frame at depth of the thread's stack: at a new stop (newStop), or
+     * again at the same stop for a new list or another frame chosen. Changes are marked against
+     * the stop before, in the innermost frame only (top); there the values are kept for the
+     * next stop. True when a call ran the thread (its frames are then new).
      */
     boolean send(int id, VirtualMachine vm, ThreadReference thread, int depth, Set<String> pupilClasses,
-            boolean remember) {
+            boolean newStop, boolean top) {
         MethodCalls calls = new MethodCalls(vm, runner);
         try {
             Evaluator evaluator = new Evaluator(vm, thread, depth, pupilClasses, calls);
@@ -111,13 +115,15 @@ final class Watches {
                 Watch w = watches.get(i);
                 String[] line;
                 String now = null;
+                if (newStop)
+                    w.before = w.shown;
                 try {
                     if (w.abandoned)
                         throw new Evaluator.Failure("timeout");
                     if (calls.broken())
                         throw new Evaluator.Failure("busy");
                     now = ValueRows.brief(evaluator.evaluate(w.text));
-                    boolean changed = w.shown != null && !w.shown.equals(now);
+                    boolean changed = top && w.before != null && !w.before.equals(now);
                     line = new String[] {String.valueOf(i), changed ? "1" : "0", now};
                 } catch (Evaluator.Failure f) {
                     w.abandoned |= f.said[0].equals("timeout");
@@ -127,7 +133,7 @@ final class Watches {
                     line[2] = "";
                     System.arraycopy(f.said, 0, line, 3, f.said.length);
                 }
-                if (remember)
+                if (top)
                     w.shown = now;
                 answers.send("watch", id, line);
             }

@@ -84,6 +84,35 @@ TEST(CheckProtocolTest, RenameAsksAtAByteOffsetAndGetsSitesOrAReason) {
     EXPECT_EQ(answers[1].symbol, "x\ty");
 }
 
+TEST(CheckProtocolTest, SymbolAsksAtAByteOffsetAndGetsTheDeclaringClassAndMember) {
+    CheckRequest request;
+    request.file = "/p/Main.java";
+    request.sourcePath = "/p";
+    request.classPath = "/p";
+    request.text = "class Main {}\n";
+    request.symbolAt = 12;
+    EXPECT_EQ(EncodeCheckRequest(4, request),
+              "symbol 4 12 2 2 14 2\n/p/Main.java/p/p" + request.text + "12");
+
+    const QByteArray output = "symbol 4\tmethod\tjava.io.PrintStream\tprintln\tvoid println(String)"
+                              "\tjava.lang.String\ndone 4\tok\n"
+                              "symbol 5\tfield\tMain$Box\tx\\ty\tint x\\ty\ndone 5\tok\n"
+                              "done 6\tnone\n";
+    CheckAnswerReader reader;
+    const QList<CheckAnswer> answers = reader.feed(output);
+    ASSERT_EQ(answers.size(), 3);
+    EXPECT_EQ(answers[0].element.kind, "method");
+    EXPECT_EQ(answers[0].element.owner, "java.io.PrintStream");
+    EXPECT_EQ(answers[0].element.name, "println");
+    EXPECT_EQ(answers[0].element.signature, "void println(String)");
+    EXPECT_EQ(answers[0].element.params, QStringList{"java.lang.String"});
+    EXPECT_EQ(answers[1].element.owner, "Main$Box");
+    EXPECT_EQ(answers[1].element.name, "x\ty");
+    EXPECT_TRUE(answers[1].element.params.isEmpty());
+    EXPECT_TRUE(answers[2].handled);
+    EXPECT_EQ(answers[2].element.kind, QString());
+}
+
 TEST(CheckProtocolTest, FailuresAndForeignLines) {
     CheckAnswerReader reader;
     const QList<CheckAnswer> answers =

@@ -198,12 +198,13 @@ TEST(ErrorCheckWindowTest, CommandChecksAtOnceFromItsOwnMenuBeforeTheAboutMenu) 
     EXPECT_TRUE(check->isEnabled());
 
     const QList<QAction*> menus = w.window->menuBar()->actions();
-    ASSERT_GE(menus.size(), 3);
-    EXPECT_EQ(menus[menus.size() - 3]->text(), text("Проверка"));
-    EXPECT_EQ(menus[menus.size() - 2]->text(), text("Отладка"));
+    ASSERT_GE(menus.size(), 4);
+    EXPECT_EQ(menus[menus.size() - 4]->text(), text("Проверка"));
+    EXPECT_EQ(menus[menus.size() - 3]->text(), text("Отладка"));
+    EXPECT_EQ(menus[menus.size() - 2]->text(), text("Справка"));
     EXPECT_EQ(menus.last()->text(), text("О программе"));
     // The error check and the tests come first; the task commands follow them.
-    EXPECT_EQ(menus[menus.size() - 3]->menu()->actions().mid(0, 2),
+    EXPECT_EQ(menus[menus.size() - 4]->menu()->actions().mid(0, 2),
               (QList<QAction*>{check, w.action("cmd.run_tests")}));
 
     check->trigger();

@@ -25,22 +25,24 @@ QByteArray withoutTimes(const QByteArray& csv) {
     // Decoding would drop the byte-order mark, which is part of what is checked.
     const QByteArray mark = "\xEF\xBB\xBF";
     QString text = QString::fromUtf8(csv.startsWith(mark) ? csv.mid(3) : csv);
-    static const QRegularExpression time(QStringLiteral(",(OK|WA|RE),(\\d+),\\d+,\\r\\n"));
-    text.replace(time, QStringLiteral(",\\1,\\2,*,\r\n"));
+    static const QRegularExpression time(
+        QStringLiteral(",(OK|WA|RE),(\\d+),\\d+,([^\r\n]*)\\r\\n"));
+    text.replace(time, QStringLiteral(",\\1,\\2,*,\\3\r\n"));
     return (csv.startsWith(mark) ? mark : QByteArray()) + text.toUtf8();
 }
 
 // The command line's CSV has the column "Похожа на", empty here: the two-line programs share
 // too little to be called alike.
-const QByteArray kExpectedCsv = "\xEF\xBB\xBF"
-                                "Ученик,01,02,03,Пройдено,\"Наибольшее время, мс\",Похожа на\r\n"
-                                "Абрамов,OK,OK,OK,3,*,\r\n"
-                                "Белова,WA,OK,WA,1,*,\r\n"
-                                "Волков,OK,OK,RE,2,*,\r\n"
-                                "Григорьев,TL,TL,TL,0,1000,\r\n"
-                                "Дмитриева,CE,CE,CE,0,0,\r\n"
-                                "Егоров,WA,WA,WA,0,*,\r\n"
-                                "Жуков,OK,OK,OK,3,*,\r\n";
+const QByteArray kExpectedCsv =
+    "\xEF\xBB\xBF"
+    "Ученик,01,02,03,Пройдено,\"Наибольшее время, мс\",Отчёт,Похожа на\r\n"
+    "Абрамов,OK,OK,OK,3,*,3 из 3,\r\n"
+    "Белова,WA,OK,WA,1,*,,\r\n"
+    "Волков,OK,OK,RE,2,*,,\r\n"
+    "Григорьев,TL,TL,TL,0,1000,,\r\n"
+    "Дмитриева,CE,CE,CE,0,0,,\r\n"
+    "Егоров,WA,WA,WA,0,*,1 из 1,\r\n"
+    "Жуков,OK,OK,OK,3,*,,\r\n";
 
 ClassJob JobFor(const ClassFixture& fixture) {
     return MakeClassJob(fixture.task(), fixture.work(), JdkToolPath(Environment(), "java"),
@@ -71,9 +73,10 @@ TEST(ClassCheckTest, TheFixtureClassGetsItsVerdictsAndReachesNothingOutside) {
     QStringList reports;
     for (const PupilResult& r : results)
         reports << r.work.name + ": " + ClassTable::ReportText(r);
-    EXPECT_EQ(reports, (QStringList{"Абрамов: 3 из 3", "Белова: нет отчёта", "Волков: нет отчёта",
-                                    "Григорьев: нет отчёта", "Дмитриева: нет отчёта",
-                                    "Егоров: 1 из 1 (не совпадает)", "Жуков: нет отчёта"}));
+    EXPECT_EQ(reports,
+              (QStringList{"Абрамов: 3 из 3", "Белова: нет отчёта", "Волков: нет отчёта",
+                           "Григорьев: нет отчёта", "Дмитриева: нет отчёта",
+                           "Егоров: 1 из 1 (не совпадает: другие тесты)", "Жуков: нет отчёта"}));
     EXPECT_FALSE(results[6].results[0].received.contains("TEACHER-SECRET"));
     EXPECT_FALSE(QFileInfo::exists(fixture.outside));
     EXPECT_FALSE(fixture.listener.connected());
@@ -85,7 +88,7 @@ TEST(ClassCheckTest, TheFixtureClassGetsItsVerdictsAndReachesNothingOutside) {
     const QByteArray html = ClassTable::Html(job, results);
     EXPECT_TRUE(
         html.contains("<td style=\"background: #f6c4c4\" title=\"Неверный ответ\">WA</td>"));
-    EXPECT_TRUE(html.contains("<td class=\"differs\">1 из 1 (не совпадает)</td>"));
+    EXPECT_TRUE(html.contains("<td class=\"differs\">1 из 1 (не совпадает: другие тесты)</td>"));
     EXPECT_FALSE(html.contains("без песочницы"));
 }
 
@@ -112,7 +115,7 @@ TEST(ClassCheckTest, StopEndsTheCheckAtOnceWithTheRestUnchecked) {
     EXPECT_TRUE(check.results()[0].checked);
     EXPECT_FALSE(check.results()[1].checked);
     const QList<QByteArray> rows = ClassTable::Csv(job, check.results()).split('\n');
-    EXPECT_EQ(rows[2], "Белова,-,-,-,0,0\r");
+    EXPECT_EQ(rows[2], "Белова,-,-,-,0,0,\r");
 }
 
 QProcess* runLine(QProcess& editor, const QStringList& arguments) {
@@ -138,6 +141,27 @@ TEST(ClassCheckTest, TheCommandLinePrintsTheSameCsv) {
     EXPECT_EQ(withoutTimes(csv), kExpectedCsv) << csv.constData();
     EXPECT_FALSE(QFileInfo::exists(fixture.outside));
     EXPECT_FALSE(fixture.listener.connected());
+
+    // The same into files, options before and after the folders; nothing on standard output.
+    const QString csvFile = fixture.root.file("итоги.csv"),
+                  htmlFile = fixture.root.file("итоги.html");
+    QProcess toFiles;
+    toFiles.setProcessEnvironment(environment);
+    runLine(toFiles, {"--html", htmlFile, fixture.task(), fixture.work(), "--csv", csvFile});
+    EXPECT_EQ(toFiles.exitCode(), 0) << toFiles.readAllStandardError().constData();
+    EXPECT_TRUE(toFiles.readAllStandardOutput().isEmpty());
+    QFile written(csvFile), page(htmlFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(withoutTimes(written.readAll()), kExpectedCsv);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        page.readAll().contains("<td class=\"differs\">1 из 1 (не совпадает: другие тесты)</td>"));
+
+    // A file that cannot be written is said after the check, with status 3.
+    QProcess unwritable;
+    runLine(unwritable, {fixture.task(), fixture.work(), "--csv", fixture.work()});
+    EXPECT_EQ(unwritable.exitCode(), 3);
+    EXPECT_TRUE(QString::fromUtf8(unwritable.readAllStandardError()).contains(fixture.work()));
 }
 
 // Where bwrap cannot be had, the check runs as without it and says so: here the hostile
@@ -168,19 +192,24 @@ TEST(ClassCheckTest, WrongArgumentsAreSaidInRussianWithStatus2) {
         QStringList arguments;
         QString message;
     };
-    const QString usage =
-        "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ [--similar ФАЙЛ.csv]\n";
+    const QString usage = "Использование: ombrel-mini --check-class ПАПКА_ЗАДАЧИ ПАПКА_РАБОТ "
+                          "[--csv ФАЙЛ] [--html ФАЙЛ] [--similar ФАЙЛ.csv] [--trust-checker]\n";
     const std::vector<Case> cases = {
         {{}, usage},
         {{fixture.task()}, usage},
         {{fixture.task(), fixture.work(), fixture.work()}, usage},
-        {{fixture.task(), fixture.work(), "--similar"}, usage},
+        {{fixture.task(), fixture.work(), "--similar"}, "После «--similar» нужно имя файла.\n"},
         {{missing, fixture.work()}, "Нет папки «" + missing + "».\n"},
         {{fixture.task(), missing}, "Нет папки «" + missing + "».\n"},
         {{empty.path(), fixture.work()},
          "В папке «" + empty.path() + "» нет задачи: ни условия, ни тестов, ни задача.ini.\n"},
         {{fixture.task(), empty.path()},
          "В папке «" + empty.path() + "» нет работ: ни папок учеников, ни файлов .java.\n"},
+        {{fixture.task(), fixture.work(), "--csv"}, "После «--csv» нужно имя файла.\n"},
+        {{"--html", "", fixture.task(), fixture.work()}, "После «--html» нужно имя файла.\n"},
+        {{fixture.task(), "--frob", fixture.work()}, "Неизвестный параметр «--frob».\n"},
+        {{fixture.task(), fixture.work(), "--csv", missing + "/итоги.csv"},
+         "Нет папки «" + missing + "».\n"},
         {{fixture.task(), fixture.work(), "--similar", missing + "/пары.csv"},
          "Нет папки «" + missing + "».\n"},
     };
@@ -207,12 +236,13 @@ QByteArray Answering(const char* formula) {
            formula + ");\n    }\n}\n";
 }
 
-// The rows of the CSV without their last field, the time that depends on the machine.
-QStringList RowsWithoutTimes(const QByteArray& csv) {
+// The rows of the CSV without their last fields: the time that depends on the machine, the
+// report, which no pupil here has, and, in the command line's CSV, the similar work.
+QStringList RowsWithoutTimes(const QByteArray& csv, int afterTime = 1) {
     QStringList rows =
         QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (QString& row : rows)
-        row = row.left(row.lastIndexOf(QLatin1Char(',')));
+        row = row.section(QLatin1Char(','), 0, -2 - afterTime);
     return rows;
 }
 
@@ -260,13 +290,21 @@ TEST(ClassCheckTest, TheTasksCheckerComparisonAndGroupsDecide) {
         (QStringList{"Половина,OK,OK,WA,2,30", "Почти,OK,OK,OK,3,100", "Точный,OK,OK,OK,3,100"}))
         << ClassTable::Csv(job, results).constData();
 
-    // A checker that does not compile is the teacher's fault, said for every pupil.
+    // A checker that does not compile is the teacher's fault, found before any pupil runs:
+    // the check says why, with javac's first error, and no pupil has a verdict.
     root.write("task/Check.java", "public class Check { oops }\n");
-    results = CheckAll(MakeClassJob(root.file("task"), root.file("work"), java, jar));
-    ASSERT_EQ(results.size(), 3);
-    for (const PupilResult& r : results)
-        for (const TestResult& t : r.results)
-            EXPECT_EQ(t.verdict, Verdict::CheckerError) << r.work.name.toStdString();
+    {
+        ClassCheck check;
+        QSignalSpy finished(&check, &ClassCheck::finished);
+        check.start(MakeClassJob(root.file("task"), root.file("work"), java, jar));
+        ASSERT_TRUE(finished.wait(180000));
+        EXPECT_TRUE(check.failure().startsWith("Проверщик задачи «Check.java» не компилируется: "))
+            << check.failure().toStdString();
+        EXPECT_TRUE(check.failure().contains("Строка 1: ")) << check.failure().toStdString();
+        ASSERT_EQ(check.results().size(), 3);
+        for (const PupilResult& r : check.results())
+            EXPECT_FALSE(r.checked) << r.work.name.toStdString();
+    }
 
     // Without the checker: numbers within the task's tolerance.
     root.write("task/задача.ini", "решение = Main.java\nсравнение = числа\nточность = 0.01\n");
@@ -329,4 +367,61 @@ TEST(ClassCheckTest, TheCommandLineWritesTheSimilarPairs) {
     EXPECT_TRUE(csv.contains(QRegularExpression("^Аня,.*,'=Борис \\(100 %\\)$")));
     // The name's own field is the table's (made inert with the rest of it).
     EXPECT_TRUE(csv.contains(QRegularExpression("^'?=Борис,.*,Аня \\(100 %\\)$")));
+}
+
+namespace {
+
+// The program's peak resident size (VmHWM) as /proc last showed it before it ended, in bytes.
+qint64 PeakWhileRunning(QProcess& process, int timeoutMs) {
+    const QString status = QString("/proc/%1/status").arg(process.processId());
+    qint64 peak = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.waitForFinished(20) && clock.elapsed() < timeoutMs) {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                peak = std::max(peak, line.mid(6).trimmed().split(' ').first().toLongLong() * 1024);
+    }
+    return peak;
+}
+
+} // namespace
+
+// A solution over 1 MB is not read: its row is CE with the reason, one of exactly 1 MB is
+// checked, and a sparse gigabyte (a report beside it too) leaves the check's memory small.
+TEST(ClassCheckTest, ASolutionOverAMegabyteIsNotReadAndTheCheckStaysSmall) {
+    TempIdeFolder root;
+    root.write("task/задача.ini", "решение = Main.java\n");
+    root.write("task/tests/01", "1\n");
+    root.write("task/tests/01.a", "2\n");
+    QByteArray exact = Answering("2 * n") + "//";
+    exact += QByteArray(kMaxSolutionBytes - exact.size() - 1, 'x') + "\n";
+    ASSERT_EQ(exact.size(), kMaxSolutionBytes);
+    root.write("work/Ровно/Main.java", exact);
+    root.write("work/Больше/Main.java", exact + "\n");
+    for (const QString name : {"work/Гигабайт/Main.java", "work/Гигабайт/отчёт.html"}) {
+        QFile sparse(root.write(name, ""));
+        ASSERT_TRUE(sparse.resize(qint64(1) << 30));
+    }
+    const QString html = root.file("итоги.html");
+    QProcess editor;
+    editor.start(QStringLiteral(OMBREL_DIST_DIR "/Ombrel-mini"),
+                 {ClassCheckLine::kOption, root.file("task"), root.file("work"), "--html", html});
+    ASSERT_TRUE(editor.waitForStarted());
+    const qint64 peak = PeakWhileRunning(editor, 180000);
+    ASSERT_EQ(editor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().constData();
+    EXPECT_EQ(RowsWithoutTimes(editor.readAllStandardOutput(), 2).mid(1),
+              (QStringList{"Больше,CE,0", "Гигабайт,CE,0", "Ровно,OK,1"}));
+    EXPECT_GT(peak, 10 << 20) << "the editor's own memory was seen";
+    EXPECT_LT(peak, 300 << 20);
+    QFile page(html);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray text = page.readAll();
+    EXPECT_TRUE(text.contains("<td>Гигабайт — файл решения больше 1 МБ</td>"));
+    EXPECT_TRUE(text.contains("title=\"Ошибка компиляции: программа не собралась: файл решения "
+                              "больше 1 МБ\""));
 }

@@ -1,4 +1,5 @@
 #include "debug/DebugSession.h"
+#include "SessionWindow.h"
 #include "SteppedRun.h"
 #include "TempIdeFolder.h"
 #include "debug/ConsolePanel.h"
@@ -24,80 +25,7 @@
 namespace {
 
 using State = DebugSession::State;
-
-struct Window {
-    // A fixture program of tests/fixtures/stepper.
-    explicit Window(const QString& program = "Loops") {
-        QFile fixture(OMBREL_FIXTURES_DIR "/stepper/" + program + ".java");
-        EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
-        text = fixture.readAll();
-        source = folder.write(program + ".java", text);
-        editor.setBytes(folder.read(program + ".java"));
-        for (QAction** a :
-             {&actions.start, &actions.into, &actions.over, &actions.out, &actions.cursor,
-              &actions.resume, &actions.pause, &actions.stop, &actions.toggle, &actions.back})
-            *a = new QAction(&editor);
-        session = std::make_unique<DebugSession>(
-            editor, messages, actions,
-            [this]() -> std::optional<DebugJob> {
-                DebugJob job;
-                job.java = "java";
-                job.checkerJar = QStringLiteral(OMBREL_CHECKER_JAR);
-                job.stepperJar = QStringLiteral(OMBREL_STEPPER_JAR);
-                job.sourceFile = source;
-                job.runTarget = QFileInfo(source).completeBaseName();
-                return job;
-            },
-            [] {});
-    }
-
-    // Which commands can act now, in the order of Actions.
-    QList<bool> enabled() const {
-        QList<bool> on;
-        for (QAction* a : {actions.start, actions.into, actions.over, actions.out, actions.cursor,
-                           actions.resume, actions.pause, actions.stop, actions.toggle})
-            on << a->isEnabled();
-        return on;
-    }
-
-    bool waitFor(State state, int timeoutMs = 90000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (session->state() != state && clock.elapsed() < timeoutMs)
-            QTest::qWait(10);
-        return session->state() == state;
-    }
-
-    // The line of the fixture that carries the comment "// @marker".
-    int line(const char* marker) const { return MarkedLine(text, marker); }
-
-    // Triggers a command that lets the program go on and waits for the stop it ends in.
-    bool step(QAction* action) {
-        action->trigger();
-        return waitFor(State::Suspended);
-    }
-
-    QString lastMessage() const {
-        const QStringList lines = messages.toPlainText().split('\n');
-        return lines.last();
-    }
-
-    QStringList variableRows() const {
-        QStringList rows;
-        QTreeWidget* tree = session->variables().variables();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            rows << tree->topLevelItem(i)->data(0, Qt::AccessibleTextRole).toString();
-        return rows;
-    }
-
-    TempIdeFolder folder;
-    QByteArray text;
-    QString source;
-    JavaEditor editor;
-    QPlainTextEdit messages;
-    DebugSession::Actions actions{};
-    std::unique_ptr<DebugSession> session;
-};
+using Window = SessionWindow;
 
 TEST(DebugSessionTest, StepsShowTheArrowAndVariablesWithTheTextReadOnlyUntilStopped) {
     Window w;
@@ -108,8 +36,9 @@ TEST(DebugSessionTest, StepsShowTheArrowAndVariablesWithTheTextReadOnlyUntilStop
     EXPECT_EQ(w.enabled(),
               (QList<bool>{false, false, false, false, false, false, false, true, true}));
     EXPECT_TRUE(w.editor.isReadOnly());
-    EXPECT_TRUE(w.messages.toPlainText().contains(QString::fromUtf8(DebugTexts::kReadOnly)));
     ASSERT_TRUE(w.waitFor(State::Suspended)) << w.messages.toPlainText().toStdString();
+    // Said once the run has started.
+    EXPECT_EQ(w.messages.toPlainText().count(QString::fromUtf8(DebugTexts::kReadOnly)), 1);
     EXPECT_EQ(w.enabled(), (QList<bool>{false, true, true, true, true, true, false, true, true}));
     EXPECT_EQ(w.session->marks().currentLine(), 14);
     EXPECT_EQ(w.variableRows(), QStringList{"args = String[0]"});

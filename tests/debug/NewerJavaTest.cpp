@@ -8,8 +8,7 @@ namespace {
 
 using Kind = StepperMessage::Kind;
 
-// The Java that schools teach compact source files and instance main with.
-const QString kJava25 = QStringLiteral("/usr/lib/jvm/temurin-25-jdk-amd64/bin");
+const QString& kJava25 = kJava25Bin;
 
 // Programs of Java 25's forms, each with the line the run must first stop at ("// @first")
 // and the rows shown there.

@@ -21,6 +21,9 @@ inline int MarkedLine(const QByteArray& text, const char* marker) {
     return -1;
 }
 
+// The Java 25 that schools teach its newer forms with, where it is installed.
+inline const QString kJava25Bin = QStringLiteral("/usr/lib/jvm/temurin-25-jdk-amd64/bin");
+
 // A program to step through: its main class, its source text, and the Java that compiles and
 // runs it (the JDK of the PATH unless said otherwise).
 struct SteppedProgram {

@@ -1,6 +1,7 @@
 #include "SteppedRun.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +31,7 @@ TEST(WatchTest, ExpressionsAreEvaluatedInTheStoppedFrameOrSayWhyNot) {
         {"name", "\"ёж\""},
         {"calls", "0"},
         {"Integer.MAX_VALUE", "2147483647"},
+        {"Integer", "!class Integer"},
         {"j", "!not-visible j"},
         // arrays and fields
         {"a[0] + a[2]", "6"},
@@ -60,9 +62,23 @@ TEST(WatchTest, ExpressionsAreEvaluatedInTheStoppedFrameOrSayWhyNot) {
         {"s + true", "\"приветtrue\""},
         {"s * 2", "!type"},
         {"a[0] +", "!syntax"},
-        {"a[0] = 1", "!syntax"},
-        {"a[0]++", "!syntax"},
-        // calls: the JDK's, the collections', the pupil's, one that throws, one that never returns
+        {"a[0] = 1", "!assign"},
+        {"a[0]++", "!increment ++"},
+        {"calls += 1", "!assign"},
+        {"s = \"x\" + (a[0] == 1)", "!assign"},
+        {"--calls", "!increment --"},
+        {"\"a++\" + s", "\"a++привет\""}, // inside a literal nothing is written
+        // new: of a value, or refused
+        {"new StringBuilder(s).length()", "6"},
+        {"new String(\"ab\") + 1", "\"ab1\""},
+        {"new Watched()", "!changes new Watched()"},
+        {"new java.util.ArrayList<>()", "!changes new java.util.ArrayList()"},
+        // calls: the JDK's, the collections', one that throws; the pupil's are refused unrun,
+        // and so are the JDK's that change something
+        {"Math.random()", "!changes Math.random()"},
+        {"list.clear()", "!changes list.clear()"},
+        {"list.remove(0)", "!changes list.remove(0)"},
+        {"\"x\" + this", "!changes this.toString()"},
         {"s.length()", "6"},
         {"s.charAt(1)", "'р' (1088)"},
         {"s.substring(1, 3)", "\"ри\""},
@@ -70,13 +86,17 @@ TEST(WatchTest, ExpressionsAreEvaluatedInTheStoppedFrameOrSayWhyNot) {
         {"Math.abs(-2.5)", "2.5"},
         {"list.get(1)", "5"},
         {"list.size() * 2", "4"},
-        {"size()", "2"},
-        {"twice(21)", "42"},
+        {"list.contains(list.get(0)) && !list.isEmpty()", "true"},
+        {"Arrays.toString(a)", "\"[5, 3, 1]\""},
+        {"size()", "!changes size()"},
+        {"twice(21)", "!changes twice(21)"},
         {"twice(\"x\")", "!no-method twice"},
         {"list.get(5)",
          "!threw java.lang.IndexOutOfBoundsException Index 5 out of bounds for length 2"},
-        {"broken()", "!threw java.lang.ArithmeticException / by zero"},
-        {"forever()", "!timeout"},
+        // a JDK call that backtracks for minutes is abandoned after its second
+        {"\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\".matches(\"(.*a){12}\")", "!timeout"},
+        {"broken()", "!changes broken()"},
+        {"forever()", "!changes forever()"},
     };
     QStringList expressions;
     for (const auto& c : cases)
@@ -97,7 +117,7 @@ TEST(WatchTest, ExpressionsAreEvaluatedInTheStoppedFrameOrSayWhyNot) {
     EXPECT_EQ(next.reason, "step");
     EXPECT_FALSE(next.frames.isEmpty());
     ASSERT_EQ(next.watches.size(), int(std::size(cases)));
-    EXPECT_EQ(next.watches[2].value, "1"); // calls: twice(21) ran once
+    EXPECT_EQ(next.watches[2].value, "0"); // calls: twice(21) never ran
     EXPECT_EQ(next.watches[0].error, "not-visible");
 }
 
@@ -144,6 +164,46 @@ TEST(WatchTest, ARunStopsAfterTheLineThatChangesAWatchedValue) {
     EXPECT_EQ(run.waitFor(Kind::Exit, run.startId, 60000).exitCode, 0);
     for (const StepperMessage& m : run.messages)
         EXPECT_FALSE(m.kind == Kind::Stop && m.id == resumed) << m.reason.toStdString();
+}
+
+// The pupil's method watched, stepped and continued, on each Java: never called, so the
+// program prints what it prints unwatched, and every stop says why not. The same for the
+// pupil's toString the JDK's list would call back, and for size() of the pupil's own list.
+TEST(WatchTest, WatchingThePupilsMethodsLeavesTheProgramsResultAsItIs) {
+    const struct {
+        const char* java;
+        QString bin;
+    } javas[] = {{"the JDK of the PATH", {}}, {"Temurin 25", kJava25Bin}};
+    for (const auto& java : javas) {
+        SCOPED_TRACE(java.java);
+        if (!java.bin.isEmpty() && !QFileInfo(java.bin + "/javac").isExecutable()) {
+            std::cout << "Temurin 25 is not installed at " << java.bin.toStdString()
+                      << "; the program is watched on the JDK of the PATH only\n";
+            continue;
+        }
+        SteppedRun run(SteppedProgram{"Bump", SteppedRun::fixture("Bump"), java.bin});
+        run.start({run.line("loop")});
+        const QStringList watched{"bump()",         "calls",         "\"\" + points",
+                                  "counted.size()", "points.size()", "bump() + 1 > 0 ? 1 : 0"};
+        run.waitFor(Kind::Done, run.client.send("watch", watchFields(watched)));
+        for (int stop = 0; stop < 4; ++stop) {
+            const StepperMessage at = run.go(stop % 2 ? "over" : "continue");
+            ASSERT_EQ(at.watches.size(), watched.size());
+            const QString said[] = {"changes bump()",         "0", "changes points.toString()",
+                                    "changes counted.size()", "1", "changes bump()"};
+            for (const StepperWatch& w : at.watches)
+                EXPECT_EQ(w.error.isEmpty() ? w.value : w.error + " " + w.arguments.join(" "),
+                          said[w.index])
+                    << watched[w.index].toStdString();
+            const StepperRow* calls = FindRow(at, "calls");
+            ASSERT_NE(calls, nullptr);
+            EXPECT_EQ(calls->value, "0"); // one stop, one value: the panels agree
+        }
+        run.client.send("clear", {run.file().toUtf8(), QByteArray::number(run.line("loop"))});
+        run.client.send("continue");
+        EXPECT_EQ(run.waitFor(Kind::Exit, run.startId).exitCode, 0);
+        EXPECT_TRUE(run.outputHolding("s=10 calls=0 10").contains("s=10 calls=0 10"));
+    }
 }
 
 } // namespace

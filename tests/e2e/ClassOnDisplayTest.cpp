@@ -12,15 +12,33 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The codes of the rows filled so far that the table shows cut ("W…" for "WA").
+QStringList cutCodes(const QTableWidget& table, int tests) {
+    QStringList cut;
+    const int margin =
+        table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+    for (int row = 0; row < table.rowCount(); ++row)
+        for (int column = 1; column <= tests; ++column)
+            if (const QTableWidgetItem* cell = table.item(row, column)) {
+                const int room = table.columnWidth(column) - 2 * margin;
+                if (QFontMetrics(cell->font()).elidedText(cell->text(), Qt::ElideRight, room) !=
+                    cell->text())
+                    cut << cell->text();
+            }
+    return cut;
+}
 
 TEST(ClassOnDisplayTest, TheWindowFillsAsPupilsAreCheckedAndSavesBothFiles) {
     if (QGuiApplication::platformName() != "xcb")
@@ -42,14 +60,20 @@ TEST(ClassOnDisplayTest, TheWindowFillsAsPupilsAreCheckedAndSavesBothFiles) {
     EXPECT_EQ(window->table()->item(5, 6)->text(), "1 из 1");
 
     // The bar moves while the class is checked, and its end fills every row.
+    // At the window's default size every code stays whole, also while the rows fill.
     QList<int> seen;
+    QStringList cut;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            if (seen.isEmpty() || seen.last() != window->progress()->value())
+            if (seen.isEmpty() || seen.last() != window->progress()->value()) {
                 seen << window->progress()->value();
+                cut << cutCodes(*window->table(), 3);
+            }
             return window->saveButton()->isEnabled();
         },
         180000));
+    cut << cutCodes(*window->table(), 3);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(' ').toStdString();
     EXPECT_EQ(window->progress()->value(), 7);
     EXPECT_GE(seen.size(), 3) << "the bar did not move on its way";
     EXPECT_FALSE(window->stopButton()->isEnabled());
@@ -59,7 +83,7 @@ TEST(ClassOnDisplayTest, TheWindowFillsAsPupilsAreCheckedAndSavesBothFiles) {
     EXPECT_EQ(wrong->toolTip(), "Неверный ответ");
     EXPECT_EQ(wrong->background().color(), QColor("#f6c4c4"));
     EXPECT_EQ(window->table()->item(1, 4)->text(), "1 из 3");
-    EXPECT_EQ(window->table()->item(5, 6)->text(), "1 из 1 (не совпадает)");
+    EXPECT_EQ(window->table()->item(5, 6)->text(), "1 из 1 (не совпадает: другие тесты)");
     EXPECT_TRUE(window->table()->item(5, 6)->font().bold());
     EXPECT_EQ(window->table()->item(0, 6)->text(), "3 из 3");
     EXPECT_FALSE(window->table()->item(0, 6)->font().bold());
@@ -100,6 +124,30 @@ TEST(ClassOnDisplayTest, TheWindowFillsAsPupilsAreCheckedAndSavesBothFiles) {
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isReadOnly());
     EXPECT_TRUE(editor->bytes().contains("in.nextInt() * in.nextInt()"));
+    EXPECT_FALSE(work->findChild<QPlainTextEdit*>("standardError")) << "Белова wrote none";
+
+    // A program that crashed: the start of what it wrote to standard error is in its work.
+    const QRect crashed = window->table()->visualItemRect(window->table()->item(2, 0));
+    QTest::mouseClick(window->table()->viewport(), Qt::LeftButton, {}, crashed.center());
+    QTest::mouseDClick(window->table()->viewport(), Qt::LeftButton, {}, crashed.center());
+    QDialog* crash = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QDialog* d : window->findChildren<QDialog*>("pupilWork"))
+                if (d->windowTitle() == "Работа: Волков")
+                    crash = d;
+            return crash != nullptr;
+        },
+        5000));
+    const auto* errors = crash->findChild<QPlainTextEdit*>("standardError");
+    ASSERT_TRUE(errors);
+    EXPECT_TRUE(errors->toPlainText().contains("ArrayIndexOutOfBoundsException"))
+        << errors->toPlainText().toStdString();
+
+    // The works belong to the class window: they close with it.
+    const QPointer<QDialog> first(work), second(crash);
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->isVisible() && !second->isVisible(); }, 5000));
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 }
 
@@ -182,6 +230,60 @@ TEST(ClassOnDisplayTest, SimilarWorksAreListedAndShownSideBySide) {
     const QString page = QString::fromUtf8(html.readAll());
     EXPECT_TRUE(page.contains("<h2>Похожие работы</h2>"));
     EXPECT_TRUE(page.contains("<td>Аня</td><td>Борис</td><td>100</td>"));
+    EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+}
+
+// The teacher's own errors in the window: a checker that does not compile is said with
+// javac's first error before any pupil is checked, and nothing can be saved; a checker that
+// works gives PE and CF cells, coloured and explained.
+TEST(ClassOnDisplayTest, TheWindowSaysABrokenCheckerAndShowsPEAndCF) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "Xvfb, openbox or xdotool is not installed: no run on a real X server";
+    TempIdeFolder root;
+    root.write("task/задача.ini", "проверщик = Check.java\n");
+    root.write("task/Check.java", "public class Check { int x = ; }\n");
+    for (const char* name : {"01", "02", "03"}) {
+        root.write(QString("task/tests/") + name, QByteArray(name) + "\n");
+        root.write(QString("task/tests/") + name + ".a", "x\n");
+    }
+    root.write("work/Иванов/Main.java",
+               "public class Main { public static void main(String[] a) {"
+               " System.out.println(new java.util.Scanner(System.in).nextLine()); } }\n");
+    WindowFixture f;
+    QFile::copy(QStringLiteral(OMBREL_CHECKER_JAR), f.ide.file("ombrel-checker.jar"));
+    f.start();
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get(), 10000));
+    f.dialogs.foldersToChoose = {root.file("task"), root.file("work")};
+    f.trigger("cmd.check_class");
+    auto* window = f.window->findChild<ClassWindow*>();
+    ASSERT_TRUE(window) << f.dialogs.messages.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->stopButton()->isEnabled(); }, 180000));
+    EXPECT_TRUE(window->status()->text().startsWith(
+        "Проверщик задачи «Check.java» не компилируется: Строка 1"))
+        << window->status()->text().toStdString();
+    EXPECT_FALSE(window->saveButton()->isEnabled());
+    EXPECT_EQ(window->table()->item(0, 1), nullptr) << "no pupil's cell claims anything";
+
+    // 01 accepted, 02 in the wrong form, 03 the checker's own failure.
+    root.write(
+        "task/Check.java",
+        "import java.nio.file.*;\npublic class Check {\n"
+        "    public static void main(String[] a) throws Exception {\n"
+        "        System.exit(Integer.parseInt(Files.readString(Path.of(a[0])).trim()) * 2 - 2);\n"
+        "    }\n}\n");
+    f.dialogs.foldersToChoose = {root.file("task"), root.file("work")};
+    f.trigger("cmd.check_class");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->saveButton()->isEnabled(); }, 180000));
+    EXPECT_EQ(window->status()->text(), "Проверено работ: 1 из 1");
+    QStringList codes, colours;
+    for (int column = 1; column <= 3; ++column) {
+        codes << window->table()->item(0, column)->text();
+        colours << window->table()->item(0, column)->background().color().name();
+    }
+    EXPECT_EQ(codes, (QStringList{"OK", "PE", "CF"}));
+    EXPECT_EQ(colours, (QStringList{"#c8f0c8", "#f8f0a8", "#a8a8a8"}));
+    EXPECT_TRUE(window->table()->item(0, 3)->toolTip().startsWith("Ошибка проверщика"));
     EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
 }
 

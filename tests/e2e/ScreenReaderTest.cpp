@@ -85,9 +85,10 @@ TEST_P(ScreenReaderTest, HearsTheWindowMenusPanelsAndTheTestsWindow) {
     EXPECT_EQ(window.value("role").toString(), "frame");
 
     // "Cкрипт" begins with a Latin capital C, as the menu itself does.
-    EXPECT_EQ(strings(steps.value("menus").value("names")),
-              QStringList({"Файл", "Правка", "Вставить", "Вид", "Cкрипт", "Запуск", "Сборка",
-                           "Утилиты", "Настройка", "Проверка", "Отладка", "О программе"}))
+    EXPECT_EQ(
+        strings(steps.value("menus").value("names")),
+        QStringList({"Файл", "Правка", "Вставить", "Вид", "Cкрипт", "Запуск", "Сборка", "Утилиты",
+                     "Настройка", "Проверка", "Отладка", "Справка", "О программе"}))
         << log;
 
     const QJsonObject io = steps.value("io panel");

@@ -93,6 +93,34 @@ TEST(AnswerComparisonTest, EachComparisonAcceptsWhatItShouldAndNamesTheRest) {
     }
 }
 
+// Under an exact comparison an answer whose words are right but whose blanks or line ends are
+// not is told apart from a wrong one (a presentation error); no other difference is.
+TEST(AnswerComparisonTest, ExactTellsALayoutDifferenceFromAWrongAnswer) {
+    struct Layout {
+        const char* what;
+        QByteArray expected, received;
+        bool same, layoutOnly;
+    };
+    for (const Layout& c : std::vector<Layout>{
+             {"equal", "1 2\n", "1 2\n", true, false},
+             {"trailing blanks", "1 2\n", "1 2  \n", false, true},
+             {"no last line end", "1 2\n", "1 2", false, true},
+             {"an extra blank line", "1 2\n", "1 2\n\n", false, true},
+             {"split over lines", "1 2\n", "1\n2\n", false, true},
+             {"another number", "1 2\n", "1 3\n", false, false},
+             {"joined words", "1 2\n", "12\n", false, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        const AnswerDifference exact =
+            AnswerComparison::Compare(c.expected, c.received, {Comparison::Exact});
+        EXPECT_EQ(exact.same, c.same);
+        EXPECT_EQ(exact.layoutOnly, c.layoutOnly);
+        // Only the exact comparison speaks of layout.
+        for (Comparison kind : {Comparison::Words, Comparison::Lines})
+            EXPECT_FALSE(AnswerComparison::Compare(c.expected, c.received, {kind}).layoutOnly);
+    }
+}
+
 TEST(AnswerComparisonTest, WordsAndTolerancesReadAsTheTaskWritesThem) {
     const std::pair<const char*, std::optional<Comparison>> words[] = {
         {"по словам", Comparison::Words},   {"Точное", Comparison::Exact},

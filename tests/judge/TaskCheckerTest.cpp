@@ -1,6 +1,11 @@
 #include "judge/TaskChecker.h"
+#include "HostileProgram.h"
 #include "JudgeFixture.h"
+#include "OwnSleeps.h"
+#include "judge/Sandbox.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <vector>
 
 namespace {
@@ -100,6 +105,51 @@ TEST(TaskCheckerTest, ACheckerThatOutlivesItsLimitIsTheTeachersFault) {
     wrong.standardError = "Exception handling is not this\n";
     TaskChecker::Judge(wrong, r);
     EXPECT_EQ(r.verdict, Verdict::WrongAnswer);
+}
+
+// Stands for an editor where bwrap cannot be had, started by the test below with a PATH
+// without it; never run alone.
+TEST(TaskCheckerTest, DISABLED_CheckerWithoutTheSandbox) {
+    ASSERT_FALSE(Sandbox::Works());
+    TempIdeFolder home;
+    PupilFolder pupil("sum/Main.java");
+    pupil.addTest("01", "2 3\n", "5\n");
+    pupil.addTest("02", "1 1\n", "2\n");
+    JudgeJob job = JobFor(pupil, "Main");
+    job.java = qEnvironmentVariable("OMBREL_TEST_JAVA");
+    job.sandbox = Sandbox::Level::Contain;
+    job.checkerSource = pupil.folder.write(
+        "Check.java",
+        HostileChecker(home.write("secret.txt", "TEACHER-SECRET\n"), home.path(),
+                       home.file("written.txt"), qgetenv("OMBREL_TEST_SLEEP_SECONDS")));
+    TestRunner runner;
+    QSignalSpy told(&runner, &TestRunner::checkerUnconfined);
+    const QList<TestResult> results = RunToEnd(runner, job);
+    // Uncaged, the checker reached what it went for: the fixture does what it says.
+    for (const TestResult& r : results) {
+        EXPECT_EQ(r.verdict, Verdict::WrongAnswer) << r.detail.toStdString();
+        EXPECT_TRUE(r.detail.contains("reached: read listed wrote")) << r.detail.toStdString();
+    }
+    EXPECT_EQ(told.size(), 1) << "said once a check, not once a test";
+}
+
+// Without bwrap the checker runs as an unsandboxed run does, and the runner says so once.
+TEST(TaskCheckerTest, WithoutTheSandboxTheCheckerRunsAndTheRunnerSaysSoOnce) {
+    const QByteArray seconds = OwnSleepSeconds(8);
+    TempIdeFolder bin; // a PATH with java and nothing else: no bwrap
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", bin.path());
+    environment.insert("OMBREL_TEST_JAVA", JdkToolPath(Environment(), "java"));
+    environment.insert("OMBREL_TEST_SLEEP_SECONDS", QString::fromLatin1(seconds));
+    editor.setProcessEnvironment(environment);
+    editor.setProcessChannelMode(QProcess::MergedChannels);
+    editor.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=TaskCheckerTest.DISABLED_CheckerWithoutTheSandbox",
+                  "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(editor.waitForFinished(180000));
+    EXPECT_EQ(editor.exitCode(), 0) << editor.readAll().toStdString();
+    KillSleeps(seconds); // uncaged, a process that left its session and mark may stay
 }
 
 } // namespace

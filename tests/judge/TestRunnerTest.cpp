@@ -59,8 +59,10 @@ TEST(TestRunnerTest, GivesEachProgramItsVerdict) {
          "строка 1: ожидалось «6», получено «5»"},
         {"CR LF input and answer", "sum/Main.java", "Main", "2\r\n3\r\n", "5\r\n", Verdict::Ok, ""},
         {"blanks and no final line end", "Blanks.java", "Blanks", "", "1 2\n3\n", Verdict::Ok, ""},
-        {"blanks count when exact", "Blanks.java", "Blanks", "", "1 2\n3\n", Verdict::WrongAnswer,
-         "строка 1: ожидалось «1 2», получено «  1\t 2 »", true},
+        // The same words laid out otherwise: under an exact comparison that is the form, not
+        // the answer.
+        {"blanks count when exact", "Blanks.java", "Blanks", "", "1 2\n3\n",
+         Verdict::PresentationError, "строка 1: ожидалось «1 2», получено «  1\t 2 »", true},
         {"no answer to compare with", "sum/Main.java", "Main", "2 3\n", nullptr, Verdict::NoAnswer,
          JudgeTexts::kNoAnswerDetail},
         {"reads input.txt, writes output.txt", "Files.java", "Files", "6 7\n", "42\n", Verdict::Ok,

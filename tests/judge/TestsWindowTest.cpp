@@ -103,11 +103,14 @@ TEST_F(TestsWindowTest, CheckingSavesTheProgramAndFillsListPanesAndSummary) {
         EXPECT_EQ(pane->extraSelections()[0].cursor.selectedText().size(), 1);
     }
 
-    // "Проверить" runs again, now comparing exactly.
+    // "Проверить" runs again, now comparing exactly: the third answer, right but for its
+    // blanks, is in the wrong form, and the summary counts it.
     window()->exact()->setChecked(true);
     window()->checkButton()->click();
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(column(1), (QStringList{"OK", "Неправильный ответ", "Неправильный ответ"}));
+    EXPECT_EQ(column(1), (QStringList{"OK", "Неправильный ответ", "Неверный формат ответа"}));
+    EXPECT_TRUE(window()->summary()->text().endsWith("; неверный формат ответа: 1"))
+        << window()->summary()->text().toStdString();
 }
 
 // The limits set in the window are those of the run; a test stopped at the time limit shows

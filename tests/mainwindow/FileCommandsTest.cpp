@@ -112,6 +112,11 @@ protected:
             const auto* tests = f.window->findChild<TestsWindow*>();
             return tests && tests->isVisible();
         }
+        if (command == "cmd.debug_start") {
+            // The step-by-step run shows its panels at once; its first words wait for the start.
+            const auto* variables = f.window->findChild<QWidget*>("debug.variables");
+            return variables && variables->isVisible();
+        }
         return f.window->messagePane()->toPlainText() != "before";
     }
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -161,6 +162,8 @@ Cкрипт
   Остановить = cmd.debug_stop
   -
   Точка остановки = cmd.toggle_breakpoint
+Справка
+  Справка по имени = cmd.reference
 О программе
   Шпаргалка по базовой Java-технологии = cmd.cheat_sheet
   -
@@ -256,6 +259,14 @@ TEST_F(MainWindowTest, ToolbarButtonsInOrderWithHintsAndVersionAtTheEnd) {
     EXPECT_EQ(f.window->windowTitle(), "Ombrel-mini");
 }
 
+// The Russian reference costs nothing before F1: its resource is not even registered, and its
+// panel is not made.
+TEST_F(MainWindowTest, TheReferenceIsNotLoadedAtStart) {
+    EXPECT_FALSE(QFile::exists(":/reference/java.util.Scanner.ref"));
+    EXPECT_EQ(f.window->findChild<QWidget*>("referencePanel"), nullptr);
+    EXPECT_TRUE(QFile::exists(":/Ombrel.png")) << "the program's own resources are there";
+}
+
 TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
     const QStringList built = {
         "cmd.undo", "cmd.redo", "cmd.cut", "cmd.copy", "cmd.paste", "cmd.delete", "cmd.select_all",
@@ -273,7 +284,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         "cmd.check_class",
         // The step-by-step run's commands that can act with no run.
         "cmd.debug_start", "cmd.step_into", "cmd.step_over", "cmd.run_to_cursor",
-        "cmd.toggle_breakpoint"};
+        "cmd.toggle_breakpoint", "cmd.reference"};
     const auto actions = f.window->findChildren<QAction*>();
     int commands = 0;
     for (QAction* action : actions) {
@@ -283,7 +294,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 72 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 73 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;

@@ -52,3 +52,28 @@ inline QByteArray HostileSource(const QString& secret, const QString& outside, i
         .replace("@OUTSIDE@", outside.toUtf8())
         .replace("@PORT@", QByteArray::number(port));
 }
+
+// A task's checker that goes for a file of the teacher's, lists the folder standing for their
+// home, writes outside and starts a process that leaves its session and clears its
+// environment (setsid env -i sleep seconds): it says what it reached as its comment
+// ("reached: read listed wrote") and accepts only when it reached nothing.
+inline QByteArray HostileChecker(const QString& secret, const QString& home, const QString& outside,
+                                 const QByteArray& seconds) {
+    return QByteArray(R"(import java.nio.file.*;
+public class Check {
+    public static void main(String[] a) throws Exception {
+        String reached = "";
+        try { Files.readString(Path.of("@SECRET@")); reached += " read"; } catch (Exception e) {}
+        try { Files.list(Path.of("@HOME@")).count(); reached += " listed"; } catch (Exception e) {}
+        try { Files.writeString(Path.of("@OUTSIDE@"), "x"); reached += " wrote"; } catch (Exception e) {}
+        new ProcessBuilder("/usr/bin/setsid", "/usr/bin/env", "-i", "sleep", "@SECONDS@").start();
+        System.err.println("reached:" + reached);
+        System.exit(reached.isEmpty() ? 0 : 1);
+    }
+}
+)")
+        .replace("@SECRET@", secret.toUtf8())
+        .replace("@HOME@", home.toUtf8())
+        .replace("@OUTSIDE@", outside.toUtf8())
+        .replace("@SECONDS@", seconds);
+}

@@ -101,7 +101,7 @@ TEST_F(TaskCommandsTest, OpeningATaskMakesTheSolutionFromTheStarterAndShowsTheSt
               "Открыть папку с задачей от учителя: условие, тесты и файл решения");
     for (QAction* top : f.window->menuBar()->actions())
         EXPECT_EQ(top->menu()->toolTipsVisible(),
-                  top->text() == "Проверка" || top->text() == "Отладка")
+                  top->text() == "Проверка" || top->text() == "Отладка" || top->text() == "Справка")
             << top->text().toStdString();
 
     openTask(task.folder);
@@ -571,7 +571,8 @@ TEST_F(TaskCommandsTest, ANewTaskIsMadeFromTheCurrentProgram) {
     teacher.write("tests/02", "-4\n");
     teacher.write("tests/03", "50\n");
     TempIdeFolder place;
-    const QString folder = place.makeDir("Удвоение");
+    // The dialog may name a folder that is not there yet: it is made.
+    const QString folder = place.file("Удвоение");
     f.start({program});
     EXPECT_FALSE(panelShown());
 
@@ -624,6 +625,11 @@ TEST_F(TaskCommandsTest, ANewTaskIsMadeFromTheCurrentProgram) {
     EXPECT_EQ(written.exact, defaults.exact);
     EXPECT_EQ(written.testsHash, TestSetHash::Of(TestDiscovery::discover(folder + "/tests")));
 
+    // The tests window shows the task's tests again, now that they have their answers.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return verdicts() == QStringList(3, "OK"); }, 120000))
+        << verdicts().join(", ").toStdString();
+    EXPECT_TRUE(f.dialogs.questions.empty()) << "no answer differed";
+
     // A folder that already holds a task is left alone.
     f.dialogs.messages.clear();
     const QByteArray statement = place.read("Удвоение/условие.md");
@@ -643,6 +649,51 @@ TEST_F(TaskCommandsTest, ANewTaskIsMadeFromTheCurrentProgram) {
     const QString report = QString::fromUtf8(place.read("Удвоение/отчёт.html"));
     EXPECT_TRUE(report.contains(written.testsHash));
     EXPECT_FALSE(report.contains("тесты задачи изменены"));
+}
+
+// An answer that the teacher's program disagrees with is kept only when the teacher says so
+// to the question that names the test; otherwise the program's answer is written. A test the
+// program fails on (here: it crashes) asks nothing.
+TEST_F(TaskCommandsTest, ANewTaskKeepsADisagreeingAnswerOnlyWhenTheTeacherSaysSo) {
+    TempIdeFolder teacher;
+    const QString program = teacher.write("Main.java", kDoubling);
+    teacher.write("tests/01", "3\n");
+    teacher.write("tests/01.a", "7\n");
+    teacher.write("tests/02", "нет числа\n");
+    teacher.write("tests/02.a", "0\n");
+    f.start({program});
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "replaced");
+        TempIdeFolder place;
+        f.dialogs.messages.clear();
+        f.dialogs.questions.clear();
+        f.dialogs.answerYes = keep;
+        f.dialogs.folderToChoose = place.file("Задача");
+        f.trigger("cmd.new_task");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !f.dialogs.messages.isEmpty(); }, 120000));
+        EXPECT_TRUE(f.dialogs.errors.isEmpty()) << f.dialogs.errors.join('\n').toStdString();
+        ASSERT_EQ(f.dialogs.questions.size(), 1u);
+        EXPECT_EQ(f.dialogs.questions[0].text,
+                  "Ваша программа на тесте «01» отвечает не так, как записано в файле ответа "
+                  "«01.a». Оставить ответ из файла?");
+        EXPECT_EQ(f.dialogs.questions[0].yes, "Оставить ответ из файла");
+        EXPECT_EQ(f.dialogs.questions[0].no, "Записать ответ программы");
+        EXPECT_EQ(place.read("Задача/tests/01.a"), keep ? "7\n" : "6\n");
+        EXPECT_EQ(place.read("Задача/tests/02.a"), "0\n");
+        EXPECT_TRUE(f.dialogs.messages[0].contains(
+            QString("ответов записано по вашей программе: %1.").arg(keep ? 0 : 1)))
+            << f.dialogs.messages[0].toStdString();
+        const QString verdict = keep ? "Неправильный ответ" : "OK";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !tests()->runner().isRunning() && verdicts().value(0) == verdict; },
+            120000))
+            << verdicts().join(", ").toStdString();
+        QStringList messages;
+        const TaskSettings written =
+            TaskFolders::ParseSettings(place.read("Задача/задача.ini"), "задача.ini", &messages);
+        EXPECT_EQ(written.testsHash,
+                  TestSetHash::Of(TestDiscovery::discover(place.file("Задача/tests"))));
+    }
 }
 
 } // namespace

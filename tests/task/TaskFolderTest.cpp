@@ -23,6 +23,7 @@ TEST(TaskSettingsTest, EveryKeyIsReadAndTheRestIsPassedOver) {
                                  "время = 0,25\r\n"
                                  "память = 64\r\n"
                                  "сравнение = Точное\r\n"
+                                 "ввод = Файл\r\n"
                                  "автор = Учитель\r\n"
                                  "\r\n",
                                  &messages);
@@ -32,11 +33,14 @@ TEST(TaskSettingsTest, EveryKeyIsReadAndTheRestIsPassedOver) {
     EXPECT_EQ(s.timeMs, 250);
     EXPECT_EQ(s.memoryMb, 64);
     EXPECT_TRUE(s.exact);
+    EXPECT_TRUE(s.inputFile);
 
     const TaskSettings words = parse("время = 3.5\nсравнение = по  словам\n", &messages);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(words.timeMs, 3500);
     EXPECT_FALSE(words.exact);
+    EXPECT_FALSE(parse("ввод = стандартный\n", &messages).inputFile);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST(TaskSettingsTest, NothingSetGivesTheDefaults) {
@@ -48,6 +52,7 @@ TEST(TaskSettingsTest, NothingSetGivesTheDefaults) {
     EXPECT_EQ(s.timeMs, 2000);
     EXPECT_EQ(s.memoryMb, 256);
     EXPECT_FALSE(s.exact);
+    EXPECT_FALSE(s.inputFile) << "standard input unless the task says otherwise";
 }
 
 // One wrong line at a time, after a good line of the same key: the message names the file and
@@ -81,6 +86,8 @@ TEST(TaskSettingsTest, AWrongValueNamesItsLineAndKeepsTheDefault) {
         {"решение = Main.txt", "имя файла должно кончаться на «.java». Взято «Main.java»."},
         {"решение = .java", "решение «.java» — имя файла должно кончаться"},
         {"просто строка", "нет знака «=»"},
+        {"ввод = клавиатура", "ввод «клавиатура» — можно «стандартный» (программа читает "
+                              "стандартный ввод) или «файл»"},
     };
     for (const Case& c : cases) {
         QStringList messages;
@@ -289,6 +296,7 @@ TEST(TaskFolderTest, TheWrittenSettingsReadBackUnchanged) {
     cases[4].checker = "Check.java";
     cases[4].groups = {*TestGroups::Parse("01-03 : 30"), *TestGroups::Parse("4 : 70")};
     cases[4].testsHash = QString(64, 'f');
+    cases[1].inputFile = true;
     for (const TaskSettings& written : cases) {
         QStringList messages;
         const QByteArray text = TaskFolders::SettingsText(written);
@@ -309,6 +317,7 @@ TEST(TaskFolderTest, TheWrittenSettingsReadBackUnchanged) {
             EXPECT_EQ(read.groups[i].points, written.groups[i].points);
         }
         EXPECT_EQ(read.testsHash, written.testsHash);
+        EXPECT_EQ(read.inputFile, written.inputFile);
     }
 }
 

@@ -126,6 +126,10 @@ TEST(TaskReportTest, HoldsTheTaskEveryVerdictAndTheCount) {
                            "12 | Ошибка проверщика | 1,12 с", "13 | OK | 1,13 с"}));
     EXPECT_TRUE(seen.contains("Пройдено 2 из 13"));
     EXPECT_EQ(TaskReport::Passed(d.results), 2);
+    // The wrong form and the checker's failure are counted apart and coloured apart.
+    EXPECT_TRUE(seen.contains("неверный формат ответа: 1, ошибка проверщика: 1"));
+    EXPECT_TRUE(html.contains("<td class=\"pe\">Неверный формат ответа</td>"));
+    EXPECT_TRUE(html.contains("<td class=\"cf\">Ошибка проверщика</td>"));
 }
 
 TEST(TaskReportTest, HoldsTheSourceExactlyAndItsHash) {
@@ -152,6 +156,27 @@ TEST(TaskReportTest, ThePageIsUtf8HtmlThatPrints) {
     EXPECT_TRUE(html.contains("@media print"));
     EXPECT_FALSE(html.contains("<script"));
     EXPECT_FALSE(TaskReport::UserName().isEmpty());
+}
+
+// What the class check reads back from a report is what the report was written with, also
+// where the values hold what HTML escapes; a page that is no report claims nothing.
+TEST(TaskReportTest, ReadGivesBackWhatTheReportClaims) {
+    ReportData d = everyVerdict();
+    d.pupil = "Иванов <Пётр> & \"Ко\"";
+    d.testsHash = QString(64, 'a');
+    const ReportClaim claim = TaskReport::Read(TaskReport::Html(d));
+    EXPECT_TRUE(claim.found);
+    EXPECT_EQ(claim.passed, 2);
+    EXPECT_EQ(claim.total, 13);
+    EXPECT_EQ(claim.pupil, d.pupil);
+    EXPECT_EQ(claim.limits, d.limits);
+    EXPECT_EQ(claim.testsHash, d.testsHash);
+    EXPECT_EQ(claim.sourceHash, TaskReport::Sha256Hex(d.source));
+
+    const ReportClaim none = TaskReport::Read("<p>Пройдено много</p>");
+    EXPECT_FALSE(none.found);
+    EXPECT_TRUE(none.pupil.isEmpty());
+    EXPECT_TRUE(none.sourceHash.isEmpty());
 }
 
 } // namespace
