@@ -384,7 +384,6 @@ def judge_one(build, tests, target, version, env, other):
         sys.exit(f"bench: checking on tests failed: {result.stderr.strip()}")
     fields = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
     runner, bare = float(fields["runner_ms"]), float(fields["bare_ms"])
-    ratio = runner / bare
     print()
     plain = float(fields["runner_plain_ms"])
     sandboxed = fields["sandbox"] == "bwrap"
@@ -405,11 +404,18 @@ def judge_one(build, tests, target, version, env, other):
                        f"last-run-judge-{version}.txt" if other else "last-run-judge.txt")
     with open(raw, "w") as out:
         out.write(result.stdout)
-    verdict = "met" if ratio <= target else "MISSED"
-    print(f"  {'runner / bare java':46}{ratio:10.3f}   target <= {target:.2f}: {verdict}"
-          f"   (before: 1.18-1.20)")
+    missed = 0
+    for label, figure in (("runner / bare java" + (", in the sandbox" if sandboxed else ""),
+                           runner), ("runner / bare java, without the sandbox", plain)):
+        ratio = figure / bare
+        verdict = "met" if ratio <= target else "MISSED"
+        missed += ratio > target
+        print(f"  {label:46}{ratio:10.3f}   target <= {target:.2f}: {verdict}"
+              f"   (before: 1.18-1.20)")
+        if not sandboxed:
+            break
     print(f"  Every run: {raw}")
-    return 0 if ratio <= target else 1
+    return missed
 
 
 def geany_version(geany):
