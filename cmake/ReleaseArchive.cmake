@@ -10,6 +10,7 @@ install(FILES
   ${CMAKE_SOURCE_DIR}/ide/resources/Ombrel.png
   ${CMAKE_SOURCE_DIR}/ide/resources/key_java.ini
   ${CMAKE_SOURCE_DIR}/ide/resources/README.txt
+  ${CMAKE_SOURCE_DIR}/LICENSE
   ${OMBREL_CHECKER_JAR}
   ${OMBREL_STEPPER_JAR}
   DESTINATION ${OMBREL_ARCHIVE_TOP})

@@ -1,6 +1,8 @@
+#include "admin/AdminLine.h"
 #include "app/Environment.h"
 #include "app/GtkBridgeBlock.h"
 #include "app/QtTranslation.h"
+#include "app/StartLog.h"
 #include "app/Startup.h"
 #include "app/TempFolders.h"
 #include "classroom/ClassCheckLine.h"
@@ -27,6 +29,14 @@ int main(int argc, char** argv) {
     // connection's, the accessibility bridge's, the workers') keeps pages of its own, some
     // 150 KB at start; the editor's threads allocate little, so they never wait on one lock.
     mallopt(M_ARENA_MAX, 1);
+    // The administrator's options: no window, no display needed.
+    if (argc > 1 && AdminLine::Handles(argv[1])) {
+        QCoreApplication app(argc, argv);
+        Session session;
+        const QString exe = QCoreApplication::applicationFilePath();
+        StartUp(session, exe, {exe});
+        return AdminLine::Run(QCoreApplication::arguments().mid(1), session.env, stdout, stderr);
+    }
     // The class check from the command line: no window, no display needed.
     if (argc > 1 && std::strcmp(argv[1], ClassCheckLine::kOption) == 0) {
         QCoreApplication app(argc, argv);
@@ -36,6 +46,9 @@ int main(int argc, char** argv) {
         return ClassCheckLine::Run(QCoreApplication::arguments().mid(2), session.env, stdout,
                                    stderr);
     }
+    // What fails from here on (no display, to begin with) is kept for --check-setup to name.
+    StartLog::Begin();
+    StartLog::CatchQtMessages();
     GtkBridgeBlock gtkBridgeBlock;
     QApplication app(argc, argv);
     gtkBridgeBlock.restore();
@@ -61,6 +74,7 @@ int main(int argc, char** argv) {
     // pupil's programs of those tests started that left their process group.
     QTimer::singleShot(0, [] {
         TempFolders::RemoveLeftByStoppedEditors(QDir::tempPath());
+        TempFolders::RemovePerfDataLeft(QDir::tempPath());
         ProgramRun::KillLeftByStoppedEditors();
         // What start-up freed between the blocks still in use (reading every process's
         // environment above, the logo) goes back to the system, not only the heap's top.

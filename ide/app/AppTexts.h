@@ -15,6 +15,8 @@ inline constexpr char kWithoutOwnFolders[] =
 inline constexpr char kTempUnusable[] =
     "Временная папка «%1» не годится: в ней нельзя создать папку для проверки (проверьте "
     "переменную TMPDIR). Ничего не проверено.";
+// The first line of the start's log (StartLog).
+inline constexpr char kLogStart[] = "запуск редактора, процесс %1";
 inline constexpr char kCannotSetMode[] = "Не удалось сделать исполняемым файл \"%1\": %2";
 // Why a file could not be read or written, for the %2 above.
 inline constexpr char kNoSpace[] = "нет места на диске";

@@ -19,6 +19,10 @@ QStringList Utf8Options() {
     };
 }
 
+QStringList CommonOptions() {
+    return Utf8Options() << QStringLiteral("-XX:-UsePerfData");
+}
+
 bool IsUtf8Locale(const QProcessEnvironment& environment) {
     QString locale;
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {

@@ -15,6 +15,12 @@ namespace JvmLaunch {
 // reads the sun.* stream names, 18 and later the plain ones; each ignores the other's.
 QStringList Utf8Options();
 
+// What every JVM of ours is given first: the options above, and no shared-memory file for
+// monitoring tools, which each JVM would otherwise make in /tmp/hsperfdata_<user>/, a
+// folder open to all that outlives the user's account (and in a PID namespace, where every
+// sandboxed run is process 2, the JVMs would warn on standard output that it is locked).
+QStringList CommonOptions();
+
 // Whether the locale these variables choose (LC_ALL, else LC_CTYPE, else LANG; an empty
 // value counts as unset) encodes text as UTF-8.
 bool IsUtf8Locale(const QProcessEnvironment& environment);

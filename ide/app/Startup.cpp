@@ -2,6 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/Paths.h"
+#include "app/PupilValues.h"
 #include "app/TextFiles.h"
 #include "app/UserFiles.h"
 
@@ -11,23 +12,15 @@
 namespace {
 
 // jdk.ini beside the executable wins even with an empty first line; without it a JDK
-// shipped in a "jdk" folder beside the executable is used, else the system's tools.
+// shipped in a "jdk" folder beside the executable is used, else the system's tools. A system
+// install lays the pupil's own values over the administrator's (PupilValues).
 void readJdkSettings(Environment& env, QString* notice) {
-    const QString folder = Paths::folderOf(env.IdeExePath) + env.DirSep;
-    const QString iniPath = UserFiles::SettingToRead(env, QStringLiteral("jdk.ini"));
-    if (QFileInfo(iniPath).isFile()) {
-        // A line that is no path (NUL bytes, not UTF-8) is passed over: the system's tools
-        // then stand in for it, and the pupil is told once.
-        const TextFiles::BoundedLines read =
-            TextFiles::readBoundedLines(iniPath, kJdkSettingsBounds);
-        *notice = PassedOverNotice(iniPath, read, kJdkSettingsBounds);
-        env.JdkDir = read.lines.value(0);
-        env.TerminalProgram = read.lines.value(1);
-    } else if (QFileInfo(folder + "jdk").isDir()) {
-        env.JdkDir = env.IdeDir + "jdk";
-    } else {
-        env.JdkDir.clear();
-    }
+    // A line that is no path (NUL bytes, not UTF-8) is passed over: the system's tools then
+    // stand in for it, and the pupil is told once.
+    const PupilValues::JdkValues values = PupilValues::InForce(env);
+    *notice = values.notice;
+    env.JdkDir = values.jdk;
+    env.TerminalProgram = values.terminal;
 }
 
 // A name typed relative to the folder the editor was started in must still name that file
@@ -81,9 +74,13 @@ QString PassedOverNotice(const QString& path, const TextFiles::BoundedLines& rea
 }
 
 std::optional<KeywordFile> ReadKeywordFile(const Environment& env) {
-    const QString path = UserFiles::SettingToRead(env, QStringLiteral("key_java.ini"));
-    if (!QFileInfo::exists(path))
+    const bool any = UserFiles::IsPortable(env)
+                         ? QFileInfo::exists(UserFiles::SettingToRead(env, "key_java.ini"))
+                         : QFileInfo::exists(UserFiles::SettingToRead(env, "key_java.ini")) ||
+                               QFileInfo::exists(UserFiles::ConfigFolder() + '/' +
+                                                 PupilValues::kWordChangesFile);
+    if (!any)
         return std::nullopt;
-    const TextFiles::BoundedLines read = TextFiles::readBoundedLines(path, kKeywordBounds);
-    return KeywordFile{read.lines, PassedOverNotice(path, read, kKeywordBounds)};
+    const PupilValues::Words read = PupilValues::ReadWords(env);
+    return KeywordFile{read.words, read.notice};
 }

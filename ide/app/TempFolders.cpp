@@ -7,7 +7,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 #include <optional>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +92,32 @@ QString Unusable() {
     if (probe.isValid() && file.open(QIODevice::WriteOnly) && file.write("ok") == 2 && file.flush())
         return {};
     return QString::fromUtf8(AppTexts::kTempUnusable).arg(QDir::tempPath());
+}
+
+int RemovePerfDataLeft(const QString& tempRoot) {
+    const passwd* user = ::getpwuid(::getuid());
+    if (!user)
+        return 0;
+    const QString folder =
+        tempRoot + QStringLiteral("/hsperfdata_") + QFile::decodeName(user->pw_name);
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid())
+        return 0;
+    int removed = 0;
+    QDirIterator files(folder, QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+    while (files.hasNext()) {
+        files.next();
+        bool number = false;
+        const qint64 pid = files.fileName().toLongLong(&number);
+        // Only the JVMs' own names; a pid that runs may be another program's by now, and its
+        // file is left alone anyway.
+        if (!number || pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno == EPERM)
+            continue;
+        if (QFile::remove(files.filePath()))
+            ++removed;
+    }
+    QDir().rmdir(folder); // only when empty
+    return removed;
 }
 
 } // namespace TempFolders

@@ -19,4 +19,10 @@ QString Unusable();
 // those of running editors and every other file are left alone. Returns how many went.
 int RemoveLeftByStoppedEditors(const QString& tempRoot);
 
+// The JVM's monitoring files in tempRoot/hsperfdata_<user>/ (one per JVM, named by its pid)
+// of this user's JVMs that no longer run, and the folder once it is empty: the JDK's own
+// tools that the pupil runs in a terminal (javac, java) leave it behind, open to all.
+// Returns how many files went.
+int RemovePerfDataLeft(const QString& tempRoot);
+
 } // namespace TempFolders

@@ -4,6 +4,7 @@
 #include "app/CommandError.h"
 
 #include "app/RecoveryCopy.h"
+#include "app/UserFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,7 +203,7 @@ void writeInPlace(const QString& path, const QByteArray& bytes, Mode mode) {
         Recovery::Folder() +
         QStringLiteral("/before-save-%1-%2").arg(::getpid()).arg(QFileInfo(path).fileName());
     bool kept = false;
-    if (QDir().mkpath(Recovery::Folder())) {
+    if (UserFiles::MakeOwnFolder(Recovery::Folder())) {
         try {
             writeBytes(keep, old);
             kept = true;

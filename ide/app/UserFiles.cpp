@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -35,7 +36,9 @@ QString inFolder(const QString& base) {
     return base.isEmpty() ? QString() : base + '/' + QLatin1String(kFolderName);
 }
 
-QStringList adminFolders() {
+} // namespace
+
+QStringList AdminFolders() {
     QStringList folders;
     QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
     if (dirs.isEmpty())
@@ -47,6 +50,8 @@ QStringList adminFolders() {
     }
     return folders;
 }
+
+namespace {
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -90,12 +95,25 @@ QString StateFolder() {
     return inFolder(xdgBase("XDG_STATE_HOME", "/.local/state"));
 }
 
+QString SharedCacheFolder(const Environment& env) {
+    if (IsPortable(env))
+        return {};
+    const QString set = usableFolder(qEnvironmentVariable("OMBREL_SHARED_CACHE"));
+    return set.isEmpty() ? QString::fromLatin1(kSharedCacheFolder) : set;
+}
+
 QString DataHome() {
     return xdgBase("XDG_DATA_HOME", "/.local/share");
 }
 
 bool MakeOwnFolder(const QString& folder) {
-    if (usableFolder(folder).isEmpty() || !QDir().mkpath(QFileInfo(folder).path()))
+    if (usableFolder(folder).isEmpty())
+        return false;
+    // A folder inside one of ours (recovery/ in the state folder): that one is the user's alone
+    // too, else the names of the files below show to everyone.
+    const QString parent = QFileInfo(folder).path();
+    if (QFileInfo(parent).fileName() == QLatin1String(kFolderName) ? !MakeOwnFolder(parent)
+                                                                   : !QDir().mkpath(parent))
         return false;
     const QByteArray name = QFile::encodeName(folder);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
@@ -116,7 +134,7 @@ QString SettingToRead(const Environment& env, const QString& name) {
     const QString own = ConfigFolder();
     if (!own.isEmpty())
         candidates << own;
-    candidates << adminFolders();
+    candidates << AdminFolders();
     for (const QString& folder : candidates) {
         const QString path = folder + '/' + name;
         if (QFileInfo::exists(path))
@@ -147,13 +165,18 @@ QString StarterFolder(const Environment& env) {
 QString DesktopEntryPath(const Environment& env) {
     if (IsPortable(env))
         return programFolder(env) + QStringLiteral("Ombrel-mini.desktop");
-    const QString data = DataHome();
-    if (data.isEmpty())
+    if (HomeFolder().isEmpty())
         throw CommandError(noFolder(QString()));
-    const QString folder = data + QStringLiteral("/applications");
-    if (!QDir().mkpath(folder))
+    const QString folder =
+        usableFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         throw CommandError(noFolder(folder));
-    return folder + QStringLiteral("/ombrel-mini.desktop");
+    return folder + QStringLiteral("/ombrel-mini-icon.desktop");
+}
+
+QString ShadowingEntryPath() {
+    const QString data = DataHome();
+    return data.isEmpty() ? QString() : data + QStringLiteral("/applications/ombrel-mini.desktop");
 }
 
 QString MissingFoldersNote() {

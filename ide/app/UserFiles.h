@@ -31,10 +31,20 @@ QString StateFolder();
 // $XDG_DATA_HOME itself (~/.local/share), where desktop entries go.
 QString DataHome();
 
+// The folder of the checker's start-up caches that the package makes for every user:
+// /var/cache/ombrel-mini in a system install ($OMBREL_SHARED_CACHE when set, for tests of an
+// unpacked package); '' when portable. Read only: never written by the editor.
+inline constexpr char kSharedCacheFolder[] = "/var/cache/ombrel-mini";
+QString SharedCacheFolder(const Environment& env);
+
 // Makes folder (and its parents) for this user alone: the last folder is made 0700, or, when
 // it exists, must be a real folder owned by this user and is then narrowed to 0700. False
-// when it cannot be made or belongs to someone else: such a folder is never used.
+// when it cannot be made or belongs to someone else: such a folder is never used. A parent
+// named ombrel-mini (the state folder above recovery/) is made the same way.
 bool MakeOwnFolder(const QString& folder);
+
+// Each of $XDG_CONFIG_DIRS (/etc/xdg) with "/ombrel-mini" appended: the administrator's folders.
+QStringList AdminFolders();
 
 // The settings file name (jdk.ini, key_java.ini) to read: beside the executable when
 // portable; otherwise the first that exists of the user's config folder, the administrator's
@@ -50,8 +60,14 @@ QString SettingToWrite(const Environment& env, const QString& name);
 QString StarterFolder(const Environment& env);
 
 // The editor's own desktop entry: "Ombrel-mini.desktop" in the program folder when portable,
-// else $XDG_DATA_HOME/applications/ombrel-mini.desktop.
+// else the desktop icon "ombrel-mini-icon.desktop" in the user's desktop folder (XDG's, as
+// ~/.config/user-dirs.dirs names it), made on demand: the package's menu entry already starts
+// the editor, and a file of its name among the user's applications would hide it.
 QString DesktopEntryPath(const Environment& env);
+
+// $XDG_DATA_HOME/applications/ombrel-mini.desktop: the package's entry name among the user's
+// own applications, where a file hides the package's entry; '' without a home.
+QString ShadowingEntryPath();
 
 // The pupil's own choices beyond the two files above (the name in reports, recent files,
 // closing brackets, the tests window's place) are the user's in either mode, never the

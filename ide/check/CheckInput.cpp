@@ -81,7 +81,7 @@ QString NoCheckerText(const QString& jarPath) {
 }
 
 QStringList CheckerArguments(const QString& jarPath) {
-    return JvmLaunch::Utf8Options() +
+    return JvmLaunch::CommonOptions() +
            QStringList{
                // Class data sharing maps the JDK's classes from the shared archive: a quicker start
                // and pages shared with other JVMs.

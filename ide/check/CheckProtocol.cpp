@@ -13,6 +13,11 @@ QByteArray EncodeCheckRequest(int id, const CheckRequest& request) {
                                    {request.file.toUtf8(), request.sourcePath.toUtf8(),
                                     request.classPath.toUtf8(), request.text,
                                     QByteArray::number(request.symbolAt)});
+    if (request.membersAt >= 0)
+        return EncodeHelperRequest(
+            "members", id,
+            {request.file.toUtf8(), request.sourcePath.toUtf8(), request.classPath.toUtf8(),
+             request.text, QByteArray::number(request.membersAt), request.membersMode.toUtf8()});
     const bool compile = !request.outputDir.isEmpty();
     QList<QByteArray> fields = {request.file.toUtf8(), request.sourcePath.toUtf8(),
                                 request.classPath.toUtf8(), request.text};
@@ -57,9 +62,8 @@ void CheckAnswerReader::takeLine(const QByteArray& line, QList<CheckAnswer>& com
     const QByteArray& what = head[0];
     bool numeric = false;
     const int id = head[1].toInt(&numeric);
-    if (!numeric ||
-        (what != "diag" && what != "site" && what != "token" && what != "symbol" &&
-         what != "done" && what != "fail"))
+    if (!numeric || (what != "diag" && what != "site" && what != "token" && what != "symbol" &&
+                     what != "member" && what != "done" && what != "fail"))
         return;
     if (!m_open || m_current.id != id) {
         m_current = CheckAnswer();
@@ -101,6 +105,22 @@ void CheckAnswerReader::takeLine(const QByteArray& line, QList<CheckAnswer>& com
         s.signature = UnescapeCheckField(fields[4]);
         for (int i = 5; i < fields.size(); ++i)
             s.params << UnescapeCheckField(fields[i]);
+        return;
+    }
+    if (what == "member") {
+        if (fields.size() < 8)
+            return;
+        MemberEntry e;
+        e.kind = UnescapeCheckField(fields[1]);
+        e.name = UnescapeCheckField(fields[2]);
+        e.parameters = UnescapeCheckField(fields[3]);
+        e.result = UnescapeCheckField(fields[4]);
+        e.owner = UnescapeCheckField(fields[5]);
+        const QString types = UnescapeCheckField(fields[6]);
+        if (!types.isEmpty())
+            e.parameterTypes = types.split(QLatin1Char(','));
+        e.import = UnescapeCheckField(fields[7]);
+        m_current.members << e;
         return;
     }
     m_current.handled = what == "done";

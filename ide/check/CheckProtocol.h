@@ -27,6 +27,21 @@ struct CheckRequest {
     bool tokensOnly = false;
     // What the name at this byte offset of text means, instead of a check.
     int symbolAt = -1;
+    // A members request instead (see docs/error-check.md): "dot", "scope" or "call", and the
+    // byte offset of the caret (of the call's bracket for "call").
+    QString membersMode;
+    int membersAt = -1;
+};
+
+// One name a members request offers at the place.
+struct MemberEntry {
+    QString kind; // method, constructor, field, variable or class
+    QString name;
+    QString parameters; // "int beginIndex, int endIndex"; types alone where the JDK keeps no names
+    QString result;     // a method's result, a variable's type
+    QString owner;      // the binary name of the declaring class
+    QStringList parameterTypes; // erased, qualified: "int", "java.lang.String"
+    QString import;             // the class's qualified name when it must be imported to be used
 };
 
 QByteArray EncodeCheckRequest(int id, const CheckRequest& request);
@@ -60,6 +75,7 @@ struct CheckAnswer {
     QString symbol;
     QList<CheckToken> tokens; // a tokens request's answer, comments and blanks left out
     CheckSymbol element;
+    QList<MemberEntry> members; // a members request's answer, in the checker's order
 };
 
 // Collects the checker's output as it arrives in pieces; hands out each answer once its

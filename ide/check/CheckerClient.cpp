@@ -5,6 +5,7 @@
 #include "app/JvmLaunch.h"
 #include "check/DiagnosticTexts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <unistd.h>
@@ -64,12 +65,36 @@ void CheckerClient::setShareFolder(const QString& folder) {
     updateShareArchive();
 }
 
+void CheckerClient::setSharedFolder(const QString& folder) {
+    if (folder == m_sharedFolder)
+        return;
+    m_sharedFolder = folder;
+    updateShareArchive();
+}
+
+bool CheckerClient::sharedForAll() const {
+    return !m_sharedFolder.isEmpty() && !m_shareArchive.isEmpty() &&
+           QFileInfo(m_shareArchive).path() == QDir::cleanPath(m_sharedFolder);
+}
+
 void CheckerClient::updateShareArchive() {
     const qsizetype jarAt = m_arguments.indexOf(QStringLiteral("-jar"));
-    m_shareArchive =
-        m_shareFolder.isEmpty() || jarAt < 0 || jarAt + 1 >= m_arguments.size()
-            ? QString()
-            : CheckerShare::ArchivePath(m_shareFolder, m_program, m_arguments[jarAt + 1]);
+    m_shareArchive.clear();
+    if (jarAt < 0 || jarAt + 1 >= m_arguments.size())
+        return;
+    const QString jar = m_arguments[jarAt + 1];
+    // The one made for everyone, when there is one for this Java and jar that has not failed
+    // here; the JVM checks it against itself and the jar as it does the user's own.
+    if (!m_sharedFolder.isEmpty()) {
+        const QString shared =
+            CheckerShare::ArchivePath(QDir::cleanPath(m_sharedFolder), m_program, jar);
+        if (!shared.isEmpty() && QFileInfo::exists(shared) && !m_shareRefused.contains(shared)) {
+            m_shareArchive = shared;
+            return;
+        }
+    }
+    if (!m_shareFolder.isEmpty())
+        m_shareArchive = CheckerShare::ArchivePath(m_shareFolder, m_program, jar);
 }
 
 int CheckerClient::TimeLimitMs(const CheckRequest& request, bool freshChecker, int baseMs) {
@@ -200,7 +225,7 @@ void CheckerClient::stop() {
 void CheckerClient::onOutput() {
     for (const CheckAnswer& answer : m_reader.feed(m_process.readAllStandardOutput())) {
         if (!m_answered && answer.handled && !m_sharing && !m_shareArchive.isEmpty() &&
-            !m_maker.running() && !m_shareRefused.contains(m_shareArchive) &&
+            !sharedForAll() && !m_maker.running() && !m_shareRefused.contains(m_shareArchive) &&
             !QFileInfo::exists(m_shareArchive))
             m_maker.make(m_program, m_arguments, m_shareArchive); // for the next start
         m_answered = true;
@@ -234,7 +259,10 @@ void CheckerClient::onFinished() {
         // The JVM could not live with the archive (a damaged file can even crash it while
         // mapping): the same request goes to a checker without it, and the file goes.
         m_shareRefused << m_shareArchive;
-        QFile::remove(m_shareArchive);
+        if (sharedForAll())
+            updateShareArchive(); // the user's own from now on; the shared one is not ours
+        else
+            QFile::remove(m_shareArchive);
         const int id = m_inFlight;
         const int slot = m_inFlightSlot;
         const CheckRequest request = m_inFlightRequest;

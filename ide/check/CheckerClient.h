@@ -43,6 +43,10 @@ public:
     void setTimeLimitBase(int milliseconds) { m_limitBaseMs = milliseconds; }
     // Where class-data archives are kept; '' (the default): the checker starts without one.
     void setShareFolder(const QString& folder);
+    // A folder of archives made for everyone (a system install's, made by the package): one
+    // for the present command there is used in place of the user's own, and never made,
+    // changed or removed from here.
+    void setSharedFolder(const QString& folder);
     // The archive for the present command; '' without a share folder or a java.
     QString shareArchive() const { return m_shareArchive; }
 
@@ -84,6 +88,7 @@ private:
     // Kills the checker with the request in it; what waits goes to a fresh one.
     void restartForWaiting();
     void updateShareArchive();
+    bool sharedForAll() const; // the archive in use is the shared folder's
 
     QProcess m_process;
     QTimer m_idle;
@@ -104,6 +109,7 @@ private:
     int m_starts = 0;
     bool m_stopping = false;
     QString m_shareFolder;
+    QString m_sharedFolder;
     QString m_shareArchive;
     bool m_sharing = false;     // the running checker was started with the archive
     bool m_answered = false;    // the running checker has answered since its start

@@ -1,6 +1,7 @@
 #include "check/ErrorCheck.h"
 
 #include "app/JdkTool.h"
+#include "app/StartLog.h"
 #include "app/UserFiles.h"
 #include "check/CheckInput.h"
 #include "check/CheckerClient.h"
@@ -75,6 +76,8 @@ QString ErrorCheck::readyChecker() {
     const QString jar = CheckerJar(env);
     if (!QFileInfo(jar).isFile())
         return NoCheckerText(jar);
+    // A system install's package makes the archive for Debian's default JDK, for every user.
+    m_client->setSharedFolder(UserFiles::SharedCacheFolder(env));
     // The settings window may have changed the JDK since the checker started: a new Java
     // takes over at the next start.
     m_client->setCommand(JdkToolPath(env, env.JavaTool), CheckerArguments(jar));
@@ -201,6 +204,7 @@ void ErrorCheck::onAnswer(const CheckAnswer& answer) {
 void ErrorCheck::onUnavailable(const QString& reason, int id) {
     if (id != 0 && id != m_requestId)
         return;
+    StartLog::Add(reason);
     m_awaiting = false;
     m_checkedText.clear();
     m_shown.clear();

@@ -1,6 +1,7 @@
 #include "commands/CommandMap.h"
 
 #include "app/CommandError.h"
+#include "app/StartLog.h"
 #include "commands/CommandTable.h"
 #include "commands/Dialogs.h"
 #include "commands/Icons.h"
@@ -71,6 +72,7 @@ void CommandMap::run(const std::function<void()>& body) {
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     }
+    StartLog::Add(error);
     while (!m_dialogs.continueAfterError(error)) {
         try {
             if (m_mayEnd && !m_mayEnd())

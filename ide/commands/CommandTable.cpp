@@ -105,6 +105,10 @@ const std::vector<CommandSpec>& commands() {
         {"cmd.rename", "Переименовать…", nullptr, "F2"},
         {"cmd.reference", "Справка по имени",
          "Рассказать по-русски, что делает класс или метод, на имени которого стоит курсор", "F1"},
+        // Beside Ctrl+Space, which stays the word list of key_java.ini.
+        {"cmd.complete_names", "Подсказать имя", nullptr, "Ctrl+Shift+Space"},
+        {"cmd.parameter_hints", "Параметры метода", nullptr, "Ctrl+P"},
+        {"cmd.toggle_name_hints", "Подсказывать имена при наборе", nullptr, nullptr, true, false},
         {"cmd.toggle_breakpoint", "Точка остановки",
          "Поставить или убрать на строке с курсором метку: программа остановится перед этой "
          "строкой",
@@ -147,6 +151,8 @@ const std::vector<MenuEntry>& mainMenu() {
         {1, nullptr, "cmd.toggle_comment"},
         {1, nullptr, "cmd.format"},
         {1, nullptr, "cmd.rename"},
+        {1, nullptr, "cmd.complete_names"},
+        {1, nullptr, "cmd.parameter_hints"},
         {0, "Вставить", nullptr},
         {1, "@snippets", nullptr},
         {0, "Вид", nullptr},
@@ -154,6 +160,7 @@ const std::vector<MenuEntry>& mainMenu() {
         {1, nullptr, "cmd.toggle_io"},
         {1, nullptr, "cmd.toggle_statement"},
         {1, nullptr, "cmd.toggle_autoclose"},
+        {1, nullptr, "cmd.toggle_name_hints"},
         {0, "Cкрипт", nullptr}, // Latin capital C
         {1, nullptr, "cmd.script_compile_run"},
         {0, "Запуск", nullptr},

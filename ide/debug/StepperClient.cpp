@@ -17,7 +17,7 @@ QStringList StepperArguments(const QString& jarPath) {
     QStringList arguments{QStringLiteral("-Xshare:auto"), QStringLiteral("-XX:TieredStopAtLevel=1"),
                           QStringLiteral("-XX:+UseSerialGC"), QStringLiteral("-Xms16m"),
                           QStringLiteral("-Xmx128m")};
-    arguments << JvmLaunch::Utf8Options() << QStringLiteral("-jar") << jarPath;
+    arguments << JvmLaunch::CommonOptions() << QStringLiteral("-jar") << jarPath;
     return arguments;
 }
 

@@ -8,6 +8,21 @@ namespace EditingSettings {
 
 namespace {
 constexpr char kAutoCloseKey[] = "editing/auto_close";
+constexpr char kNamesWhileTypingKey[] = "editing/names_while_typing";
+
+bool Flag(const char* key) {
+    const QString file = File();
+    return !file.isEmpty() && QSettings(file, QSettings::IniFormat).value(key).toBool();
+}
+
+void SetFlag(const char* key, bool on) {
+    const QString file = File();
+    if (file.isEmpty())
+        return; // no folder of the user's own: the choice lasts while the editor is open
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setValue(key, on);
+    settings.sync();
+}
 } // namespace
 
 QString File() {
@@ -15,17 +30,19 @@ QString File() {
 }
 
 bool AutoClose() {
-    const QString file = File();
-    return !file.isEmpty() && QSettings(file, QSettings::IniFormat).value(kAutoCloseKey).toBool();
+    return Flag(kAutoCloseKey);
 }
 
 void SetAutoClose(bool on) {
-    const QString file = File();
-    if (file.isEmpty())
-        return; // no folder of the user's own: the choice lasts while the editor is open
-    QSettings settings(file, QSettings::IniFormat);
-    settings.setValue(kAutoCloseKey, on);
-    settings.sync();
+    SetFlag(kAutoCloseKey, on);
+}
+
+bool NamesWhileTyping() {
+    return Flag(kNamesWhileTypingKey);
+}
+
+void SetNamesWhileTyping(bool on) {
+    SetFlag(kNamesWhileTypingKey, on);
 }
 
 } // namespace EditingSettings

@@ -11,4 +11,8 @@ QString File();
 bool AutoClose(); // false until the pupil switches it on
 void SetAutoClose(bool on);
 
+// "Подсказывать имена при наборе": three letters of a name open the names in scope.
+bool NamesWhileTyping(); // false until the pupil switches it on
+void SetNamesWhileTyping(bool on);
+
 } // namespace EditingSettings

@@ -7,6 +7,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "editing/EditingTexts.h"
+#include "editing/NameBytes.h"
 #include "editor/JavaEditor.h"
 #include "editor/JavaTokenizer.h"
 #include "reference/ReferenceBook.h"
@@ -15,13 +16,6 @@
 #include <QPlainTextEdit>
 
 namespace {
-
-// Letters of any script (each byte of a UTF-8 sequence), digits, "_" and "$".
-bool IsNameByte(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-           u == '$' || u >= 0x80;
-}
 
 // "new", "int", "true": words of the language, not names that mean something.
 bool IsJavaWord(const QString& word) {
@@ -49,16 +43,18 @@ ReferenceBook& ReferenceCommand::book() {
     return *m_book;
 }
 
+QString ReferenceCommand::describeHtml(const QString& owner, const QString& member,
+                                       const QStringList& parameterTypes) {
+    return book().describeHtml(owner, member, parameterTypes);
+}
+
 void ReferenceCommand::start() {
     JavaEditor& editor = m_context.editor;
     const QByteArray text = editor.bytes();
     const int caret = int(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-    int start = caret, end = caret;
-    while (start > 0 && IsNameByte(text[start - 1]))
-        --start;
-    while (end < text.size() && IsNameByte(text[end]))
-        ++end;
-    if (start == end || (text[start] >= '0' && text[start] <= '9')) {
+    const NameBytes::Span name = NameBytes::Around(text, caret);
+    const int start = name.start, end = name.end;
+    if (!name.isName(text)) {
         say(QString::fromUtf8(EditingTexts::kReferenceNoName));
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -29,6 +31,9 @@ public:
     // The reference, made on the first question; the completion list's descriptions come
     // from the same book (describeHtml).
     ReferenceBook& book();
+    // The short page of a member for the completion list's side area; '' without one.
+    QString describeHtml(const QString& owner, const QString& member,
+                         const QStringList& parameterTypes);
     // The slot of the checker's requests that F1 uses, beside the error list's, the tests'
     // and rename's.
     static constexpr int kCheckerSlot = 6;

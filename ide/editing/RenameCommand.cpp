@@ -8,19 +8,13 @@
 #include "commands/CommandMap.h"
 #include "commands/Dialogs.h"
 #include "editing/EditingTexts.h"
+#include "editing/NameBytes.h"
 #include "editor/JavaEditor.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
 
 namespace {
-
-// Letters of any script (each byte of a UTF-8 sequence), digits, "_" and "$".
-bool IsNameByte(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-           u == '$' || u >= 0x80;
-}
 
 const char* RefusalText(const QString& reason) {
     if (reason == QLatin1String("keyword"))
@@ -54,12 +48,9 @@ void RenameCommand::start() {
         return;
     const QByteArray text = editor.bytes();
     const int caret = int(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-    int start = caret, end = caret;
-    while (start > 0 && IsNameByte(text[start - 1]))
-        --start;
-    while (end < text.size() && IsNameByte(text[end]))
-        ++end;
-    if (start == end || (text[start] >= '0' && text[start] <= '9')) {
+    const NameBytes::Span name = NameBytes::Around(text, caret);
+    const int start = name.start, end = name.end;
+    if (!name.isName(text)) {
         say(QString::fromUtf8(EditingTexts::kRenameNoName));
         return;
     }

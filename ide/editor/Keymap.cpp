@@ -46,6 +46,8 @@ const std::vector<EditorKey>& editorKeys() {
         {"Shift+Return", C::Newline, "a new line"},
         {"Tab", C::Tab, "the next tab stop; on selected lines, one level deeper"},
         {"Shift+Tab", C::Backtab, "one level back; on selected lines, one level out"},
+        // While the list of names by meaning or a call's tip is open, Up, Down, Return, Tab
+        // and Esc go to them first (MeaningCompletion).
         {"Esc", C::Cancel, "closes the completion list"},
         {"Ctrl+Space", 0, "the completion list"},
     };

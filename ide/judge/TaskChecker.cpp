@@ -26,7 +26,7 @@ ProgramRun::Limits Limits() {
 QStringList Arguments(const QString& classFolder, const QString& mainClass,
                       const QString& inputPath, const QString& outputPath,
                       const QString& answerPath) {
-    return JvmLaunch::Utf8Options() + QStringList{
+    return JvmLaunch::CommonOptions() + QStringList{
                                           QStringLiteral("-Xmx%1m").arg(Limits().memoryMb),
                                           QStringLiteral("-XX:+UseSerialGC"),
                                           QStringLiteral("-XX:-UsePerfData"),

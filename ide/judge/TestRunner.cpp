@@ -27,17 +27,13 @@ QString seconds(qint64 ms) {
 } // namespace
 
 QStringList RunArguments(const JudgeJob& job, const QString& classFolder) {
-    return JvmLaunch::Utf8Options() +
+    return JvmLaunch::CommonOptions() +
            QStringList{
                QStringLiteral("-Xmx%1m").arg(job.limits.memoryMb),
                // One collector thread: the program's CPU time is its own work, not that of
                // parallel collectors, and the heap it may fill is the whole cap, without the
                // regions a region-based collector leaves half used.
                QStringLiteral("-XX:+UseSerialGC"),
-               // No shared-memory file for monitoring tools: in a PID namespace of its own
-               // every run is process 2, and JVMs sharing /tmp would warn on standard output
-               // that the file is locked, which the answer would then hold.
-               QStringLiteral("-XX:-UsePerfData"),
                QStringLiteral("-cp"),
                classFolder,
                job.runTarget,

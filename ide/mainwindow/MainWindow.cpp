@@ -4,6 +4,7 @@
 #include "about/AuthorWindow.h"
 #include "app/Environment.h"
 #include "app/Paths.h"
+#include "app/StartLog.h"
 #include "app/Startup.h"
 #include "app/UserFiles.h"
 #include "check/DiagnosticsPanel.h"
@@ -17,6 +18,7 @@
 #include "editing/AutoCloseCommand.h"
 #include "editing/EditingCommands.h"
 #include "editing/FormatCommand.h"
+#include "editing/MeaningCompletion.h"
 #include "editing/ReferenceCommand.h"
 #include "editing/RenameCommand.h"
 #include "editor/JavaEditor.h"
@@ -29,6 +31,7 @@
 #include "mainwindow/RecoveryKeeper.h"
 #include "mainwindow/SnippetCommands.h"
 #include "packaging/PackagingCommands.h"
+#include "packaging/ShadowingEntry.h"
 #include "run/DirectCommands.h"
 #include "run/Processes.h"
 #include "run/ScriptCommands.h"
@@ -190,9 +193,14 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
     connect(this, &QWidget::windowTitleChanged, m_errorCheck, &ErrorCheck::fileMayBeRenamed);
     new RenameCommand(*m_commands, *m_context, *m_errorCheck, this);
     // The reference stands beside the code, after the statement when a task has one.
-    new ReferenceCommand(
+    auto* reference = new ReferenceCommand(
         *m_commands, *m_context, *m_errorCheck,
         [beside](QWidget* panel) { beside->addWidget(panel); }, this);
+    auto* completion = new MeaningCompletion(*m_commands, *m_context, *m_errorCheck, this);
+    completion->setDescribe([reference](const QString& owner, const QString& member,
+                                        const QStringList& parameterTypes) {
+        return reference->describeHtml(owner, member, parameterTypes);
+    });
 
     m_recovery = std::make_unique<RecoveryKeeper>(m_session, *m_editor);
     // Without a cache or recovery folder of the user's own the pupil is told once, at start.
@@ -206,6 +214,12 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, const QString& exePat
                         QString::fromUtf8(MainWindowTexts::kCopyNotWritten).arg(folder));
             });
     startUp(exePath, arguments);
+    const QString shadow = ShadowingEntry::RenameAside(m_session.env);
+    if (!shadow.isEmpty())
+        m_messages->appendPlainText(shadow);
+    // What the pupil was told at start is what an administrator asks about afterwards.
+    for (const QString& note : m_messages->toPlainText().split('\n'))
+        StartLog::Add(note);
     m_commands->run([this] { m_tasks->follow(); });
     connect(m_editor, &QsciScintilla::textChanged, this, [this] { m_sessionEndAnswered = false; });
 #if QT_CONFIG(sessionmanager)

@@ -80,4 +80,21 @@ QStringList DesktopEntryLines(const QString& ideDir) {
             QStringLiteral("Categories=Application;Development")};
 }
 
+QStringList DesktopIconLines(const QString& ideDir) {
+    const QString program = ideDir + "Ombrel-mini";
+    return {QStringLiteral("[Desktop Entry]"),
+            QStringLiteral("Type=Application"),
+            QStringLiteral("Name=Ombrel-mini"),
+            QStringLiteral("GenericName=Java editor"),
+            QStringLiteral("GenericName[ru]=Редактор Java"),
+            QStringLiteral("Comment=Write, run and check Java programs"),
+            QStringLiteral("Comment[ru]=Пишите, запускайте и проверяйте программы на Java"),
+            "TryExec=" + DesktopStringValue(program),
+            "Exec=" + DesktopExecValue(program) + " %f",
+            "Icon=" + DesktopStringValue(ideDir + "Ombrel.png"),
+            QStringLiteral("Terminal=false"),
+            QStringLiteral("MimeType=text/x-java;"),
+            QStringLiteral("Categories=Development;Education;IDE;")};
+}
+
 } // namespace LauncherDeployment

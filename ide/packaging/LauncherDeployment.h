@@ -19,6 +19,11 @@ QStringList LauncherSettingsLines(const QString& jdkDir, const QString& mainClas
 // The editor's desktop entry for the editor in ideDir (ending in "/").
 QStringList DesktopEntryLines(const QString& ideDir);
 
+// The desktop icon of a system install, for the editor in ideDir (ending in "/"): it opens a
+// .java file dropped on it, offers itself for .java files, and shows as gone (TryExec) once
+// the package is removed.
+QStringList DesktopIconLines(const QString& ideDir);
+
 // A value of the Exec key that runs exactly the program at path: quoted and escaped when the
 // path holds characters the desktop entry format reserves, the path itself otherwise.
 QString DesktopExecValue(const QString& path);

@@ -8,11 +8,13 @@
 #include "app/UserFiles.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
+#include "commands/Dialogs.h"
 #include "commands/SourceSaving.h"
 #include "editor/JavaEditor.h"
 #include "packaging/JarExtraWindow.h"
 #include "packaging/JarRules.h"
 #include "packaging/LauncherDeployment.h"
+#include "packaging/PackagingTexts.h"
 #include "run/Processes.h"
 
 #include <QDir>
@@ -119,21 +121,36 @@ void copyLauncher(CommandContext& c) {
     Paths::enterFolder(folder);
 }
 
+// A system install has its menu entry from the package; a file of that name among the
+// user's applications would hide it and outlive the package, so the pupil gets a desktop
+// icon of its own name instead, if they want one.
+void writeDesktopIcon(CommandContext& c) {
+    if (!c.dialogs.ask(text(PackagingTexts::kAlreadyInMenu), text(PackagingTexts::kPutIcon),
+                       text(PackagingTexts::kNoIcon)))
+        return;
+    const QString icon = UserFiles::DesktopEntryPath(c.session.env);
+    if (QFileInfo::exists(icon)) {
+        c.messages.setPlainText(text(PackagingTexts::kIconThere).arg(icon));
+        return;
+    }
+    // Executable: file managers start only a desktop file its owner marked so.
+    TextFiles::writeLines(icon, LauncherDeployment::DesktopIconLines(c.session.env.IdeDir),
+                          TextFiles::Mode::Executable);
+    c.messages.setPlainText(text(PackagingTexts::kIconPut).arg(icon));
+}
+
 void writeDesktopEntry(CommandContext& c) {
     const QString ideDir = c.session.env.IdeDir;
     c.messages.clear();
-    // A system install's entry goes among the user's own applications, still starting the
-    // installed program.
-    const QString entry = UserFiles::DesktopEntryPath(c.session.env);
-    if (QFileInfo::exists(entry))
-        return;
-    const QStringList lines = LauncherDeployment::DesktopEntryLines(ideDir);
     if (!UserFiles::IsPortable(c.session.env)) {
-        TextFiles::writeLines(entry, lines);
+        writeDesktopIcon(c);
         return;
     }
+    if (QFileInfo::exists(UserFiles::DesktopEntryPath(c.session.env)))
+        return;
     Paths::enterFolder(ideDir);
-    TextFiles::writeLines(LauncherDeployment::kDesktopEntryFile, lines);
+    TextFiles::writeLines(LauncherDeployment::kDesktopEntryFile,
+                          LauncherDeployment::DesktopEntryLines(ideDir));
 }
 
 } // namespace

@@ -1,14 +1,11 @@
 #include "settings/JdkSettingsFile.h"
 
-#include "app/TextFiles.h"
-#include "app/UserFiles.h"
-#include "settings/SettingsTexts.h"
+#include "app/PupilValues.h"
 
 namespace JdkSettingsFile {
 
 void write(const Environment& env, const QString& jdkDir, const QString& terminal) {
-    TextFiles::writeLines(UserFiles::SettingToWrite(env, SettingsTexts::kJdkIniFile),
-                          {jdkDir, terminal});
+    PupilValues::SaveJdk(env, jdkDir, terminal);
 }
 
 } // namespace JdkSettingsFile

@@ -2,9 +2,9 @@
 
 #include "app/Environment.h"
 
-// jdk.ini (beside the executable, or the user's own for a system install): line 1 the JDK folder,
-// line 2 the terminal emulator. Start-up reads it by position; an empty line means "the system's
-// JDK" and "pick a terminal" there.
+// jdk.ini beside the executable: line 1 the JDK folder, line 2 the terminal emulator. Start-up
+// reads it by position; an empty line means "the system's JDK" and "pick a terminal" there. A
+// system install keeps only the values the pupil changed (PupilValues).
 namespace JdkSettingsFile {
 
 // Always both lines, even empty ones, so the file never shifts the terminal into line 1.

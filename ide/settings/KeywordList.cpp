@@ -1,8 +1,5 @@
 #include "settings/KeywordList.h"
 
-#include "app/UserFiles.h"
-#include "settings/SettingsTexts.h"
-
 #include <algorithm>
 
 KeywordList::KeywordList() {
@@ -52,12 +49,4 @@ void KeywordList::sort() {
     m_sorted = true;
     std::stable_sort(m_entries.begin(), m_entries.end(),
                      [this](const QString& a, const QString& b) { return compare(a, b) < 0; });
-}
-
-QString KeywordFileToRead(const Environment& env) {
-    return UserFiles::SettingToRead(env, SettingsTexts::kKeywordFile);
-}
-
-QString KeywordFileToWrite(const Environment& env) {
-    return UserFiles::SettingToWrite(env, SettingsTexts::kKeywordFile);
 }

@@ -33,8 +33,3 @@ private:
     bool m_sorted = false;
     QCollator m_collator;
 };
-
-// key_java.ini: one completion entry per line, taken literally. Read where UserFiles finds
-// it, written beside the executable or into the user's own folder.
-QString KeywordFileToRead(const Environment& env);
-QString KeywordFileToWrite(const Environment& env);

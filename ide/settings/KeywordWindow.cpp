@@ -1,6 +1,7 @@
 #include "settings/KeywordWindow.h"
 
 #include "app/CommandError.h"
+#include "app/PupilValues.h"
 #include "app/Startup.h"
 #include "app/TextFiles.h"
 #include "commands/CommandMap.h"
@@ -142,8 +143,7 @@ void KeywordWindow::activated() {
 
 void KeywordWindow::reload() {
     // Read first: a missing file keeps the entries shown.
-    const QStringList lines =
-        TextFiles::readBoundedLines(KeywordFileToRead(m_env), kKeywordBounds).lines;
+    const QStringList lines = PupilValues::ReadWords(m_env).words;
     m_entries.setEntries(lines);
     showEntries();
 }
@@ -190,7 +190,7 @@ void KeywordWindow::save() {
     // A list that cannot be kept is told in the message pane, not with the offer to end the
     // program: the entries shown still serve the editor while it runs.
     try {
-        TextFiles::writeLines(KeywordFileToWrite(m_env), m_entries.entries());
+        PupilValues::SaveWords(m_env, m_entries.entries());
         m_saveFailed = false;
     } catch (const CommandError& error) {
         m_saveFailed = true;
@@ -200,8 +200,7 @@ void KeywordWindow::save() {
 }
 
 void KeywordWindow::exit() {
-    m_editor.setCompletionWords(
-        m_saveFailed ? m_entries.entries()
-                     : TextFiles::readBoundedLines(KeywordFileToRead(m_env), kKeywordBounds).lines);
+    m_editor.setCompletionWords(m_saveFailed ? m_entries.entries()
+                                             : PupilValues::ReadWords(m_env).words);
     accept();
 }

@@ -36,6 +36,12 @@ inline constexpr char kSettingsNotSaved[] =
     "Параметры не сохранены: %1. Они действуют, пока программа открыта.";
 inline constexpr char kKeywordsNotSaved[] = "Список ключевых слов не сохранён: %1.";
 
+// A value the administrator fixed for everyone (policy.ini, named by %1): shown greyed.
+inline constexpr char kJdkFixed[] =
+    "Папку JDK для всех задал администратор (%1), здесь её изменить нельзя.";
+inline constexpr char kTerminalFixed[] =
+    "Терминал для всех задал администратор (%1), здесь его изменить нельзя.";
+
 inline constexpr char kJdkIniFile[] = "jdk.ini";
 inline constexpr char kKeywordFile[] = "key_java.ini";
 } // namespace SettingsTexts

@@ -2,6 +2,7 @@
 
 #include "app/CommandError.h"
 #include "app/Environment.h"
+#include "app/PupilValues.h"
 #include "commands/CommandMap.h"
 #include "commands/Dialogs.h"
 #include "run/ProcessObject.h"
@@ -36,7 +37,7 @@ SettingsWindow::SettingsWindow(Session& session, ProcessObject& terminal, Dialog
       m_messages(messages), m_defaultJdk(new QRadioButton(text(SettingsTexts::kDefaultJdk))),
       m_chosenJdk(new QRadioButton(text(SettingsTexts::kChooseJdk))),
       m_grid(new QTableWidget(1, 2)), m_gridMenu(new QMenu(this)), m_terminal(new QLineEdit),
-      m_choices(new QComboBox) {
+      m_choices(new QComboBox), m_fixedNote(new QLabel) {
     setObjectName("settingsWindow");
     setWindowTitle(text(SettingsTexts::kSettingsTitle));
     setModal(true);
@@ -86,6 +87,10 @@ SettingsWindow::SettingsWindow(Session& session, ProcessObject& terminal, Dialog
     m_choices->view()->setAccessibleName(text(SettingsTexts::kChoicesName));
     terminalRow->addWidget(m_choices);
     layout->addLayout(terminalRow);
+    m_fixedNote->setWordWrap(true);
+    m_fixedNote->setObjectName("fixedNote");
+    m_fixedNote->hide();
+    layout->addWidget(m_fixedNote);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -137,6 +142,23 @@ void SettingsWindow::resetFromEnvironment() {
     const Environment& env = m_session.env;
     (env.JdkDir.isEmpty() ? m_defaultJdk : m_chosenJdk)->setChecked(true);
     m_terminal->setText(env.TerminalProgram);
+
+    const PupilValues::Policy policy = PupilValues::ReadPolicy(env);
+    for (QWidget* jdk : std::initializer_list<QWidget*>{m_defaultJdk, m_chosenJdk, m_grid})
+        jdk->setEnabled(!policy.jdkFixed);
+    for (QWidget* terminal : std::initializer_list<QWidget*>{m_terminal, m_choices})
+        terminal->setEnabled(!policy.terminalFixed);
+    QStringList reasons;
+    if (policy.jdkFixed)
+        reasons << text(SettingsTexts::kJdkFixed).arg(policy.file);
+    if (policy.terminalFixed)
+        reasons << text(SettingsTexts::kTerminalFixed).arg(policy.file);
+    m_fixedNote->setText(reasons.join('\n'));
+    if (m_fixedNote->isVisibleTo(this) != !reasons.isEmpty()) {
+        m_fixedNote->setVisible(!reasons.isEmpty());
+        // The window's height follows the note; its width stays the pupil's.
+        resize(width(), sizeHint().height());
+    }
 }
 
 void SettingsWindow::useDefaultJdk() {

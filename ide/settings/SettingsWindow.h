@@ -6,6 +6,7 @@ class CommandMap;
 class Dialogs;
 class ProcessObject;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -28,6 +29,8 @@ public:
     QMenu* gridMenu() const { return m_gridMenu; }
     QLineEdit* terminalEdit() const { return m_terminal; }
     QComboBox* terminalChoices() const { return m_choices; }
+    // Why some values are greyed (the administrator fixed them); hidden when none is.
+    QLabel* fixedNote() const { return m_fixedNote; }
 
     // The grid's value for "JDK", which always equals JdkDir.
     QString gridJdk() const;
@@ -42,6 +45,7 @@ protected:
 
 private:
     // Every activation shows the environment as it is now; an unsaved terminal text is lost.
+    // Values the administrator fixed are greyed, with the reason below them.
     void resetFromEnvironment();
     void setGridJdk(const QString& folder);
 
@@ -56,4 +60,5 @@ private:
     QMenu* m_gridMenu;
     QLineEdit* m_terminal;
     QComboBox* m_choices;
+    QLabel* m_fixedNote;
 };

@@ -69,6 +69,7 @@ import javax.tools.ToolProvider;
  * rename &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;offset&gt; &lt;newname&gt;\n  then six
  * tokens &lt;id&gt; &lt;text&gt;\n  then the text's bytes (see TokenStream)
  * symbol &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;offset&gt;\n  then five
+ * members &lt;id&gt; &lt;file&gt; &lt;sourcepath&gt; &lt;classpath&gt; &lt;text&gt; &lt;offset&gt; &lt;mode&gt;\n  (see MemberCompletion)
  * </pre>
  *
  * The numbers after the id are byte lengths. Paths are UTF-8; the text is the editor's bytes,
@@ -118,6 +119,7 @@ public final class OmbrelChecker {
     private final JavaCompiler compiler;
     private final StandardJavaFileManager standardManager;
     private final PrintStream out;
+    private final MemberCompletion members;
 
     private OmbrelChecker(JavaCompiler compiler, PrintStream out) {
         this.compiler = compiler;
@@ -125,6 +127,7 @@ public final class OmbrelChecker {
         // checks, which is most of what makes a warm check fast.
         this.standardManager = compiler.getStandardFileManager(null, Locale.ENGLISH, StandardCharsets.UTF_8);
         this.out = out;
+        this.members = new MemberCompletion(compiler, standardManager, BASE_OPTIONS);
     }
 
     public static void main(String[] args) throws IOException {
@@ -147,7 +150,7 @@ public final class OmbrelChecker {
             memory.busy();
             int fields = request.verb.equals("check") ? 4
                     : request.verb.equals("compile") || request.verb.equals("symbol") ? 5
-                    : request.verb.equals("rename") ? 6
+                    : request.verb.equals("rename") || request.verb.equals("members") ? 6
                     : request.verb.equals("tokens") ? 1 : -1;
             if (!request.framed() || request.fields.length != fields) {
                 // Without valid lengths the rest of the stream cannot be framed: give up.
@@ -162,6 +165,8 @@ public final class OmbrelChecker {
                     TokenStream.answer(compiler, request.id, request.fields[0], out);
                 else if (request.verb.equals("symbol"))
                     symbol(request.id, request.fields);
+                else if (request.verb.equals("members"))
+                    members.answer(request.id, request.fields).forEach(out::print);
                 else
                     handle(request.id, request.fields, request.verb.equals("compile"));
             } catch (RuntimeException | Error e) {
@@ -236,6 +241,15 @@ public final class OmbrelChecker {
         return name.endsWith(".java") ? name.substring(0, name.length() - 5) : name;
     }
 
+    /** A request's byte offset field (decimal ASCII); -1 when it is not a number. */
+    static int offsetField(byte[] value) {
+        try {
+            return Integer.parseInt(new String(value, StandardCharsets.US_ASCII).trim());
+        } catch (NumberFormatException e) {
+            return -1;
+        }
+    }
+
     /**
      * The places of the symbol at a byte offset of the text: its declaration and every use,
      * found in javac's attributed trees of the text as "check" compiles it. A text with errors
@@ -246,12 +260,7 @@ public final class OmbrelChecker {
         String file = new String(values[0], StandardCharsets.UTF_8);
         byte[] text = values[3];
         String newName = new String(values[5], StandardCharsets.UTF_8);
-        int offset;
-        try {
-            offset = Integer.parseInt(new String(values[4], StandardCharsets.US_ASCII).trim());
-        } catch (NumberFormatException e) {
-            offset = -1;
-        }
+        int offset = offsetField(values[4]);
         List<String> options = new ArrayList<>(BASE_OPTIONS);
         options.addAll(List.of("-sourcepath", new String(values[1], StandardCharsets.UTF_8), "-classpath",
                 new String(values[2], StandardCharsets.UTF_8)));
@@ -298,12 +307,7 @@ public final class OmbrelChecker {
      */
     private void symbol(String id, byte[][] values) throws IOException {
         String file = new String(values[0], StandardCharsets.UTF_8);
-        int offset;
-        try {
-            offset = Integer.parseInt(new String(values[4], StandardCharsets.US_ASCII).trim());
-        } catch (NumberFormatException e) {
-            offset = -1;
-        }
+        int offset = offsetField(values[4]);
         List<String> options = new ArrayList<>(BASE_OPTIONS);
         options.addAll(List.of("-sourcepath", new String(values[1], StandardCharsets.UTF_8), "-classpath",
                 new String(values[2], StandardCharsets.UTF_8)));

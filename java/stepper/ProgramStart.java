@@ -81,6 +81,8 @@ final class ProgramStart {
                 command.addAll(List.of("/usr/bin/setpriv", "--pdeathsig", "KILL", "--"));
             command.addAll(List.of(javaHome + "/bin/java", "-Dfile.encoding=UTF-8", "-Dstdout.encoding=UTF-8",
                     "-Dstderr.encoding=UTF-8", "-Dsun.stdout.encoding=UTF-8", "-Dsun.stderr.encoding=UTF-8",
+                    // No /tmp/hsperfdata_<user>/ file: nothing of ours stays in shared places.
+                    "-XX:-UsePerfData",
                     "-agentlib:jdwp=transport=dt_socket,server=n,suspend=y,address=127.0.0.1:"
                             + listener.getLocalPort(),
                     "-cp", classPath, main));

@@ -13,6 +13,7 @@ import tempfile
 import time
 
 import checker_bench
+import completion_bench
 import driver_runs
 import find_bench
 import format_rename_bench
@@ -218,7 +219,8 @@ def main():
     parser.add_argument("--fixtures", required=True, help="tests/fixtures (record-terminal)")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--only", choices=["checker", "judge", "stepper", "startup",
-                                           "format-rename", "find", "class", "similar", "footprint"],
+                                           "format-rename", "completion", "find", "class",
+                                           "similar", "footprint"],
                         help="measure one part alone")
     parser.add_argument("--before", help="with --only startup: another build's Ombrel-mini, "
                         "measured in the same alternation")
@@ -254,6 +256,8 @@ def measure(args):
         return judge_part(args.build, 3 if args.smoke else 20)
     if args.only == "format-rename":
         return format_rename_bench.run(args.build, section_runs or format_rename_bench.RUNS)
+    if args.only == "completion":
+        return completion_bench.run(args.build, section_runs or completion_bench.RUNS)
     if args.only == "find":
         return find_bench.run(args.build, section_runs or find_bench.RUNS)
     if args.only == "class":
@@ -355,6 +359,7 @@ def measure(args):
     missed += judge_part(args.build, 3 if args.smoke else 20)
     missed += stepper_bench.run(args.build, section_runs or stepper_bench.RUNS, args.smoke)
     missed += format_rename_bench.run(args.build, section_runs or format_rename_bench.RUNS)
+    missed += completion_bench.run(args.build, section_runs or completion_bench.RUNS)
     missed += find_bench.run(args.build, section_runs or find_bench.RUNS)
     missed += class_bench.run(args.build, args.fixtures, **CLASS_SMOKE if args.smoke else {})
     missed += similar_bench.run(args.build, args.fixtures, **SIMILAR_SMOKE if args.smoke else {})

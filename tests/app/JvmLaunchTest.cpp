@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -147,3 +149,32 @@ TEST(JvmLaunchTest, TempFoldersOfStoppedEditorsAreRemoved) {
 }
 
 } // namespace
+
+// The JDK's monitoring files of ended JVMs go, those of running ones and other files stay,
+// and the folder goes once empty.
+TEST(JvmLaunchTest, PerfDataOfEndedJvmsIsRemoved) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const QString folder = root.filePath(QStringLiteral("hsperfdata_") + user->pw_name);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const QString running = QString::number(::getpid());
+    const QString gone = QString::number(ended);
+    for (const QString& name : {running, gone, QStringLiteral("notes")})
+        QFile(folder + "/" + name).open(QIODevice::WriteOnly);
+    EXPECT_EQ(TempFolders::RemovePerfDataLeft(root.path()), 1);
+    QStringList left = QDir(folder).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{running, "notes"}));
+
+    for (const QString& name : {running, QStringLiteral("notes")})
+        QFile::remove(folder + "/" + name);
+    EXPECT_EQ(TempFolders::RemovePerfDataLeft(root.path()), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "an empty folder stays";
+}

@@ -92,8 +92,11 @@ TEST(UserFilesTest, ASystemInstallKeepsTheUsersFilesInTheirOwnFolders) {
     EXPECT_EQ(modeOf(p.config.file("ombrel-mini")), 0700);
     EXPECT_EQ(UserFiles::StarterFolder(p.env), p.home.file("Ombrel-mini/"));
     EXPECT_EQ(modeOf(p.home.file("Ombrel-mini")), 0700);
-    EXPECT_EQ(UserFiles::DesktopEntryPath(p.env), p.data.file("applications/ombrel-mini.desktop"));
-    EXPECT_TRUE(QFileInfo(p.data.file("applications")).isDir());
+    // The desktop icon goes to the desktop folder, never under the package entry's name.
+    EXPECT_EQ(UserFiles::DesktopEntryPath(p.env), p.home.file("Desktop/ombrel-mini-icon.desktop"));
+    EXPECT_TRUE(QFileInfo(p.home.file("Desktop")).isDir());
+    EXPECT_EQ(UserFiles::ShadowingEntryPath(), p.data.file("applications/ombrel-mini.desktop"));
+    EXPECT_FALSE(QFileInfo::exists(p.data.file("applications")));
     EXPECT_EQ(UserSettings::File(), p.own("ombrel-mini.conf"));
     // Nothing was made beside the program.
     EXPECT_EQ(QDir(p.ide.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -181,6 +184,23 @@ TEST(UserFilesTest, AUserWithoutAFolderGetsOneLineAndNoWriteAnywhere) {
                   "Не удалось создать свою папку \"" + p.config.file("ombrel-mini") + "\"");
     }
     EXPECT_EQ(UserSettings::File(), "") << "no folder of the user's own: nothing is kept";
+}
+
+} // namespace
+
+namespace {
+
+// The recovery folder's parent, the state folder, is the user's alone too: the names of the
+// files kept there (the pupil's file names) show to no one else.
+TEST(UserFilesTest, TheStateFolderAboveRecoveryIsTheUsersAlone) {
+    VariableGuard state{"XDG_STATE_HOME"};
+    TempIdeFolder folder;
+    qputenv("XDG_STATE_HOME", folder.path().toLocal8Bit());
+    ASSERT_TRUE(QDir().mkpath(folder.file("ombrel-mini"))); // as an earlier version left it
+    ::chmod(QFile::encodeName(folder.file("ombrel-mini")).constData(), 0755);
+    ASSERT_TRUE(UserFiles::MakeOwnFolder(UserFiles::StateFolder() + "/recovery"));
+    EXPECT_EQ(modeOf(folder.file("ombrel-mini")), 0700);
+    EXPECT_EQ(modeOf(folder.file("ombrel-mini/recovery")), 0700);
 }
 
 } // namespace

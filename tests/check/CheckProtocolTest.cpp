@@ -133,4 +133,34 @@ TEST(CheckProtocolTest, FailuresAndForeignLines) {
     EXPECT_EQ(answers[1].diagnostics[0].args, QStringList{"arg\\"});
 }
 
+TEST(CheckProtocolTest, AMembersRequestAndItsEntries) {
+    CheckRequest request;
+    request.file = "/p/Main.java";
+    request.text = "class Main {}";
+    request.membersMode = "dot";
+    request.membersAt = 11;
+    EXPECT_EQ(EncodeCheckRequest(5, request),
+              "members 5 12 0 0 13 2 3\n/p/Main.javaclass Main {}11dot");
+
+    CheckAnswerReader reader;
+    const QList<CheckAnswer> answers =
+        reader.feed("member 5\tmethod\tsubstring\tint, int\tString\tjava.lang.String\tint,int\t\n"
+                    "member 5\tclass\tScanner\t\t\tjava.util.Scanner\t\tjava.util.Scanner\n"
+                    "member 5\tfield\tshort\n" // too few fields: passed over
+                    "done 5\tok\n");
+    ASSERT_EQ(answers.size(), 1);
+    const CheckAnswer& a = answers[0];
+    EXPECT_TRUE(a.handled);
+    ASSERT_EQ(a.members.size(), 2);
+    EXPECT_EQ(a.members[0].kind, "method");
+    EXPECT_EQ(a.members[0].name, "substring");
+    EXPECT_EQ(a.members[0].parameters, "int, int");
+    EXPECT_EQ(a.members[0].result, "String");
+    EXPECT_EQ(a.members[0].owner, "java.lang.String");
+    EXPECT_EQ(a.members[0].parameterTypes, QStringList({"int", "int"}));
+    EXPECT_EQ(a.members[0].import, "");
+    EXPECT_TRUE(a.members[1].parameterTypes.isEmpty());
+    EXPECT_EQ(a.members[1].import, "java.util.Scanner");
+}
+
 } // namespace

@@ -611,6 +611,46 @@ TEST(CheckerClientTest, ClassShareIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhe
     shareIsMadeUsedAndPassedOver("java", ".jsa");
 }
 
+// A folder of archives made for everyone (a system install's /var/cache/ombrel-mini): the one
+// for this Java and jar is mapped instead of the user's own, no archive of the user's is made,
+// and one that does not fit is left as it is, never removed by a user's editor.
+TEST(CheckerClientTest, ASharedArchiveIsMappedAndNeverMadeOrRemovedByTheUser) {
+    TempIdeFolder shared, own;
+    {
+        CheckerClient maker;
+        maker.setCommand("java", CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR)));
+        maker.setShareFolder(shared.path());
+        QSignalSpy made(&maker, &CheckerClient::shareMade);
+        ASSERT_TRUE(checkAndWait(maker, requestFor("/p/Hello.java", kBroken)).answer);
+        ASSERT_TRUE(made.wait(180000) && made.at(0).at(0).toBool()) << "no archive made";
+    }
+    const QString archive =
+        CheckerShare::ArchivePath(shared.path(), "java", QStringLiteral(OMBREL_CHECKER_JAR));
+    const auto checkWithBoth = [&](CheckerClient& client) {
+        client.setCommand("java", CheckerArguments(QStringLiteral(OMBREL_CHECKER_JAR)));
+        client.setShareFolder(own.path());
+        client.setSharedFolder(shared.path());
+        const CheckOutcome outcome = checkAndWait(client, requestFor("/p/Hello.java", kBroken));
+        EXPECT_TRUE(outcome.answer && outcome.answer->diagnostics.size() == 1)
+            << outcome.unavailable.toStdString();
+    };
+    {
+        CheckerClient client;
+        checkWithBoth(client);
+        EXPECT_EQ(client.shareArchive(), archive);
+        EXPECT_TRUE(maps(client.processId(), archive)) << "the shared archive was not mapped";
+        QTest::qWait(3000); // time for a maker that must not start
+        EXPECT_TRUE(QDir(own.path()).isEmpty())
+            << QDir(own.path()).entryList().join(' ').toStdString();
+    }
+    ASSERT_TRUE(replaceFile(archive, QByteArray(4096, 'x')));
+    {
+        CheckerClient client;
+        checkWithBoth(client);
+        EXPECT_EQ(fileBytes(archive), QByteArray(4096, 'x')) << "the shared archive was touched";
+    }
+}
+
 // A Java of 24 or later: its start-up cache, made and used and passed over the same way.
 TEST(CheckerClientTest, StartupCacheIsMadeOnFirstUseUsedWhenItFitsAndPassedOverWhenNot) {
     const QString java = QStringLiteral("/usr/lib/jvm/temurin-25-jdk-amd64/bin/java");

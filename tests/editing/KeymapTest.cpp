@@ -60,6 +60,8 @@ TEST_F(KeymapTest, EachKeyRunsItsCommand) {
         {"Ctrl+G", "cmd.goto_line"},
         {"Ctrl+/", "cmd.toggle_comment"},
         {"Ctrl+.", "cmd.toggle_comment"},
+        {"Ctrl+Shift+Space", "cmd.complete_names"},
+        {"Ctrl+P", "cmd.parameter_hints"},
         {"Ctrl+Q", "cmd.close"}, // last: it closes the window
     };
     QHash<QString, int> triggered;

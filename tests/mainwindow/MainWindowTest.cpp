@@ -83,6 +83,8 @@ const char* const kMainMenu = R"(Файл
   Закомментировать или раскомментировать = cmd.toggle_comment
   Форматировать текст = cmd.format
   Переименовать… = cmd.rename
+  Подсказать имя = cmd.complete_names
+  Параметры метода = cmd.parameter_hints
 Вставить
   (/* ... */) Многострочный комментарий = cmd.insert_snippet
   import java.util.Scanner; = cmd.insert_snippet
@@ -116,6 +118,7 @@ const char* const kMainMenu = R"(Файл
   Input Output = cmd.toggle_io [ ]
   Условие задачи = cmd.toggle_statement [ ]
   Закрывать скобки и кавычки = cmd.toggle_autoclose [ ]
+  Подсказывать имена при наборе = cmd.toggle_name_hints [ ]
 Cкрипт
   Компилировать с помощью скриптового файла = cmd.script_compile_run
 Запуск
@@ -271,7 +274,8 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
     const QStringList built = {
         "cmd.undo", "cmd.redo", "cmd.cut", "cmd.copy", "cmd.paste", "cmd.delete", "cmd.select_all",
         "cmd.find", "cmd.find_next", "cmd.find_previous", "cmd.replace", "cmd.goto_line",
-        "cmd.toggle_comment", "cmd.format", "cmd.rename", "cmd.toggle_autoclose", "cmd.font_larger",
+        "cmd.toggle_comment", "cmd.format", "cmd.rename", "cmd.complete_names",
+        "cmd.parameter_hints", "cmd.toggle_name_hints", "cmd.toggle_autoclose", "cmd.font_larger",
         "cmd.font_smaller", "cmd.toggle_messages", "cmd.close", "cmd.about", "cmd.author",
         "cmd.starter", "cmd.open", "cmd.save", "cmd.save_as", "cmd.export_html",
         "cmd.convert_cp1251", "cmd.cheat_sheet", "cmd.script_compile_run", "cmd.script_run",
@@ -294,7 +298,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 73 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 76 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;
@@ -463,15 +467,23 @@ TEST_F(MainWindowTest, AboutAndAuthorWindowsOpenModally) {
     } windows[] = {{"cmd.about", "О проекте Ombrel"}, {"cmd.author", "Автор"}};
     for (const auto& w : windows) {
         QString shown;
+        QStringList labels;
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal) {
                 shown = modal->windowTitle();
+                for (const QLabel* label : modal->findChildren<QLabel*>())
+                    labels << label->text();
                 modal->close();
             }
         });
         f.trigger(w.id);
         EXPECT_EQ(shown, QString::fromUtf8(w.title));
+        // The about window tells the licence.
+        if (QByteArray(w.id) == "cmd.about") {
+            EXPECT_TRUE(labels.join('\n').contains("GPL-3.0-or-later"))
+                << labels.join('\n').toStdString();
+        }
     }
 }
 

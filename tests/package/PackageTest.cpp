@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,21 +67,76 @@ TEST_F(PackageTest, HoldsEveryFileOfASystemInstall) {
         "- rw-r--r-- /usr/lib/ombrel-mini/ombrel-checker.jar",
         "- rw-r--r-- /usr/lib/ombrel-mini/ombrel-stepper.jar",
         "- rw-r--r-- /usr/lib/ombrel-mini/system-install",
+        "- rw-r--r-- /usr/lib/systemd/user/ombrel-mini-cleanup.service",
         "- rw-r--r-- /usr/share/applications/ombrel-mini.desktop",
         "- rw-r--r-- /usr/share/doc/ombrel-mini/changelog.gz",
         "- rw-r--r-- /usr/share/doc/ombrel-mini/copyright",
+        "- rw-r--r-- /usr/share/doc/ombrel-mini/examples/README",
+        "- rw-r--r-- /usr/share/doc/ombrel-mini/examples/adduser.conf",
+        "- rw-r--r-- /usr/share/doc/ombrel-mini/examples/jdk.ini",
+        "- rw-r--r-- /usr/share/doc/ombrel-mini/examples/key_java.ini",
+        "- rw-r--r-- /usr/share/doc/ombrel-mini/examples/mimeapps.list",
+        "- rw-r--r-- /usr/share/doc/ombrel-mini/examples/policy.ini",
+        "- rw-r--r-- /usr/share/doc/ombrel-mini/администратору.md",
         "- rw-r--r-- /usr/share/doc/ombrel-mini/руководство.md",
         "- rw-r--r-- /usr/share/icons/hicolor/48x48/apps/ombrel-mini.png",
         "- rw-r--r-- /usr/share/icons/hicolor/scalable/apps/ombrel-mini.svg",
+        // The English page where man looks by default, the Russian one under its language.
         "- rw-r--r-- /usr/share/man/man1/ombrel-mini.1.gz",
+        "- rw-r--r-- /usr/share/man/ru/man1/ombrel-mini.1.gz",
         "- rw-r--r-- /usr/share/metainfo/ombrel-mini.metainfo.xml",
         "- rwxr-xr-x /usr/lib/ombrel-mini/Ombrel-mini",
         "- rwxr-xr-x /usr/lib/ombrel-mini/launcher",
         "l rwxrwxrwx /usr/bin/ombrel-mini",
+        "l rwxrwxrwx /usr/lib/systemd/user/default.target.wants/ombrel-mini-cleanup.service",
     };
-    EXPECT_EQ(files, expected);
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(files, sorted);
     EXPECT_TRUE(
         contents.output.contains("./usr/bin/ombrel-mini -> ../lib/ombrel-mini/Ombrel-mini"));
+    EXPECT_TRUE(contents.output.contains(
+        "./usr/lib/systemd/user/default.target.wants/ombrel-mini-cleanup.service -> "
+        "../ombrel-mini-cleanup.service"));
+}
+
+// The maintainer scripts: the shared start-up cache made at configure and when a JDK changes,
+// removed on purge; nothing else.
+TEST_F(PackageTest, MaintainerScriptsKeepTheSharedCache) {
+    TempIdeFolder control;
+    ASSERT_EQ(runTool("dpkg-deb", {"-e", kPackage, control.path()}).code, 0);
+    QStringList names = QDir(control.path()).entryList(QDir::Files);
+    names.sort();
+    EXPECT_EQ(names, QStringList({"control", "md5sums", "postinst", "postrm", "triggers"}));
+    for (const char* script : {"postinst", "postrm"}) {
+        EXPECT_TRUE(QFileInfo(control.file(script)).isExecutable()) << script;
+        EXPECT_EQ(runTool("sh", {"-n", control.file(script)}).code, 0) << script;
+    }
+    EXPECT_TRUE(control.read("triggers").contains("\ninterest-noawait /usr/lib/jvm\n"));
+    EXPECT_TRUE(control.read("postinst").contains("configure | triggered)"));
+    EXPECT_TRUE(
+        control.read("postinst").contains("/usr/lib/ombrel-mini/Ombrel-mini --make-shared-cache"));
+    EXPECT_TRUE(control.read("postrm").contains("rm -rf /var/cache/ombrel-mini"));
+}
+
+// GPL-3.0-or-later in every place that tells the licence: the machine-readable copyright, the
+// metainfo, the source tree's LICENSE (the text Debian ships).
+TEST_F(PackageTest, TellsItsLicenceEverywhere) {
+    TempIdeFolder root;
+    ASSERT_EQ(runTool("dpkg-deb", {"-x", kPackage, root.path()}).code, 0);
+    const QByteArray copyright = root.read("usr/share/doc/ombrel-mini/copyright");
+    EXPECT_TRUE(copyright.startsWith(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    EXPECT_TRUE(copyright.contains("\nFiles: *\n"));
+    EXPECT_EQ(copyright.count("License: GPL-3.0-or-later\n"), 3) << copyright.toStdString();
+    EXPECT_TRUE(copyright.contains("/usr/share/common-licenses/GPL-3"));
+    EXPECT_FALSE(copyright.contains("not-yet-chosen"));
+    EXPECT_TRUE(root.read("usr/share/metainfo/ombrel-mini.metainfo.xml")
+                    .contains("<project_license>GPL-3.0-or-later</project_license>"));
+    QFile license(QStringLiteral(OMBREL_SOURCE_DIR "/LICENSE")),
+        debians("/usr/share/common-licenses/GPL-3");
+    ASSERT_TRUE(license.open(QIODevice::ReadOnly) && debians.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(license.readAll() == debians.readAll());
 }
 
 TEST_F(PackageTest, ControlFieldsNameEverythingAPupilNeeds) {
@@ -192,27 +248,36 @@ protected:
             runTool("chmod", {"-R", "u+w", program}); // so the temporary root can go
     }
 
-    // Starts the pupil's session as user uid with the home given.
-    std::unique_ptr<QProcess> startPupil(uid_t uid, const TempIdeFolder& home,
-                                         const QStringList& extra = {}) {
+    // Starts the pupil's session as user uid with the home given: the pupil's test named.
+    std::unique_ptr<QProcess>
+    startPupil(uid_t uid, const TempIdeFolder& home, const QStringList& extra = {},
+               const char* test = "EveryCommandKeepsItsFilesAmongThePupilsOwn") {
         ::chown(QFile::encodeName(home.path()).constData(), uid, uid);
+        // The session's runtime folder, as logind makes it; without one Qt would make its own
+        // in /tmp.
+        const QString runtime = home.file(".run");
+        QDir().mkpath(runtime);
+        ::chmod(QFile::encodeName(runtime).constData(), 0700);
+        ::chown(QFile::encodeName(runtime).constData(), uid, uid);
         QProcessEnvironment environment;
         environment.insert("PATH", "/usr/bin:/bin");
         environment.insert("HOME", home.path());
+        environment.insert("XDG_RUNTIME_DIR", runtime);
         environment.insert("LANG", "C.UTF-8");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("OMBREL_TEST_OWN_HOME", "1");
         environment.insert("XDG_CONFIG_DIRS", admin.path());
         environment.insert("OMBREL_PROGRAM", program + "/Ombrel-mini");
         environment.insert("OMBREL_ADMIN_JDK", kJdk);
+        environment.insert("OMBREL_SHARED_CACHE", sharedCache());
         for (const QString& assignment : extra)
             environment.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
         auto pupil = std::make_unique<QProcess>();
         pupil->setProcessEnvironment(environment);
         pupil->setProcessChannelMode(QProcess::MergedChannels);
-        pupil->start("setpriv",
-                     {"--reuid=" + QString::number(uid), "--regid=" + QString::number(uid),
-                      "--clear-groups", "--", kPupil});
+        pupil->start("setpriv", {"--reuid=" + QString::number(uid),
+                                 "--regid=" + QString::number(uid), "--clear-groups", "--", kPupil,
+                                 "--gtest_filter=Pupil." + QString::fromLatin1(test)});
         return pupil;
     }
     static void expectPassed(QProcess& pupil, const char* who) {
@@ -234,19 +299,91 @@ protected:
         EXPECT_GT(files, 0);
     }
 
+    // The unpacked install's /var/cache/ombrel-mini, which the maintainer scripts fill.
+    QString sharedCache() const { return root.file("var/cache/ombrel-mini"); }
+    // A maintainer script of the package, run as dpkg would, on the unpacked install.
+    Result runMaintainerScript(const char* script, const QString& argument) {
+        TempIdeFolder control;
+        runTool("dpkg-deb", {"-e", kPackage, control.path()});
+        QByteArray text = control.read(script);
+        text.replace("/usr/lib/ombrel-mini/", QFile::encodeName(program + "/"));
+        text.replace("/var/cache/ombrel-mini", QFile::encodeName(sharedCache()));
+        control.write(script, text);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("OMBREL_SHARED_CACHE", sharedCache());
+        return runTool("sh", {control.file(script), argument}, environment, 300000);
+    }
+    // An administrator's command of the installed program, run by uid without any display.
+    Result runCommand(uid_t uid, const TempIdeFolder& home, const QStringList& arguments) {
+        ::chown(QFile::encodeName(home.path()).constData(), uid, uid);
+        QProcessEnvironment environment;
+        environment.insert("PATH", "/usr/bin:/bin");
+        environment.insert("HOME", home.path());
+        environment.insert("LANG", "C.UTF-8");
+        environment.insert("XDG_CONFIG_DIRS", admin.path());
+        environment.insert("OMBREL_SHARED_CACHE", sharedCache());
+        return runTool("setpriv",
+                       QStringList{"--reuid=" + QString::number(uid),
+                                   "--regid=" + QString::number(uid), "--clear-groups", "--",
+                                   program + "/Ombrel-mini"} +
+                           arguments,
+                       environment);
+    }
+
     TempIdeFolder root, admin;
     QString program;
     QStringList before, adminBefore;
 };
 
+// Every entry of /tmp that belongs to uid.
+QStringList tmpEntriesOf(uid_t uid) {
+    QStringList owned;
+    for (const QString& name : QDir("/tmp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                      QDir::Hidden | QDir::System))
+        if (ownerOf("/tmp/" + name) == uid)
+            owned << name;
+    return owned;
+}
+
 TEST_F(SystemInstallTest, APupilWorksAndTheProgramFolderStaysAsInstalled) {
+    // A user of the system's own whom no other test runs as, so that what is theirs in /tmp
+    // is this session's: the JVM names its perf-data folder by the user's name, which an
+    // account without a name would not show.
+    const uid_t pupil = 5; // games
+    for (const QString& left : tmpEntriesOf(pupil))
+        runTool("rm", {"-rf", "/tmp/" + left});
     TempIdeFolder home;
-    auto pupil = startPupil(65534, home);
-    expectPassed(*pupil, "pupil");
+    auto session = startPupil(pupil, home);
+    expectPassed(*session, "pupil");
+    // The checker, the test run's compile and run left nothing in the shared /tmp (the home
+    // the test gave the pupil is there).
+    EXPECT_EQ(tmpEntriesOf(pupil), QStringList{QFileInfo(home.path()).fileName()});
     EXPECT_EQ(snapshot(program), before);
     EXPECT_EQ(snapshot(admin.path()), adminBefore);
-    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/jdk.ini")), 65534u);
-    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/key_java.ini")), 65534u);
+    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/ombrel-mini.conf")), pupil);
+    EXPECT_EQ(ownerOf(home.file(".config/ombrel-mini/key_java.changes")), pupil);
+    expectAllOwnedBy(home, pupil);
+}
+
+// The administrator changes the defaults after a pupil saved only the terminal: the new JDK
+// and word reach the pupil, whose own word stays, and a terminal fixed in policy.ini wins.
+TEST_F(SystemInstallTest, TheAdministratorsLaterChangesReachAPupilWhoSavedOnlyTheTerminal) {
+    TempIdeFolder home;
+    admin.write("ombrel-mini/key_java.ini", "for\nwhile\n");
+    auto first = startPupil(65534, home);
+    expectPassed(*first, "first session");
+
+    // The same JDK under another of its names, so that it still runs; a new word; the
+    // terminal fixed to the administrator's.
+    const QString otherJdk = "/usr/lib/jvm/java-1.17.0-openjdk-amd64";
+    admin.write("ombrel-mini/jdk.ini", (otherJdk + "\nuxterm\n").toUtf8());
+    admin.write("ombrel-mini/key_java.ini", "for\nwhile\nScanner\n");
+    admin.write("ombrel-mini/policy.ini", "terminal = fixed\n");
+    auto next = startPupil(65534, home,
+                           {"OMBREL_ADMIN_JDK=" + otherJdk, "OMBREL_ADMIN_TERMINAL=uxterm",
+                            "OMBREL_ADMIN_WORD=Scanner"},
+                           "TheAdministratorsLaterChangesReachThePupil");
+    expectPassed(*next, "next session");
     expectAllOwnedBy(home, 65534);
 }
 
@@ -270,6 +407,100 @@ TEST_F(SystemInstallTest, TwoPupilsAtOnceShareNothing) {
     // Apart from the planted folder, everything in the second home is the second pupil's.
     ::chown(QFile::encodeName(planted).constData(), 65533, 65533);
     expectAllOwnedBy(second, 65533);
+}
+
+// The package's postinst makes the shared archive for the default JDK; a pupil's first check
+// maps it, makes none of its own, and answers as fast as from a warm archive of its own; the
+// postrm's purge removes it.
+TEST_F(SystemInstallTest, TheSharedCacheIsMadeByTheInstallAndUsedByPupils) {
+    const Result configured = runMaintainerScript("postinst", "configure");
+    EXPECT_EQ(configured.code, 0) << configured.output.toStdString();
+    EXPECT_EQ(configured.output, "") << "postinst said something: the cache was not made";
+    const QStringList archives = QDir(sharedCache()).entryList({"checker-*"}, QDir::Files);
+    ASSERT_EQ(archives.size(), 1) << QDir(sharedCache()).entryList().join(' ').toStdString();
+    struct stat info {};
+    ::stat(QFile::encodeName(sharedCache() + "/" + archives[0]).constData(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+
+    // Warm and own first: a pupil of another user whose earlier session made its own archive
+    // (no shared one: the shared folder is elsewhere, empty).
+    TempIdeFolder elsewhere, ownHome, sharedHome;
+    ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755);
+    auto cold = startPupil(65533, ownHome, {"OMBREL_SHARED_CACHE=" + elsewhere.path()});
+    expectPassed(*cold, "pupil making their own archive");
+    const auto firstAnswer = [](QProcess& pupil, const char* who) {
+        EXPECT_TRUE(pupil.waitForFinished(300000)) << who;
+        const QString output = QString::fromUtf8(pupil.readAll());
+        EXPECT_EQ(pupil.exitCode(), 0) << who << ":\n" << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << who << ":\n" << output.toStdString();
+        const qsizetype at = output.indexOf("FIRST_ANSWER_MS=");
+        return at < 0 ? -1 : output.mid(at + 16).section('\n', 0, 0).toInt();
+    };
+    auto warm = startPupil(65533, ownHome,
+                           {"OMBREL_SHARED_CACHE=" + elsewhere.path(), "OMBREL_EXPECT_ARCHIVE=own"},
+                           "TheFirstCheckStartsFromTheArchiveExpected");
+    const int warmMs = firstAnswer(*warm, "pupil with their own archive");
+    auto shared = startPupil(65534, sharedHome, {"OMBREL_EXPECT_ARCHIVE=shared"},
+                             "TheFirstCheckStartsFromTheArchiveExpected");
+    const int sharedMs = firstAnswer(*shared, "pupil with the shared archive");
+    ASSERT_GT(warmMs, 0);
+    ASSERT_GT(sharedMs, 0);
+    std::printf("first answer: %d ms with the shared archive, %d ms with a warm own one\n",
+                sharedMs, warmMs);
+    // The same archive mapped from another folder: only the machine's noise between the two.
+    EXPECT_LE(sharedMs, warmMs * 3 / 2 + 300);
+    EXPECT_EQ(snapshot(program), before);
+
+    const Result purged = runMaintainerScript("postrm", "purge");
+    EXPECT_EQ(purged.code, 0) << purged.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(sharedCache()));
+}
+
+// --help, --version and --check-setup as a pupil without a display, each with exit 0.
+TEST_F(SystemInstallTest, TheAdministratorsCommandsNeedNoDisplay) {
+    TempIdeFolder home;
+    const Result help = runCommand(65534, home, {"--help"});
+    EXPECT_EQ(help.code, 0) << help.output.toStdString();
+    for (const char* option : {"--help", "--version", "--check-setup", "--check-class", "--csv",
+                               "--html", "--trust-checker"})
+        EXPECT_TRUE(help.output.contains(QString::fromUtf8(option))) << option;
+    EXPECT_TRUE(help.output.startsWith("Использование:")) << help.output.toStdString();
+
+    const Result version = runCommand(65534, home, {"--version"});
+    EXPECT_EQ(version.code, 0) << version.output.toStdString();
+    EXPECT_TRUE(version.output.startsWith("Ombrel-mini 1.9.99\nJDK: " + kJdk + " (Java 17"))
+        << version.output.toStdString();
+    EXPECT_TRUE(version.output.contains("\nПесочница bwrap: ")) << version.output.toStdString();
+
+    runMaintainerScript("postinst", "configure");
+    const Result setup = runCommand(65534, home, {"--check-setup"});
+    EXPECT_EQ(setup.code, 0) << setup.output.toStdString();
+    const QStringList lines = setup.output.split('\n', Qt::SkipEmptyParts);
+    const QString expected[] = {
+        "Режим: установка в систему " + program + "/ (настройки у каждого пользователя) — OK",
+        "Настройки JDK и терминала (jdk.ini): " + admin.file("ombrel-mini/jdk.ini") +
+            " (файл администратора) — OK",
+        "Список слов (key_java.ini): " + program + "/key_java.ini (файл из папки программы) — OK",
+        "Свои значения пользователя поверх них: нет: всё как задал администратор — OK",
+        "Закреплено администратором (policy.ini): ничего: нет policy.ini — OK",
+        "JDK: " + kJdk + " (Java 17",
+        "Терминал: ",
+        "Песочница bwrap: ",
+        "Общий кэш проверки ошибок: " + sharedCache() + "/checker-",
+        "Свои папки пользователя: " + home.file(".config/ombrel-mini") + ", ",
+        "Журнал последнего запуска: " + home.file(".local/state/ombrel-mini/log") +
+            " (ещё не было запуска окна) — OK",
+    };
+    ASSERT_EQ(lines.size(), int(std::size(expected))) << setup.output.toStdString();
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].startsWith(expected[i]) && lines[i].endsWith(" — OK"))
+            << lines[i].toStdString();
+    // A JDK the administrator names that is not there: the reason, and exit 1.
+    admin.write("ombrel-mini/jdk.ini", "/nowhere/jdk\n\n");
+    const Result broken = runCommand(65534, home, {"--check-setup"});
+    EXPECT_EQ(broken.code, 1) << broken.output.toStdString();
+    EXPECT_TRUE(broken.output.contains("JDK:  — нет javac (/nowhere/jdk/bin/javac)"))
+        << broken.output.toStdString();
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // Every command that keeps a file must put it among the pupil's files, never fail.
 #include "ScriptedDialogs.h"
 #include "app/UserFiles.h"
+#include "check/CheckerClient.h"
+#include "check/ErrorCheck.h"
 #include "commands/CommandMap.h"
+#include "editor/JavaEditor.h"
 #include "judge/TestsWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "settings/KeywordWindow.h"
@@ -12,14 +15,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -98,8 +106,12 @@ TEST_F(Pupil, EveryCommandKeepsItsFilesAmongThePupilsOwn) {
         }
     });
     trigger("cmd.settings");
-    EXPECT_EQ(read(config + "/jdk.ini"),
-              qEnvironmentVariable("OMBREL_ADMIN_JDK").toUtf8() + "\nxterm\n");
+    // Only the terminal was the pupil's own: the JDK stays the administrator's to change.
+    EXPECT_FALSE(QFileInfo::exists(config + "/jdk.ini"));
+    QSettings own(config + "/ombrel-mini.conf", QSettings::IniFormat);
+    own.beginGroup("jdk.ini");
+    EXPECT_EQ(own.childKeys(), QStringList{"terminal"});
+    EXPECT_EQ(own.value("terminal").toString(), "xterm");
     EXPECT_EQ(modeOf(config), 0700);
 
     // The keyword window starts from the shipped list and saves the pupil's own.
@@ -115,11 +127,17 @@ TEST_F(Pupil, EveryCommandKeepsItsFilesAmongThePupilsOwn) {
     });
     trigger("cmd.keywords");
     EXPECT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(read(config + "/key_java.ini").endsWith("\nмойМетод\n"));
+    // The pupil's addition, kept as such beside the administrator's list.
+    EXPECT_EQ(read(config + "/key_java.changes"), "+мойМетод\n");
+    EXPECT_FALSE(QFileInfo::exists(config + "/key_java.ini"));
 
+    // The package's menu entry is there already: the pupil gets a desktop icon instead, and
+    // nothing of the entry's name hides it.
+    dialogs.answerYes = true;
     trigger("cmd.desktop_entry");
-    const QByteArray entry = read(home + "/.local/share/applications/ombrel-mini.desktop");
-    EXPECT_TRUE(entry.contains("\nExec=" + program.toUtf8() + "\n")) << entry.toStdString();
+    const QByteArray entry = read(home + "/Desktop/ombrel-mini-icon.desktop");
+    EXPECT_TRUE(entry.contains("\nExec=" + program.toUtf8() + " %f\n")) << entry.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home + "/.local/share/applications/ombrel-mini.desktop"));
 
     // Nothing went wrong on the way: no error dialog, no note of a missing folder.
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
@@ -145,6 +163,72 @@ TEST_F(Pupil, EveryCommandKeepsItsFilesAmongThePupilsOwn) {
                       "\": программа работает без кэша и без копий текста на случай сбоя.");
         EXPECT_EQ(modeOf(foreign), 0777);
     }
+}
+
+// The next session after the administrator changed the defaults (OMBREL_ADMIN_JDK the new
+// JDK, OMBREL_ADMIN_WORD a new word, the terminal fixed in policy.ini): the new JDK reached the
+// pupil who had saved only the terminal, the word list is the new one with the pupil's own
+// addition, and the fixed terminal is the administrator's, greyed in "Параметры".
+TEST_F(Pupil, TheAdministratorsLaterChangesReachThePupil) {
+    EXPECT_EQ(session.env.JdkDir, qEnvironmentVariable("OMBREL_ADMIN_JDK"));
+    EXPECT_EQ(session.env.TerminalProgram, qEnvironmentVariable("OMBREL_ADMIN_TERMINAL"));
+    const QStringList words = window->editor()->completionWords();
+    EXPECT_TRUE(words.contains(qEnvironmentVariable("OMBREL_ADMIN_WORD")));
+    EXPECT_TRUE(words.contains("мойМетод"));
+    bool greyed = false;
+    QString reason;
+    QTimer::singleShot(0, [&] {
+        if (auto* settings = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget())) {
+            greyed = !settings->terminalEdit()->isEnabled() && settings->grid()->isEnabled();
+            reason = settings->fixedNote()->text();
+            settings->reject();
+        }
+    });
+    trigger("cmd.settings");
+    EXPECT_TRUE(greyed);
+    EXPECT_TRUE(reason.startsWith("Терминал для всех задал администратор")) << reason.toStdString();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+}
+
+// Whether process pid maps the file at path (its /proc maps name it).
+bool maps(qint64 pid, const QString& path) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
+}
+
+// The first check's answer: with OMBREL_EXPECT_ARCHIVE=shared the checker maps the archive the
+// package made for everyone and the pupil's cache gets none; with "own" it maps the pupil's
+// own. The time from the request to the answer is printed for PackageTest to compare.
+TEST_F(Pupil, TheFirstCheckStartsFromTheArchiveExpected) {
+    const QString expected = qEnvironmentVariable("OMBREL_EXPECT_ARCHIVE");
+    ASSERT_TRUE(expected == "shared" || expected == "own") << expected.toStdString();
+    ErrorCheck& check = window->errorCheck();
+    int answers = 0;
+    QObject::connect(&check, &ErrorCheck::checked, [&] { ++answers; });
+    QElapsedTimer clock;
+    clock.start();
+    trigger("cmd.starter");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers > 0; }, 60000));
+    const qint64 firstAnswerMs = clock.elapsed();
+    std::printf("FIRST_ANSWER_MS=%lld\n", static_cast<long long>(firstAnswerMs));
+    std::fflush(stdout);
+
+    const QString archive = check.client().shareArchive();
+    const QString own = home + "/.cache/ombrel-mini";
+    if (expected == "shared")
+        EXPECT_TRUE(archive.startsWith(qEnvironmentVariable("OMBREL_SHARED_CACHE") + "/"))
+            << archive.toStdString();
+    else
+        EXPECT_TRUE(archive.startsWith(own + "/")) << archive.toStdString();
+    EXPECT_TRUE(maps(check.client().processId(), archive))
+        << "the checker did not map " << archive.toStdString();
+    if (expected == "shared") {
+        // Some time for a maker that should not start at all.
+        QTest::qWait(3000);
+        EXPECT_TRUE(QDir(own).entryList({"*.jsa", "*.aot", "*.part-*"}, QDir::AllEntries).isEmpty())
+            << QDir(own).entryList().join(' ').toStdString();
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
 
 } // namespace

@@ -66,11 +66,11 @@ TEST(ArchiveTest, HoldsThePortableFolderUnderOneTopFolder) {
     ASSERT_EQ(run("tar", {"-tzf", kArchive}, &listing), "");
     QStringList entries = QString::fromUtf8(listing).split('\n', Qt::SkipEmptyParts);
     entries.sort();
-    EXPECT_EQ(entries, (QStringList{"Ombrel-mini/", "Ombrel-mini/Ombrel-mini",
-                                    "Ombrel-mini/Ombrel.png", "Ombrel-mini/README.txt",
-                                    "Ombrel-mini/key_java.ini", "Ombrel-mini/launcher",
-                                    "Ombrel-mini/ombrel-checker.jar",
-                                    "Ombrel-mini/ombrel-stepper.jar"}));
+    EXPECT_EQ(entries,
+              (QStringList{"Ombrel-mini/", "Ombrel-mini/LICENSE", "Ombrel-mini/Ombrel-mini",
+                           "Ombrel-mini/Ombrel.png", "Ombrel-mini/README.txt",
+                           "Ombrel-mini/key_java.ini", "Ombrel-mini/launcher",
+                           "Ombrel-mini/ombrel-checker.jar", "Ombrel-mini/ombrel-stepper.jar"}));
 }
 
 TEST(ArchiveTest, UnpackedEditorStartsAndKeepsItsFilesBesideItself) {

@@ -1,4 +1,5 @@
 #include "settings/SettingsWindow.h"
+#include "EnvironmentGuard.h"
 #include "ScriptedDialogs.h"
 #include "TempIdeFolder.h"
 #include "WindowFixture.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -261,6 +263,53 @@ TEST(SettingsCommandTest, MainWindowOpensTheSettingsAndHandsOverTheTerminal) {
     }
     // One window for the whole run.
     EXPECT_EQ(f.window->findChildren<SettingsWindow*>().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// policy.ini of the administrator's fixes a value: its controls are greyed, and a line says
+// who fixed it and where; a portable folder's window is as it always was.
+TEST(SettingsWindowPolicyTest, AFixedValueIsGreyedWithTheReason) {
+    const struct {
+        const char* policy;
+        bool systemInstall, jdkFixed, terminalFixed;
+    } cases[] = {{"jdk = fixed\n", true, true, false},
+                 {"terminal = fixed\n", true, false, true},
+                 {"jdk = fixed\nterminal = fixed\n", true, true, true},
+                 {"jdk = fixed\nterminal = fixed\n", false, false, false}};
+    for (const auto& c : cases) {
+        VariableGuard configHome{"XDG_CONFIG_HOME"}, configDirs{"XDG_CONFIG_DIRS"};
+        TempIdeFolder config, admin;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", admin.path().toLocal8Bit());
+        admin.write("ombrel-mini/policy.ini", c.policy);
+        admin.write("ombrel-mini/jdk.ini", "/admin/jdk\nxterm\n");
+        SettingsFixture f;
+        if (c.systemInstall)
+            f.ide.write("system-install", "");
+        f.start();
+        SettingsWindow& w = *f.window;
+        for (QWidget* jdk :
+             std::initializer_list<QWidget*>{w.defaultJdkButton(), w.chosenJdkButton(), w.grid()})
+            EXPECT_EQ(jdk->isEnabled(), !c.jdkFixed) << c.policy << c.systemInstall;
+        EXPECT_EQ(w.terminalEdit()->isEnabled(), !c.terminalFixed) << c.policy;
+        EXPECT_EQ(w.terminalChoices()->isEnabled(), !c.terminalFixed) << c.policy;
+        QStringList reasons;
+        const QString file = admin.file("ombrel-mini/policy.ini");
+        if (c.jdkFixed)
+            reasons << "Папку JDK для всех задал администратор (" + file +
+                           "), здесь её изменить нельзя.";
+        if (c.terminalFixed)
+            reasons << "Терминал для всех задал администратор (" + file +
+                           "), здесь его изменить нельзя.";
+        EXPECT_EQ(w.fixedNote()->isVisible(), !reasons.isEmpty()) << c.policy;
+        EXPECT_EQ(w.fixedNote()->text(), reasons.join('\n')) << c.policy;
+        if (c.systemInstall) {
+            EXPECT_EQ(f.session.env.JdkDir, "/admin/jdk");
+        }
+    }
 }
 
 } // namespace

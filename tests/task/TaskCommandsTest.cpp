@@ -95,8 +95,9 @@ TEST_F(TaskCommandsTest, OpeningATaskMakesTheSolutionFromTheStarterAndShowsTheSt
     EXPECT_FALSE(f.action("cmd.toggle_statement")->isEnabled());
     EXPECT_TRUE(menu("Проверка").contains("Открыть задачу…"));
     EXPECT_TRUE(menu("Проверка").contains("Новая задача…"));
-    EXPECT_EQ(menu("Вид"), (QStringList{"Окно вывода", "Input Output", "Условие задачи",
-                                        "Закрывать скобки и кавычки"}));
+    EXPECT_EQ(menu("Вид"),
+              (QStringList{"Окно вывода", "Input Output", "Условие задачи",
+                           "Закрывать скобки и кавычки", "Подсказывать имена при наборе"}));
     EXPECT_EQ(f.action("cmd.open_task")->toolTip(),
               "Открыть папку с задачей от учителя: условие, тесты и файл решения");
     for (QAction* top : f.window->menuBar()->actions())
