@@ -10,6 +10,7 @@
 #include "judge/ProgramRun.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/QtDialogs.h"
+#include "task/ExportTaskLine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
     // connection's, the accessibility bridge's, the workers') keeps pages of its own, some
     // 150 KB at start; the editor's threads allocate little, so they never wait on one lock.
     mallopt(M_ARENA_MAX, 1);
+    // A task saved as a problem package from the command line: no window either.
+    if (argc > 1 && std::strcmp(argv[1], ExportTaskLine::kOption) == 0) {
+        QCoreApplication app(argc, argv);
+        return ExportTaskLine::Run(QCoreApplication::arguments().mid(2), stdout, stderr);
+    }
     // The administrator's options: no window, no display needed.
     if (argc > 1 && AdminLine::Handles(argv[1])) {
         QCoreApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include "check/Diagnostic.h"
 #include "classroom/ClassroomTexts.h"
 #include "judge/JuryRun.h"
+#include "judge/PublicClass.h"
 #include "judge/TaskChecker.h"
 #include "judge/TestSetHash.h"
 #include "task/TaskFolder.h"
@@ -246,12 +247,14 @@ void ClassCheck::onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics
                                    const QString& failure) {
     if (!m_running)
         return;
-    if (ok) {
+    const bool brought =
+        ok && TaskChecker::BringFiles(m_job.checkerSource, m_checkerClasses->path());
+    if (brought) {
         wakeIdle();
         return;
     }
     // The teacher's fault, found before any pupil's program ran: no pupil gets a verdict.
-    QString first = failure;
+    QString first = ok ? QString::fromUtf8(ClassroomTexts::kCheckerFilesNotCopied) : failure;
     for (const Diagnostic& d : diagnostics)
         if (first.isEmpty() && d.isError())
             first = diagnosticRowText(d);
@@ -299,8 +302,6 @@ void ClassCheck::compile(Worker& worker, int pupil) {
     p.source = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("pupil")));
     p.classes = std::make_unique<QTemporaryDir>(TempFolders::Template(QStringLiteral("classes")));
     Sandbox::OpenToNobody(p.classes->path());
-    const QString copy = p.source->filePath(m_job.solutionName);
-    QFile target(copy);
     // A pupil's work comes from outside: only a regular file is read, never a pipe that would
     // hold the window, and one too large not at all (its size decided in CompareReports).
     QByteArray source;
@@ -313,6 +314,9 @@ void ClassCheck::compile(Worker& worker, int pupil) {
         } catch (const CommandError&) {
         }
     }
+    // As judges do: under the name of its public class, whatever the pupil named the file.
+    const QString copy = p.source->filePath(SolutionFileName(source, m_job.solutionName));
+    QFile target(copy);
     if (!read || !p.source->isValid() || !p.classes->isValid() ||
         !target.open(QIODevice::WriteOnly) || target.write(source) != source.size() ||
         !target.flush()) {

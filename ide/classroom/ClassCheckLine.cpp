@@ -10,6 +10,7 @@
 #include "classroom/ClassroomTexts.h"
 #include "classroom/SimilarTable.h"
 #include "classroom/SimilarWorks.h"
+#include "task/PackageTask.h"
 #include "task/TaskFolder.h"
 
 #include <QDir>
@@ -85,8 +86,9 @@ QString parse(const QStringList& arguments, Options& options) {
     if (options.folders.size() != 2)
         return text(ClassroomTexts::kUsage);
     for (const QString& folder : std::as_const(options.folders))
-        if (!QFileInfo(folder).isDir())
-            return text(ClassroomTexts::kNoFolder).arg(folder);
+        if (!QFileInfo(folder).isDir() &&
+            !(folder == options.folders[0] && QFileInfo(folder).isFile()))
+            return text(ClassroomTexts::kNoFolder).arg(folder); // a task may come as a .zip
     // Known before the check, not after it.
     for (const QString& file : {options.csv, options.html, options.similar})
         if (!file.isEmpty() && !QFileInfo(QFileInfo(file).absolutePath()).isDir())
@@ -99,10 +101,21 @@ int Run(const QStringList& arguments, const Environment& env, std::FILE* out, st
     Options options;
     if (const QString problem = parse(arguments, options); !problem.isEmpty())
         return wrong(err, problem);
-    const QString task = QFileInfo(options.folders[0]).absoluteFilePath();
+    // A problem package (a folder or its .zip) is made into a task first.
+    QString task;
+    try {
+        QStringList notes;
+        task = PackageTasks::Resolve(options.folders[0], PackageTasks::ToolsOf(env), &notes);
+        for (const QString& note : std::as_const(notes))
+            say(err, note);
+    } catch (const CommandError& error) {
+        return wrong(err, error.text());
+    }
     const QString work = QFileInfo(options.folders[1]).absoluteFilePath();
-    if (!TaskFolders::IsTaskFolder(task))
-        return wrong(err, text(ClassroomTexts::kNotATask).arg(task));
+    if (task.isEmpty())
+        return wrong(
+            err,
+            text(ClassroomTexts::kNotATask).arg(QFileInfo(options.folders[0]).absoluteFilePath()));
     ClassJob job;
     QStringList findings;
     try {

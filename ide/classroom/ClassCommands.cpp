@@ -8,6 +8,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandMap.h"
 #include "commands/Dialogs.h"
+#include "task/TaskChoice.h"
 #include "task/TaskFolder.h"
 
 #include <QDir>
@@ -22,14 +23,14 @@ QString text(const char* utf8) {
 }
 
 void checkClass(CommandContext& c) {
-    const QString task =
+    const QString chosen =
         c.dialogs.chooseFolder(c.session.editing.ActiveDir, text(ClassroomTexts::kChooseTask));
+    if (chosen.isEmpty())
+        return;
+    const QString task =
+        ChooseTaskFolder(c.dialogs, c.session.env, chosen, text(ClassroomTexts::kNotATask));
     if (task.isEmpty())
         return;
-    if (!TaskFolders::IsTaskFolder(task)) {
-        c.dialogs.message(text(ClassroomTexts::kNotATask).arg(QDir::toNativeSeparators(task)));
-        return;
-    }
     const QString work =
         c.dialogs.chooseFolder(QFileInfo(task).absolutePath(), text(ClassroomTexts::kChooseWork));
     if (work.isEmpty())

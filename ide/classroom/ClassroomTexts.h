@@ -64,6 +64,8 @@ inline constexpr char kCheckerTip[] =
 inline constexpr char kNotRunTip[] = "Не проверено";
 
 // The task's checker.
+inline constexpr char kCheckerFilesNotCopied[] =
+    "файлы проверщика не удалось скопировать к его классам";
 inline constexpr char kCheckerNotCompiled[] =
     "Проверщик задачи «%1» не компилируется: %2. Это ошибка в задаче; ни одна работа не "
     "проверена.";

@@ -116,9 +116,9 @@ std::optional<double> number(const QByteArray& word) {
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-bool closeEnough(double expected, double received, double tolerance) {
+bool closeEnough(double expected, double received, double tolerance, double relative) {
     const double error = std::fabs(expected - received);
-    return error <= tolerance || error <= tolerance * std::fabs(expected) ||
+    return error <= tolerance || error <= relative * std::fabs(expected) ||
            error <= 1e-15 * std::fabs(expected); // the last bits of a double
 }
 
@@ -137,18 +137,26 @@ AnswerDifference compareTokens(const QByteArray& e, const QByteArray& r, Matches
     return {};
 }
 
-AnswerDifference compareNumbers(const QByteArray& e, const QByteArray& r, double tolerance) {
-    return compareTokens(e, r,
-                         [tolerance](const QByteArray& ew, const QByteArray& rw, QString& why) {
-                             const std::optional<double> ev = number(ew), rv = number(rw);
-                             if (!ev) // the teacher's answer holds a word: it must be the same word
-                                 return ew == rw;
-                             if (!rv)
-                                 why = text(JudgeTexts::kNotANumber);
-                             else if (!closeEnough(*ev, *rv, tolerance))
-                                 why = text(JudgeTexts::kNumberTooFar);
-                             return why.isEmpty();
-                         });
+bool sameWord(const QByteArray& a, const QByteArray& b, bool ignoreCase) {
+    return ignoreCase ? QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0
+                      : a == b;
+}
+
+AnswerDifference compareNumbers(const QByteArray& e, const QByteArray& r,
+                                const ComparisonRule& rule) {
+    const double tolerance = rule.tolerance;
+    const double relative = rule.relative < 0 ? rule.tolerance : rule.relative;
+    const bool ignoreCase = rule.ignoreCase;
+    return compareTokens(e, r, [=](const QByteArray& ew, const QByteArray& rw, QString& why) {
+        const std::optional<double> ev = number(ew), rv = number(rw);
+        if (!ev) // the teacher's answer holds a word: it must be the same word
+            return sameWord(ew, rw, ignoreCase);
+        if (!rv)
+            why = text(JudgeTexts::kNotANumber);
+        else if (!closeEnough(*ev, *rv, tolerance, relative))
+            why = text(JudgeTexts::kNumberTooFar);
+        return why.isEmpty();
+    });
 }
 
 // +1 for yes, -1 for no, 0 for any other word.
@@ -232,6 +240,21 @@ AnswerDifference compareLines(const QByteArray& e, const QByteArray& r) {
 
 AnswerDifference Compare(const QByteArray& expected, const QByteArray& received,
                          const ComparisonRule& rule) {
+    if (rule.ignoreCase && rule.kind == Comparison::Words) {
+        const QByteArray e =
+            AnswerCheck::NormaliseLineEnds(AnswerCheck::WithoutByteOrderMark(expected));
+        const QByteArray r = AnswerCheck::NormaliseLineEnds(received);
+        return compareTokens(e, r, [](const QByteArray& ew, const QByteArray& rw, QString&) {
+            return sameWord(ew, rw, true);
+        });
+    }
+    if (rule.ignoreCase && (rule.kind == Comparison::Exact || rule.kind == Comparison::Lines)) {
+        // Letters are folded in place, so the places of a difference stay those of the texts.
+        ComparisonRule cased = rule;
+        cased.ignoreCase = false;
+        AnswerDifference d = Compare(expected.toLower(), received.toLower(), cased);
+        return d;
+    }
     switch (rule.kind) {
     case Comparison::Words:
         return AnswerCheck::Compare(expected, received, false);
@@ -251,11 +274,21 @@ AnswerDifference Compare(const QByteArray& expected, const QByteArray& received,
     if (rule.kind == Comparison::Lines)
         return compareLines(e, r);
     if (rule.kind == Comparison::Numbers)
-        return compareNumbers(e, r, rule.tolerance);
+        return compareNumbers(e, r, rule);
     return compareYesNo(e, r);
 }
 
 QString Explanation(const ComparisonRule& rule) {
+    if (rule.ignoreCase && rule.kind != Comparison::YesNo) {
+        ComparisonRule cased = rule;
+        cased.ignoreCase = false;
+        return Explanation(cased) + QLatin1Char(' ') + text(JudgeTexts::kExplainIgnoreCase);
+    }
+    if (rule.kind == Comparison::Numbers && rule.relative >= 0 && rule.relative != rule.tolerance)
+        return text(JudgeTexts::kExplainNumbersApart)
+            .arg(
+                QString::number(rule.tolerance, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(',')),
+                QString::number(rule.relative, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(',')));
     switch (rule.kind) {
     case Comparison::Words:
         return text(JudgeTexts::kExplainWords);

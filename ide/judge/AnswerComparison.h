@@ -19,6 +19,12 @@ struct ComparisonRule {
     Comparison kind = Comparison::Words;
     // Numbers: the absolute or the relative error allowed, whichever is larger.
     double tolerance = 1e-6;
+    // Numbers: the relative error allowed when it differs from tolerance, which is then the
+    // absolute one alone; below 0 it is tolerance. Problem packages may name the two apart.
+    double relative = -1;
+    // Letters of either case match (the default validator of problem packages compares so);
+    // YesNo ignores case anyway.
+    bool ignoreCase = false;
 };
 
 // Widget-free: the tests window, the report and a check of many solutions all judge an answer

@@ -77,6 +77,12 @@ inline constexpr char kExplainLines[] =
 inline constexpr char kExplainNumbers[] =
     "Ответы сравниваются как числа: каждое число может отличаться от правильного не больше чем "
     "на %1 (или на такую долю от него).";
+inline constexpr char kCheckerFilesNotCopied[] =
+    "файлы проверщика не удалось скопировать к его классам";
+inline constexpr char kExplainNumbersApart[] =
+    "Ответы сравниваются как числа: каждое число может отличаться от правильного не больше чем "
+    "на %1 или на долю %2 от него.";
+inline constexpr char kExplainIgnoreCase[] = "Большие и маленькие буквы не различаются.";
 inline constexpr char kExplainYesNo[] =
     "Ответ — «да» или «нет»: принимаются YES, NO, ДА, НЕТ большими или маленькими буквами.";
 inline constexpr char kNotANumber[] = "здесь должно быть число, например 3.14";

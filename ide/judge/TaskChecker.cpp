@@ -4,6 +4,7 @@
 #include "judge/JudgeTexts.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,16 +28,15 @@ QStringList Arguments(const QString& classFolder, const QString& mainClass,
                       const QString& inputPath, const QString& outputPath,
                       const QString& answerPath) {
     return JvmLaunch::CommonOptions() + QStringList{
-                                          QStringLiteral("-Xmx%1m").arg(Limits().memoryMb),
-                                          QStringLiteral("-XX:+UseSerialGC"),
-                                          QStringLiteral("-XX:-UsePerfData"),
-                                          QStringLiteral("-cp"),
-                                          classFolder,
-                                          mainClass,
-                                          inputPath,
-                                          outputPath,
-                                          answerPath,
-                                      };
+                                            QStringLiteral("-Xmx%1m").arg(Limits().memoryMb),
+                                            QStringLiteral("-XX:+UseSerialGC"),
+                                            QStringLiteral("-cp"),
+                                            classFolder,
+                                            mainClass,
+                                            inputPath,
+                                            outputPath,
+                                            answerPath,
+                                        };
 }
 
 QString MainClass(const QString& sourceFile) {
@@ -50,6 +50,29 @@ bool Start(ProgramRun& run, const QString& java, const QString& classFolder,
     if (!JuryRun::Lay(juryFolder, test, received, &files))
         return false;
     StartLaid(run, java, classFolder, sourceFile, files);
+    return true;
+}
+
+QString FilesFolder(const QString& sourceFile) {
+    const QFileInfo source(sourceFile);
+    return source.absolutePath() + QLatin1Char('/') + source.completeBaseName() +
+           QStringLiteral(".files");
+}
+
+bool BringFiles(const QString& sourceFile, const QString& classFolder) {
+    const QString from = FilesFolder(sourceFile);
+    if (!QFileInfo(from).isDir())
+        return true;
+    const QString to = classFolder + QLatin1Char('/') + QFileInfo(from).fileName();
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        const QString target = to + file.absoluteFilePath().mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) ||
+            !QFile::copy(file.absoluteFilePath(), target))
+            return false;
+    }
     return true;
 }
 

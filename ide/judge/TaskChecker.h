@@ -27,6 +27,14 @@ QStringList Arguments(const QString& classFolder, const QString& mainClass,
 // The main class of a checker source: its file name without ".java".
 QString MainClass(const QString& sourceFile);
 
+// A checker may come with programs of its own (a problem package's output validator, which
+// ours passes answers to) in the folder beside its source named after its class with
+// ".files". Once it has compiled, BringFiles copies that folder's regular files, executable
+// bits kept, into its class folder, where the cage lets it read them. False when the folder
+// exists but cannot be copied whole; true without such a folder.
+QString FilesFolder(const QString& sourceFile);
+bool BringFiles(const QString& sourceFile, const QString& classFolder);
+
 // Starts the checker compiled into classFolder on the test, caged (JuryRun) with the test's
 // input and answer and the pupil's answer (received) laid out in juryFolder, where it reads
 // them. False, and nothing started, when the files cannot be laid out there.

@@ -210,9 +210,12 @@ TestResult CheckerCompileFailure(const QString& checkerSource, const QList<Diagn
     return result;
 }
 
-void TestRunner::onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics,
-                                   const QString& failure) {
+void TestRunner::onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics, QString failure) {
     m_compilingChecker = false;
+    if (ok && !TaskChecker::BringFiles(m_job.checkerSource, m_checkerClasses->path())) {
+        ok = false;
+        failure = text(JudgeTexts::kCheckerFilesNotCopied);
+    }
     if (ok) {
         runTest(0);
         return;

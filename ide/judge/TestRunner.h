@@ -95,7 +95,7 @@ private:
     void prepareTest(int index);
     ProgramRun& runOf(int index) { return m_runs[index % 2]; }
     void onRunDone(const RunOutcome& outcome);
-    void onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics, const QString& failure);
+    void onCheckerCompiled(bool ok, const QList<Diagnostic>& diagnostics, QString failure);
     void onCheckerDone(const RunOutcome& outcome);
     // The verdict of the current test is made: the task's checker has its say, or the next test.
     void judged(const TestResult& result);

@@ -11,8 +11,10 @@
 #include "editor/JavaEditor.h"
 #include "judge/TestSetHash.h"
 #include "judge/TestsWindow.h"
+#include "task/ExportTaskCommand.h"
 #include "task/PupilName.h"
 #include "task/StatementPanel.h"
+#include "task/TaskChoice.h"
 #include "task/TaskReport.h"
 #include "task/TaskTexts.h"
 
@@ -35,6 +37,10 @@ TaskCommands::TaskCommands(CommandMap& commands, CommandContext& context, Statem
       m_mayDiscardText(std::move(mayDiscardText)) {
     commands.bind("cmd.open_task", [this] { openTask(); });
     commands.bind("cmd.new_task", [this] { newTask(); });
+    commands.bind("cmd.export_task", [this] {
+        ExportTask(m_context.dialogs, m_task ? m_task->folder : QString(),
+                   m_context.session.editing.ActiveDir);
+    });
     QAction* toggle = commands.action("cmd.toggle_statement");
     commands.bind("cmd.toggle_statement", [this, toggle] {
         if (m_task && toggle->isChecked())
@@ -72,11 +78,11 @@ void TaskCommands::openTask() {
     const QString chosen = m_context.dialogs.chooseFolder(start);
     if (chosen.isEmpty())
         return;
-    if (!TaskFolders::IsTaskFolder(chosen)) {
-        m_context.dialogs.message(text(TaskTexts::kNotATask).arg(QDir::toNativeSeparators(chosen)));
+    const QString folder = ChooseTaskFolder(m_context.dialogs, m_context.session.env, chosen,
+                                            text(TaskTexts::kNotATask));
+    if (folder.isEmpty())
         return;
-    }
-    const TaskFolder task = TaskFolders::Read(chosen);
+    const TaskFolder task = TaskFolders::Read(folder);
     const QString solution = task.solutionPath();
     if (!TaskFolders::StaysInside(task.folder, solution))
         throw CommandError(text(TaskTexts::kSolutionOutside).arg(solution));

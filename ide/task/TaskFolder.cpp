@@ -147,6 +147,18 @@ TaskSettings ParseSettings(const QByteArray& bytes, const QString& fileName,
                 settings.comparison.tolerance = *t;
             else
                 complain(number, text(TaskTexts::kIniBadTolerance).arg(value));
+        } else if (key == text(TaskTexts::kKeyRelative)) {
+            if (const std::optional<double> t = AnswerComparison::ParseTolerance(value))
+                settings.comparison.relative = *t;
+            else
+                complain(number, text(TaskTexts::kIniBadRelative).arg(value));
+        } else if (key == text(TaskTexts::kKeyCase)) {
+            if (value.toLower() == text(TaskTexts::kCaseIgnored))
+                settings.comparison.ignoreCase = true;
+            else if (value.toLower() == text(TaskTexts::kCaseMatters))
+                settings.comparison.ignoreCase = false;
+            else
+                complain(number, text(TaskTexts::kIniBadCase).arg(value));
         } else if (key == text(TaskTexts::kKeyChecker)) {
             if (isPlainFileName(value) && value.endsWith(QLatin1String(".java")) &&
                 value.size() > 5) {
@@ -266,6 +278,12 @@ QByteArray SettingsText(const TaskSettings& settings) {
             ? text(TaskTexts::kToleranceLine).arg(QString::number(rule.tolerance, 'g', 6))
             : QString();
     QString rest;
+    if (rule.kind == Comparison::Numbers && rule.relative >= 0)
+        rest += text(TaskTexts::kKeyRelative) + QStringLiteral(" = ") +
+                QString::number(rule.relative, 'g', 6) + QLatin1Char('\n');
+    if (rule.ignoreCase)
+        rest += text(TaskTexts::kKeyCase) + QStringLiteral(" = ") + text(TaskTexts::kCaseIgnored) +
+                QLatin1Char('\n');
     if (settings.inputFile)
         rest += text(TaskTexts::kKeyInput) + QStringLiteral(" = ") + text(TaskTexts::kInputFile) +
                 QLatin1Char('\n');

@@ -18,6 +18,11 @@ inline constexpr char kKeyMemory[] = "память";
 inline constexpr char kKeyComparison[] = "сравнение";
 inline constexpr char kKeyTolerance[] = "точность";
 inline constexpr char kKeyChecker[] = "проверщик";
+// What problem packages may say of a comparison that ours do not by default.
+inline constexpr char kKeyRelative[] = "относительная точность";
+inline constexpr char kKeyCase[] = "регистр букв";
+inline constexpr char kCaseIgnored[] = "не важен";
+inline constexpr char kCaseMatters[] = "важен";
 inline constexpr char kKeyGroup[] = "группа";
 inline constexpr char kKeyTestsHash[] = "хеш тестов";
 inline constexpr char kKeyInput[] = "ввод";
@@ -36,6 +41,11 @@ inline constexpr char kIniBadComparison[] =
     "«по словам».";
 inline constexpr char kIniBadTolerance[] =
     "точность «%1» — нужно число от 0 до 1, например «1e-6» или «0,001». Взято 1e-6.";
+inline constexpr char kIniBadRelative[] =
+    "относительная точность «%1» — нужно число от 0 до 1, например «1e-6». Взята такая же, как "
+    "точность.";
+inline constexpr char kIniBadCase[] =
+    "регистр букв «%1» — можно «важен» или «не важен». Взято «важен».";
 inline constexpr char kIniBadChecker[] =
     "проверщик «%1» — нужно имя файла .java, лежащего прямо в папке задачи, например "
     "«Check.java». Ответы сравниваются без проверщика.";
@@ -150,5 +160,87 @@ inline constexpr char kReportTime[] = "Время";
 inline constexpr char kReportPassed[] = "Пройдено %1 из %2";
 inline constexpr char kReportSource[] = "Текст программы";
 inline constexpr char kReportHash[] = "SHA-256 текста программы";
+
+// Problem packages of the ICPC format opened as tasks.
+inline constexpr char kPackageBadYaml[] = "Файл «%1» не удалось прочитать как YAML: %2.";
+inline constexpr char kPackageInteractive[] =
+    "Задачу «%1» открыть нельзя: она интерактивная — решение в ней ведёт диалог с программой "
+    "жюри, а здесь решение только читает входные данные и печатает ответ.";
+inline constexpr char kPackageNoValidator[] =
+    "В пакете «%1» сказано, что ответы проверяет своя программа, но папки output_validator "
+    "(output_validators) с ней нет.";
+inline constexpr char kPackageNoTests[] =
+    "В пакете «%1» нет тестов: в папках data/sample и data/secret нет файлов .in.";
+inline constexpr char kZipFilter[] = "Пакеты задач (*.zip)";
+inline constexpr char kToolMissing[] = "не удалось запустить «%1»";
+inline constexpr char kCannotMakeFolder[] = "Не удалось создать папку «%1».";
+inline constexpr char kZipRefused[] = "Архив «%1» не распакован: %2";
+inline constexpr char kZipUnreadable[] = "это не архив zip или он повреждён.";
+inline constexpr char kZipTooLarge[] = "в нём больше 20000 файлов или больше 512 МБ данных.";
+inline constexpr char kZipBadName[] =
+    "имя «%1» ведёт за пределы папки (полный путь, «..» или «\\»).";
+inline constexpr char kZipLink[] = "«%1» — ссылка или особый файл, а не обычный файл или папка.";
+inline constexpr char kZipFailed[] = "Архив не удалось распаковать: %1";
+inline constexpr char kZipPackFailed[] = "Архив пакета не удалось записать: %1";
+inline constexpr char kZipNoPackage[] = "В архиве «%1» нет пакета задачи: нет файла problem.yaml.";
+inline constexpr char kValidatorNotCompiled[] =
+    "Программа проверки ответов из пакета не компилируется: %1";
+inline constexpr char kValidatorUnknown[] =
+    "В папке «%1» нет программы проверки на C++, Python или Java.";
+inline constexpr char kValidatorNotStarted[] = "Программу проверки из пакета не удалось запустить.";
+inline constexpr char kValidatorExitCode[] =
+    "Программа проверки из пакета завершилась с кодом %d вместо 42 или 43.";
+inline constexpr char kTexNote[] =
+    "*Условие в пакете написано в LaTeX; оно показано как текст, без формул и вёрстки.*";
+inline constexpr char kNoPackageStatement[] = "*В пакете нет условия.*";
+inline constexpr char kSampleTitle[] = "Пример %1";
+inline constexpr char kSampleInput[] = "Входные данные:";
+inline constexpr char kSampleAnswer[] = "Ответ:";
+inline constexpr char kTimeNoSolution[] =
+    "Ограничение времени в пакете не задано, принятого решения на Java в нём нет: взята 1 с.";
+inline constexpr char kTimeSolutionFailed[] =
+    "Ограничение времени в пакете не задано, а принятое решение «%1» не удалось прогнать на "
+    "тестах: взята 1 с.";
+inline constexpr char kTimeMeasured[] =
+    "Ограничение времени в пакете не задано: взято %1 с — самый долгий тест принятого решения "
+    "«%2» (%3 с) × %4, но не меньше 1 с.";
+inline constexpr char kTimeClamped[] =
+    "Ограничение времени пакета %1 мс вне пределов 100–60000 мс: взято %2 мс.";
+inline constexpr char kMemoryClamped[] =
+    "Ограничение памяти пакета %1 МБ вне пределов 16–4096 МБ: взято %2 МБ.";
+inline constexpr char kFlagsLost[] =
+    "Флаги проверки ответов из пакета, которые здесь не учитываются: %1.";
+
+// A task saved as a problem package.
+inline constexpr char kExportNotEmpty[] =
+    "Папка «%1» уже существует и не пуста: пакет пишется в новую или пустую папку.";
+inline constexpr char kExportInsideTask[] =
+    "Папка «%1» лежит внутри папки задачи: пакет пишется рядом с задачей, а не в неё.";
+inline constexpr char kExportNoTests[] = "В задаче «%1» нет тестов: пакет без тестов не нужен.";
+inline constexpr char kExportOverlap[] =
+    "тест %1 входит в несколько групп; в пакете он только в группе «%2»";
+inline constexpr char kExportSplitGroup[] =
+    "тесты группы «%1» идут не подряд: в пакете она разбита на части, и её баллы даются только "
+    "за первую часть";
+inline constexpr char kExportEmptyGroup[] =
+    "в группе «%1» нет ни одного теста; в пакет она не вошла";
+inline constexpr char kExportNoAnswer[] = "у теста %1 нет ответа; в пакете он без файла .ans";
+inline constexpr char kExportComparison[] =
+    "сравнение «%1» стандартной проверкой пакета не выражается; записаны ближайшие флаги «%2»";
+inline constexpr char kExportInputFile[] =
+    "задача читает input.txt и пишет output.txt, а в пакете решение читает стандартный ввод и "
+    "пишет в стандартный вывод";
+inline constexpr char kExportHtml[] =
+    "условие написано в HTML; в пакете оно записано как problem.ru.md (Markdown допускает HTML)";
+inline constexpr char kExportPicture[] = "файл «%1», на который ссылается условие, лежит вне папки "
+                                         "задачи или его нет; в пакет он не вошёл";
+inline constexpr char kExportNoStatement[] = "в задаче нет условия; в пакете его тоже нет";
+inline constexpr char kExportDone[] = "Пакет задачи записан в папку «%1» и в архив «%2».";
+inline constexpr char kExportNotes[] = "Не всё из задачи вошло в пакет как есть:";
+inline constexpr char kExportChooseFolder[] = "Папка, в которой сохранить пакет задачи";
+inline constexpr char kExportNoTask[] =
+    "Задача не открыта. Откройте её командой «Открыть задачу…» и сохраните снова.";
+inline constexpr char kExportUsage[] =
+    "Использование: Ombrel-mini --export-task ПАПКА_ЗАДАЧИ ПАПКА_ПАКЕТА";
 
 } // namespace TaskTexts

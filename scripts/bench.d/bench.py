@@ -19,6 +19,7 @@ import find_bench
 import format_rename_bench
 import class_bench
 import similar_bench
+import package_bench
 import footprint_bench
 import startup_bench
 import stepper_bench
@@ -220,7 +221,7 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--only", choices=["checker", "judge", "stepper", "startup",
                                            "format-rename", "completion", "find", "class",
-                                           "similar", "footprint"],
+                                           "similar", "package", "footprint"],
                         help="measure one part alone")
     parser.add_argument("--before", help="with --only startup: another build's Ombrel-mini, "
                         "measured in the same alternation")
@@ -264,6 +265,8 @@ def measure(args):
         return class_bench.run(args.build, args.fixtures, **CLASS_SMOKE if args.smoke else {})
     if args.only == "similar":
         return similar_bench.run(args.build, args.fixtures, **SIMILAR_SMOKE if args.smoke else {})
+    if args.only == "package":
+        return package_bench.run(args.build, runs=2 if args.smoke else 7)
     if args.only == "footprint":
         return footprint_bench.run(args.build, args.smoke)
 
@@ -363,6 +366,7 @@ def measure(args):
     missed += find_bench.run(args.build, section_runs or find_bench.RUNS)
     missed += class_bench.run(args.build, args.fixtures, **CLASS_SMOKE if args.smoke else {})
     missed += similar_bench.run(args.build, args.fixtures, **SIMILAR_SMOKE if args.smoke else {})
+    missed += package_bench.run(args.build, runs=2 if args.smoke else 7)
     missed += footprint_bench.run(args.build, args.smoke)
     return missed
 

@@ -150,6 +150,7 @@ Cкрипт
   -
   Открыть задачу… = cmd.open_task
   Новая задача… = cmd.new_task
+  Сохранить задачу как пакет… = cmd.export_task
   Проверить работы класса… = cmd.check_class
 Отладка
   Запустить по шагам = cmd.debug_start
@@ -285,7 +286,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         "cmd.desktop_entry", "cmd.settings", "cmd.keywords", "cmd.insert_snippet", "cmd.new_sum",
         "cmd.new_console", "cmd.new_window", "cmd.new_fx", "cmd.new_io", "cmd.run_tests",
         "cmd.new_applet", "cmd.templates", "cmd.check_errors", "cmd.open_task", "cmd.new_task",
-        "cmd.check_class",
+        "cmd.check_class", "cmd.export_task",
         // The step-by-step run's commands that can act with no run.
         "cmd.debug_start", "cmd.step_into", "cmd.step_over", "cmd.run_to_cursor",
         "cmd.toggle_breakpoint", "cmd.reference"};
@@ -298,7 +299,7 @@ TEST_F(MainWindowTest, OnlyBuiltCommandsAreEnabled) {
         EXPECT_EQ(action->isEnabled(), built.contains(action->objectName()))
             << action->objectName().toStdString();
     }
-    EXPECT_EQ(commands, 76 + 19); // every command once, and one action per snippet
+    EXPECT_EQ(commands, 77 + 19); // every command once, and one action per snippet
     for (QAction* alias : f.window->contextMenu()->actions()) {
         if (alias->isSeparator())
             continue;

@@ -146,7 +146,8 @@ TEST_F(PackageTest, ControlFieldsNameEverythingAPupilNeeds) {
     EXPECT_EQ(field("Package"), "ombrel-mini");
     EXPECT_EQ(field("Version"), "1.9.99");
     EXPECT_EQ(field("Architecture"), "amd64");
-    EXPECT_EQ(field("Recommends"), "bubblewrap");
+    // The sandbox, and what problem packages need: their validators' compilers, their archives.
+    EXPECT_EQ(field("Recommends"), "bubblewrap, g++, python3, unzip, zip");
     const QStringList depends = field("Depends").split(", ");
     // The libraries, as dpkg-shlibdeps found them, and what the editor starts or shows.
     for (const char* needed : {"libqt6widgets6", "libqt6gui6", "libqt6core6",

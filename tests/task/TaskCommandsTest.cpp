@@ -6,6 +6,7 @@
 #include "io/IoPanel.h"
 #include "judge/TestSetHash.h"
 #include "judge/TestsWindow.h"
+#include "task/PackageTask.h"
 #include "task/PupilName.h"
 #include "task/StatementPanel.h"
 #include "task/StatementView.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -698,3 +700,55 @@ TEST_F(TaskCommandsTest, ANewTaskKeepsADisagreeingAnswerOnlyWhenTheTeacherSaysSo
 }
 
 } // namespace
+
+// A folder of packages as .zip files: the archive is chosen, opens as a task with its
+// statement and examples, is checked on F5, and is saved back as a package; an interactive
+// package is refused with the reason.
+TEST_F(TaskCommandsTest, APackageZipOpensAsATaskAndTheTaskIsSavedAsAPackage) {
+    VariableGuard cache("XDG_CACHE_HOME");
+    TempIdeFolder cacheRoot, root;
+    qputenv("XDG_CACHE_HOME", cacheRoot.path().toUtf8());
+    root.write("pkg/problem.yaml", "problem_format_version: 2023-07-draft\n"
+                                   "name:\n  ru: Удвоение\nlimits:\n  time_limit: 2\n");
+    root.write("pkg/problem_statement/problem.ru.md", "Удвойте число.\n");
+    root.write("pkg/data/sample/1.in", "2\n");
+    root.write("pkg/data/sample/1.ans", "4\n");
+    root.write("pkg/data/secret/1.in", "7\n");
+    root.write("pkg/data/secret/1.ans", "14\n");
+    root.makeDir("zips");
+    QProcess zip;
+    zip.setWorkingDirectory(root.file("pkg"));
+    zip.start("zip", {"-q", "-r", root.file("zips/double.zip"), "."});
+    ASSERT_TRUE(zip.waitForFinished(30000));
+    // The pupil's solution is already there, as after an earlier opening.
+    QDir().mkpath(PackageTasks::CacheFolderFor(root.file("zips/double.zip")));
+    QFile solution(PackageTasks::CacheFolderFor(root.file("zips/double.zip")) + "/Main.java");
+    ASSERT_TRUE(solution.open(QIODevice::WriteOnly));
+    solution.write(kDoubling);
+    solution.close();
+    f.start();
+    f.dialogs.fileToChoose = root.file("zips/double.zip");
+    openTask(root.file("zips"));
+    ASSERT_EQ(f.dialogs.chooseFileQuestions.size(), 1u);
+    EXPECT_TRUE(f.dialogs.messages.isEmpty()) << f.dialogs.messages.join('\n').toStdString();
+    EXPECT_TRUE(f.window->windowTitle().startsWith(cacheRoot.path()))
+        << f.window->windowTitle().toStdString();
+    EXPECT_TRUE(panelShown());
+    ASSERT_TRUE(checkAndWait());
+    EXPECT_EQ(verdicts(), (QStringList{"OK", "OK"}));
+
+    f.dialogs.folderToChoose = root.makeDir("out");
+    f.trigger("cmd.export_task");
+    ASSERT_FALSE(f.dialogs.messages.isEmpty());
+    EXPECT_TRUE(f.dialogs.messages.last().startsWith("Пакет задачи записан"))
+        << f.dialogs.messages.last().toStdString();
+    const QString saved = f.dialogs.messages.last().section("«", 1).section("»", 0, 0);
+    EXPECT_TRUE(QFileInfo(saved + "/problem.yaml").isFile()) << saved.toStdString();
+    EXPECT_TRUE(QFileInfo(saved + ".zip").isFile());
+
+    root.write("guess/problem.yaml", "name: Угадайка\ntype: interactive\n");
+    root.write("guess/data/secret/1.in", "1\n");
+    openTask(root.file("guess"));
+    ASSERT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_TRUE(f.dialogs.errors[0].contains("интерактивная")) << f.dialogs.errors[0].toStdString();
+}
