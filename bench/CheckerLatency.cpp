@@ -1,13 +1,16 @@
 // Times the compile checker as the editor uses it: the same client, the same JVM options.
-// The first answer after the checker's start, FIRST_RUNS times each without and with the
-// class-data archive (made once beforehand, as the editor makes it on first use), alternated
-// so that the machine's load weighs on both alike; from a text change being sent until its
-// findings arrive, with the checker warm; and the checker's resident memory after a run of
-// checks and five compiles for tests, the work one checker does for the error list and the
-// test runner.
+// The first answer after opening a file, FIRST_RUNS times each way, alternated so that the
+// machine's load weighs on all alike: from a checker with its class-data archive or start-up
+// cache (made once beforehand, as the editor makes it on first use) started and warmed up as
+// the window is painted, the file's check coming 300 ms later, as in the editor; from a checker
+// without the archive started with that check; and from one with the archive started then; from a
+// text change being sent until its findings arrive, with the checker warm; and the checker's
+// resident memory after a run of checks and five compiles for tests, the work one checker does for
+// the error list and the test runner.
 //
 // Usage: ombrel-checker-latency CHECKER_JAR FILE.java RUNS CHECKS_FOR_MEMORY FIRST_RUNS
-// Prints one "first_plain_ms=<float>" and "first_shared_ms=<float>" per first run, one
+// Prints one "first_plain_ms=<float>", "first_shared_ms=<float>" and
+// "first_headstart_ms=<float>" per first run, one
 // "warm_ms=<float>" per run and "rss_mb=<float>"; every answer must carry exactly one error,
 // or it fails.
 
@@ -17,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -90,16 +94,34 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The editor's way: the checker started with its cache as the window is painted, warmed by
+    // the self-check, and the file's first check kOpenedAfterMs later (the earliest there is: a
+    // file named on the command line, checked that long after the window is shown). Against
+    // it, a checker without the cache started at the moment of that check, and (for the
+    // record) one with the cache started then.
+    constexpr int kOpenedAfterMs = 300;
+    enum Way { Plain, Shared, HeadStart };
+    const char* names[] = {"first_plain_ms", "first_shared_ms", "first_headstart_ms"};
     for (int run = 0; run < firstRuns; ++run) {
-        for (const bool shared : {false, true}) {
+        for (const Way way : {Plain, Shared, HeadStart}) {
             CheckerClient fresh;
             fresh.setCommand(QStringLiteral("java"), CheckerArguments(jar));
-            if (shared)
+            if (way != Plain)
                 fresh.setShareFolder(shareFolder.path());
+            if (way == HeadStart) {
+                fresh.warmUp(CheckerSelfCheck());
+                QEventLoop opening;
+                QTimer::singleShot(kOpenedAfterMs, &opening, &QEventLoop::quit);
+                opening.exec();
+            }
             const double first = timeCheck(fresh, request);
             if (first < 0)
                 return 1;
-            std::printf("%s=%.2f\n", shared ? "first_shared_ms" : "first_plain_ms", first);
+            if (fresh.starts() != 1) {
+                std::fprintf(stderr, "the first answer came from a checker started again\n");
+                return 1;
+            }
+            std::printf("%s=%.2f\n", names[way], first);
             std::fflush(stdout);
         }
     }

@@ -5,7 +5,8 @@
 //   run_ms     the whole "Запустить по шагам" with nothing prepared (the first run): the compile
 //              on the warm checker into a folder of ours while the stepper and the program's JVM
 //              start, to that same stop;
-//   spare_ms   the same with the spare the editor prepares after an edit or a stop mark.
+//   spare_ms   the same with the spare the editor prepares after an edit or a stop mark;
+//   intent_ms  the same with "Отладка" opened 300 ms before the command: the spare launched then.
 // Then, in one run stopped inside the program's loop, the time of one step: "over" sent until
 // its stop (line, call stack and variables) has arrived and is shown in the panel "Переменные"
 // (step_ms, one per step); after STEPS steps in all, the resident memory of the stepper's JVM
@@ -129,6 +130,18 @@ double spareStart(DebugRun& run, const DebugJob& job) {
     return wholeStart(run, job);
 }
 
+// The pupil's way without a stop mark: "Отладка" opened (the spare got ready at once), the command
+// chosen kChoosingMs later; timed from the command, as the others.
+constexpr int kChoosingMs = 300;
+double intentStart(DebugRun& run, const DebugJob& job) {
+    run.prepareSpare(job);
+    QObject scope;
+    bool chosen = false;
+    QTimer::singleShot(kChoosingMs, &scope, [&] { chosen = true; });
+    waitUntil([&] { return chosen; });
+    return wholeStart(run, job);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -162,12 +175,13 @@ int main(int argc, char** argv) {
         const double stepper = stepperStart(stepperJar, launch);
         const double whole = wholeStart(run, job);
         const double spare = spareStart(run, job);
-        if (stepper < 0 || whole < 0 || spare < 0)
+        const double intent = intentStart(run, job);
+        if (stepper < 0 || whole < 0 || spare < 0 || intent < 0)
             return 1;
         if (round == 0)
             continue; // warm-up: the disk cache, and the checker's first compile
-        std::printf("bare_ms=%.2f\nstepper_ms=%.2f\nrun_ms=%.2f\nspare_ms=%.2f\n", bare, stepper,
-                    whole, spare);
+        std::printf("bare_ms=%.2f\nstepper_ms=%.2f\nrun_ms=%.2f\nspare_ms=%.2f\nintent_ms=%.2f\n",
+                    bare, stepper, whole, spare, intent);
         std::fflush(stdout);
     }
 

@@ -48,6 +48,30 @@ CheckRequest CheckRequestFor(const QString& activeFile, const QByteArray& text) 
     return request;
 }
 
+CheckRequest CheckerSelfCheck() {
+    // What javac does for a pupil's first program: a class, a loop, input and output, a string
+    // joined, and one misspelt name, whose error also runs the hints' search. As a text never
+    // saved: the checker resolves nothing beside it.
+    const QByteArray text = "import java.util.Scanner;\n"
+                            "public class Main {\n"
+                            "    static int twice(int x) { return 2 * x; }\n"
+                            "    public static void main(String[] args) {\n"
+                            "        Scanner in = new Scanner(System.in);\n"
+                            "        int n = in.nextInt(), sum = 0;\n"
+                            "        for (int i = 0; i < n; i++)\n"
+                            "            sum += twice(i);\n"
+                            "        System.out.println(\"sum = \" + sum);\n"
+                            "        System.out.println(summ);\n"
+                            "    }\n"
+                            "}\n";
+    // Named here rather than by CheckRequestFor: its search for the public class would load
+    // the regular expression library into every editor at start, half a megabyte.
+    CheckRequest request;
+    request.file = QStringLiteral("/Main.java");
+    request.text = text;
+    return request;
+}
+
 QString CheckerJar(const Environment& env) {
     return env.IdeDir + QLatin1String(kCheckerJarName);
 }

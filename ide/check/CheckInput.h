@@ -24,6 +24,9 @@ QString CheckFileName(const QString& activeFile, const QByteArray& text);
 // other classes found beside it. activeFile '' is a text never saved.
 CheckRequest CheckRequestFor(const QString& activeFile, const QByteArray& text);
 
+// The check a checker is warmed up with before the pupil's first (CheckerClient::warmUp).
+CheckRequest CheckerSelfCheck();
+
 // The checker is started with the pupil's Java (JdkToolPath) from the editor's own folder.
 inline constexpr char kCheckerJarName[] = "ombrel-checker.jar";
 QString CheckerJar(const Environment& env);

@@ -17,6 +17,8 @@ constexpr int kIdleLimitMs = 10 * 60 * 1000;
 constexpr int kTimeLimitBaseMs = 5000;
 constexpr int kFreshCheckerMs = 10000;
 constexpr int kBytesPerSecond = 20000;
+// No sender's: its answer is dropped and it outdates nothing of theirs.
+constexpr int kWarmUpSlot = -1;
 
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -111,6 +113,14 @@ int CheckerClient::send(const CheckRequest& request, int slot) {
     return id;
 }
 
+void CheckerClient::warmUp(const CheckRequest& selfCheck) {
+    if (running() || m_inFlight || !m_waiting.empty() || m_program.isEmpty())
+        return;
+    // Known before the send: a Java that is missing fails within it.
+    m_warmUpId = m_lastId + 1;
+    send(selfCheck, kWarmUpSlot);
+}
+
 void CheckerClient::limitOutdated(int newerLimitMs) {
     // Left alone, the old request would finish and keep the checker warm; but a stuck one (a
     // long text javac cannot get through) held the error list dead for its own long limit
@@ -134,8 +144,10 @@ void CheckerClient::writeNextWaiting() {
     const int slot = next->first;
     const auto [id, request] = next->second;
     m_waiting.erase(next);
-    if (!running())
+    if (!running()) {
+        m_startedFor = id;
         startChecker();
+    }
     if (running())
         write(id, slot, request);
 }
@@ -169,7 +181,7 @@ void CheckerClient::onTooSlow() {
     // Said only when nothing newer of its sender's waits: that one is checked instead.
     const bool outdated = m_waiting.count(m_inFlightSlot) > 0;
     restartForWaiting();
-    if (!outdated)
+    if (!outdated && id != m_warmUpId)
         emit unavailable(text(DiagnosticTexts::kTooSlow).arg((limitMs + 999) / 1000), id);
 }
 
@@ -230,7 +242,7 @@ void CheckerClient::onOutput() {
         // Something newer of the same slot waiting makes this answer out of date.
         const bool outdated = m_waiting.count(m_inFlightSlot) > 0;
         writeNextWaiting();
-        if (outdated)
+        if (outdated || answer.id == m_warmUpId)
             continue;
         if (answer.handled)
             emit answered(answer);
@@ -270,10 +282,14 @@ void CheckerClient::onError(QProcess::ProcessError error) {
 }
 
 void CheckerClient::fail(const QString& reason) {
+    // Only the warm-up lost: no one asked anything yet.
+    const int lost = m_inFlight ? m_inFlight : m_startedFor;
+    const bool heard = lost != m_warmUpId || !m_waiting.empty();
     m_limit.stop();
     m_inFlight = 0;
     m_waiting.clear();
     if (running() && !m_stopping)
         stop();
-    emit unavailable(reason, 0);
+    if (heard)
+        emit unavailable(reason, 0);
 }

@@ -52,6 +52,11 @@ public:
 
     // Returns the request's number.
     int send(const CheckRequest& request, int slot = 0);
+    // Starts the checker, unless one runs or has work, with a check of its own whose answer
+    // nobody hears, so that javac's first and slowest run is behind it when the first real
+    // request comes (which waits for it, as for any request in the checker). Its failures are
+    // silent too: the next real request starts a checker again and hears them.
+    void warmUp(const CheckRequest& selfCheck);
     // Forgets the request: no answer comes for it. One in the checker ends the checker at once
     // (a long compile must not hold up a stop); what others wait for then goes to a new one.
     void cancel(int id);
@@ -97,6 +102,8 @@ private:
     int m_lastId = 0;
     int m_inFlight = 0; // the number of the request in the checker, 0 when none
     int m_inFlightSlot = 0;
+    int m_startedFor = 0; // the request the running checker was started for
+    int m_warmUpId = 0;   // the warm-up's request, whose answer goes to no one
     std::map<int, std::pair<int, CheckRequest>> m_waiting; // by slot: the number and request
     CheckRequest m_inFlightRequest; // for the resend; empty once the checker has answered
     int m_starts = 0;

@@ -154,19 +154,36 @@ constexpr int kMakeLimitMs = 5 * 60 * 1000;
 // ever: the newest few stay, for a pupil who switches between JDKs.
 constexpr int kKeptArchives = 3;
 
+// The folder's entries of this kind whose names start "checker-" and hold one of the marks.
+// Matched by hand: QDir's name filters load the regular expression library, half a megabyte
+// kept in an editor that may have opened no file yet.
+QFileInfoList checkerEntries(const QDir& dir, QDir::Filters kind, QDir::SortFlags order,
+                             std::initializer_list<const char*> marks) {
+    QFileInfoList found;
+    for (const QFileInfo& entry : dir.entryInfoList(kind | QDir::NoDotAndDotDot, order)) {
+        const QString name = entry.fileName();
+        if (!name.startsWith(QLatin1String("checker-")))
+            continue;
+        for (const char* mark : marks)
+            if (QByteArray(mark).endsWith('-') ? name.contains(QLatin1String(mark))
+                                               : name.endsWith(QLatin1String(mark))) {
+                found << entry;
+                break;
+            }
+    }
+    return found;
+}
+
 // Removes all but the newest archives, and the unfinished work of a maker killed with its
 // editor an hour or more ago.
 void prune(const QString& folder) {
     const QDir dir(folder);
-    const QFileInfoList archives =
-        dir.entryInfoList({QStringLiteral("checker-*.jsa"), QStringLiteral("checker-*.aot")},
-                          QDir::Files, QDir::Time);
+    const QFileInfoList archives = checkerEntries(dir, QDir::Files, QDir::Time, {".jsa", ".aot"});
     for (const QFileInfo& old : archives.mid(kKeptArchives))
         QFile::remove(old.absoluteFilePath());
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-    for (const QFileInfo& part : dir.entryInfoList(
-             {QStringLiteral("checker-*.jsa.part-*"), QStringLiteral("checker-*.aot.part-*")},
-             QDir::Dirs | QDir::NoSymLinks))
+    for (const QFileInfo& part : checkerEntries(dir, QDir::Dirs | QDir::NoSymLinks, QDir::NoSort,
+                                                {".jsa.part-", ".aot.part-"}))
         if (part.lastModified() < hourAgo)
             QDir(part.absoluteFilePath()).removeRecursively();
 }

@@ -66,6 +66,11 @@ void ErrorCheck::windowShown() {
     checkNow();
 }
 
+void ErrorCheck::warmUp() {
+    if (readyChecker().isEmpty())
+        m_client->warmUp(CheckerSelfCheck());
+}
+
 QString ErrorCheck::readyChecker() {
     const Environment& env = m_session.env;
     const QString jar = CheckerJar(env);

@@ -28,6 +28,9 @@ public:
 
     // From now on text changes are checked; checks the text at once.
     void windowShown();
+    // Starts the checker with a self-check once the window has been painted, text or none:
+    // the pupil's first check then finds javac warm. Silent when the checker cannot start.
+    void warmUp();
     // Checks the text now (the command "Проверить ошибки").
     void checkNow();
     // The file's name may have changed ("Сохранить как", a new text named by its first save):

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 namespace {
@@ -73,6 +74,14 @@ DebugCommands::DebugCommands(CommandMap& commands, CommandContext& context,
             m_session->run().dropSpare();
     });
     connect(m_marks, &EditorMarks::stopsChanged, this, &DebugCommands::expectRun);
+    // The menu opened, or one of its commands that start a run pointed at, is a pupil about to
+    // run step by step: the click follows within a second, and the spare is got ready at once.
+    for (QObject* place : action("cmd.debug_start")->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(place))
+            connect(menu, &QMenu::aboutToShow, this, &DebugCommands::runLikely);
+    for (const char* id : kFirstCommands)
+        if (QByteArray(id) != "cmd.toggle_breakpoint")
+            connect(action(id), &QAction::hovered, this, &DebugCommands::runLikely);
     // The tests window is made by the command's own handler, which runs after this one.
     connect(action("cmd.run_tests"), &QAction::triggered, this,
             [this] { QTimer::singleShot(0, this, &DebugCommands::watchTests); });
@@ -149,6 +158,13 @@ void DebugCommands::holdTextEdits(bool hold) {
 void DebugCommands::expectRun() {
     if (!m_session || m_session->state() == DebugSession::State::Idle)
         m_spareDelay.start();
+}
+
+void DebugCommands::runLikely() {
+    if (!m_session || m_session->state() == DebugSession::State::Idle) {
+        m_spareDelay.stop();
+        prepareSpare();
+    }
 }
 
 void DebugCommands::prepareSpare() {

@@ -18,9 +18,9 @@ struct DebugJob;
 // The menu "Отладка" in the main window. Nothing of the step-by-step run is built before the
 // first of its commands, so the editor starts no slower; only the margin for stop marks is
 // there from the start, so that a click beside a line sets one before any run. When a pupil is
-// about to run step by step (a stop mark set, tests the program failed, an edit after a run),
-// the next run is got ready as a spare (see DebugRun::prepareSpare); while a run holds the text
-// read-only, the commands that would change it are off.
+// about to run step by step (a stop mark set, tests the program failed, an edit after a run,
+// the menu opened), the next run is got ready as a spare (see DebugRun::prepareSpare); while a
+// run holds the text read-only, the commands that would change it are off.
 class DebugCommands : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +48,8 @@ private:
     // A pupil who set a stop mark, or edits after a run, is about to run step by step: the
     // next run is got ready when the typing pauses.
     void expectRun();
+    // A run is about to be asked for ("Отладка" opened): the spare is got ready now.
+    void runLikely();
     void prepareSpare();
     // A program that failed a test is what a pupil then runs step by step.
     void watchTests();

@@ -54,6 +54,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 constexpr int kToolbarHeight = 40;
@@ -261,6 +262,21 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The checker's JVM starts a little after the window is up, so that neither the start-up
     // nor the first paint shares the processor with it.
     QTimer::singleShot(kCheckerStartDelayMs, m_errorCheck, &ErrorCheck::windowShown);
+    // The checker's JVM itself starts once the window is painted: the map and the first
+    // paint never wait for it, and the pupil's first check finds it warm.
+    if (!m_painted && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !m_painted &&
+        windowHandle()->isExposed()) {
+        // The window paints itself as this event is handled; the start comes after it.
+        m_painted = true;
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, m_errorCheck, &ErrorCheck::warmUp);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::startUp(const QString& exePath, const QStringList& arguments) {

@@ -61,6 +61,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void startUp(const QString& exePath, const QStringList& arguments);
@@ -70,6 +71,7 @@ private:
 
     Session& m_session;
     Dialogs& m_dialogs;
+    bool m_painted = false; // the window has been painted once
     std::unique_ptr<Processes> m_processes;
     CommandMap* m_commands;
     JavaEditor* m_editor;

@@ -14,6 +14,7 @@ import time
 
 import checker_bench
 import completion_bench
+import driver_runs
 import find_bench
 import format_rename_bench
 import class_bench
@@ -177,6 +178,42 @@ def summary(values, unit):
             f"({min(values):.{digits}f}-{max(values):.{digits}f})")
 
 
+def busy_cores(seconds=1.0):
+    """Each core's busy share over a short look at /proc/stat."""
+    def ticks():
+        times = {}
+        with open("/proc/stat") as stat:
+            for line in stat:
+                words = line.split()
+                if words[0].startswith("cpu") and words[0] != "cpu":
+                    numbers = [int(w) for w in words[1:]]
+                    times[int(words[0][3:])] = (sum(numbers), numbers[3] + numbers[4])
+        return times
+    first = ticks()
+    time.sleep(seconds)
+    second = ticks()
+    return {cpu: 1.0 - (second[cpu][1] - first[cpu][1]) /
+            max(1, second[cpu][0] - first[cpu][0]) for cpu in second if cpu in first}
+
+
+def pin(count):
+    """Pins this process, and so every program it starts (editor, JVMs, Xvfb), to the count
+    least busy cores it may use, through taskset; checks that a child sees only those."""
+    allowed = sorted(os.sched_getaffinity(0))
+    if count > len(allowed):
+        sys.exit(f"bench: --cores {count}, but only {len(allowed)} cores may be used")
+    busy = busy_cores()
+    chosen = sorted(sorted(allowed, key=lambda cpu: busy.get(cpu, 1.0))[:count])
+    cpus = ",".join(str(cpu) for cpu in chosen)
+    subprocess.run(["taskset", "-pc", cpus, str(os.getpid())], check=True,
+                   stdout=subprocess.DEVNULL)
+    seen = subprocess.run(["nproc"], capture_output=True, text=True).stdout.strip()
+    if sorted(os.sched_getaffinity(0)) != chosen or seen != str(count):
+        sys.exit(f"bench: pinning to cores {cpus} did not hold (a child sees {seen} cores)")
+    print(f"bench: pinned to {count} cores ({cpus}; a child's nproc says {seen}); "
+          f"load {load()}", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True, help="the configured build folder")
@@ -188,10 +225,15 @@ def main():
                         help="measure one part alone")
     parser.add_argument("--before", help="with --only startup: another build's Ombrel-mini, "
                         "measured in the same alternation")
+    parser.add_argument("--cores", type=int,
+                        help="every section pinned to this many cores (taskset), as on a "
+                        "school's machine: the least busy of those this process may use")
     parser.add_argument("--smoke", action="store_true",
                         help="every section once with a handful of runs, targets not enforced: "
                         "shows that each section still builds and runs (scripts/test)")
     args = parser.parse_args()
+    if args.cores:
+        pin(args.cores)
     missed = measure(args)
     if args.smoke:
         print("bench: smoke run, every section ran; its figures are too few to judge a target")
@@ -330,24 +372,32 @@ def measure(args):
 
 
 def judge_part(build, tests=20, target=1.05):
-    """Checking on tests: the runner's own time per test (from starting a test to its verdict)
-    against a bare `java <the runner's JVM options> -cp <dir> Main < input` of the same program
-    and input, run right after each test. Prints its block; returns 1 when the target is missed."""
+    """Checking on tests, for each Java: the runner's own time per test (from starting a test
+    to its verdict) against a bare `java <the runner's JVM options> -cp <dir> Main < input` of
+    the same program and input, run right after each test. Prints its blocks; returns the
+    number of targets missed."""
+    return sum(judge_one(build, tests, target, version, env, other)
+               for other, (version, env) in enumerate(driver_runs.javas("checking on tests")))
+
+
+def judge_one(build, tests, target, version, env, other):
+    """One Java's block; other: not the PATH's own Java."""
     tool = os.path.join(build, "bench", "ombrel-judge-overhead")
     if not os.access(tool, os.X_OK):
         sys.exit(f"bench: missing {tool}")
-    print(f"  checking on tests: {tests} tests, four times, each beside a bare java run "
-          f"(load {load()})", flush=True)
-    result = subprocess.run([tool, str(tests)], capture_output=True, text=True, timeout=1800)
+    print(f"  checking on tests on Java {version}: {tests} tests, four times, each beside a "
+          f"bare java run (load {load()})", flush=True)
+    result = subprocess.run([tool, str(tests)], capture_output=True, text=True, timeout=1800,
+                            env=env)
     if result.returncode != 0:
         sys.exit(f"bench: checking on tests failed: {result.stderr.strip()}")
     fields = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
     runner, bare = float(fields["runner_ms"]), float(fields["bare_ms"])
-    ratio = runner / bare
     print()
     plain = float(fields["runner_plain_ms"])
     sandboxed = fields["sandbox"] == "bwrap"
-    print(f"Checking on tests, median of {2 * tests} tests each (ms); load {load()}")
+    print(f"Checking on tests on Java {version}, median of {2 * tests} tests each (ms); "
+          f"load {load()}")
     print(f"  {'runner, per test, as F5 runs it' + (' (bwrap)' if sandboxed else ''):46}"
           f"{runner:10.1f}")
     print(f"  {'runner, per test, without the sandbox':46}{plain:10.1f}")
@@ -359,14 +409,22 @@ def judge_part(build, tests=20, target=1.05):
     print(f"  {'the program CPU time, as the time limit counts':46}{float(fields['program_cpu_ms']):10.1f}")
     print(f"  {'check pressed to first test, checker cold':46}{float(fields['compile_cold_ms']):10.1f}")
     print(f"  {'check pressed to first test, checker warm':46}{float(fields['compile_warm_ms']):10.1f}")
-    raw = os.path.join(build, "bench", "last-run-judge.txt")
+    raw = os.path.join(build, "bench",
+                       f"last-run-judge-{version}.txt" if other else "last-run-judge.txt")
     with open(raw, "w") as out:
         out.write(result.stdout)
-    verdict = "met" if ratio <= target else "MISSED"
-    print(f"  {'runner / bare java':46}{ratio:10.3f}   target <= {target:.2f}: {verdict}"
-          f"   (before: 1.18-1.20)")
+    missed = 0
+    for label, figure in (("runner / bare java" + (", in the sandbox" if sandboxed else ""),
+                           runner), ("runner / bare java, without the sandbox", plain)):
+        ratio = figure / bare
+        verdict = "met" if ratio <= target else "MISSED"
+        missed += ratio > target
+        print(f"  {label:46}{ratio:10.3f}   target <= {target:.2f}: {verdict}"
+              f"   (before: 1.18-1.20)")
+        if not sandboxed:
+            break
     print(f"  Every run: {raw}")
-    return 0 if ratio <= target else 1
+    return missed
 
 
 def geany_version(geany):

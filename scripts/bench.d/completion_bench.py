@@ -21,7 +21,13 @@ FILTER_TARGET_MS = 1.0  # one typed letter
 
 
 def run(build, runs=RUNS):
-    """Measures and prints; returns the number of targets missed."""
+    """Measures and prints, for each Java; returns the number of targets missed."""
+    return sum(run_one(build, runs, version, env, other)
+               for other, (version, env) in enumerate(driver_runs.javas("names by meaning")))
+
+
+def run_one(build, runs, version, env, other):
+    """One Java's block; other: not the PATH's own Java."""
     driver = os.path.join(build, "bench", "ombrel-completion-latency")
     jar = os.path.join(build, "dist", "ombrel-checker.jar")
     for path in (driver, jar):
@@ -32,8 +38,10 @@ def run(build, runs=RUNS):
         program = os.path.join(work, "Big.java")
         subprocess.run([sys.executable, os.path.join(HERE, "make_big_java.py"), program,
                         str(PROGRAM_LINES)], check=True)
-        print(f"  names by meaning: {runs} members answers beside warm checks ...", flush=True)
-        result = subprocess.run([driver, jar, program, str(runs)], capture_output=True, text=True)
+        print(f"  names by meaning on Java {version}: {runs} members answers beside warm "
+              f"checks ...", flush=True)
+        result = subprocess.run([driver, jar, program, str(runs)], capture_output=True, text=True,
+                                env=env)
         if result.returncode != 0:
             sys.exit("bench: the completion driver failed:\n" + result.stderr[-2000:])
         values = driver_runs.figures(result.stdout)
@@ -47,7 +55,8 @@ def run(build, runs=RUNS):
         return med
 
     print()
-    print(f"Names by meaning; median (min-max) of {runs}")
+    print(f"Names by meaning on Java {version}; median (min-max) of {runs}; "
+          f"load {'%.2f %.2f %.2f' % os.getloadavg()}")
     check = line(f"warm check, {PROGRAM_LINES} lines", "check_ms")
     first = line("members after the dot, new text", "first_ms")
     again = line("members, the same text again", "again_ms")
@@ -62,7 +71,7 @@ def run(build, runs=RUNS):
         verdict = "met" if value <= target else "MISSED"
         missed += value > target
         print(f"  {what:39}{value:8{fmt}}   target <= {target}: {verdict}")
-    driver_runs.keep_runs(build, "completion", values)
+    driver_runs.keep_runs(build, f"completion-{version}" if other else "completion", values)
     return int(missed)
 
 

@@ -2,7 +2,30 @@
 "key=value" lines, keeping every run in build/bench/, and running a section alone."""
 import argparse
 import os
+import subprocess
 import sys
+
+# The Javas a section is measured on besides the PATH's (Debian's 17), where installed.
+OTHER_JAVAS = ["/usr/lib/jvm/temurin-25-jdk-amd64"]
+
+
+def java_version(env):
+    result = subprocess.run(["java", "-version"], capture_output=True, text=True, env=env)
+    first = (result.stderr.splitlines() or ["?"])[0]
+    return first.split('"')[1] if '"' in first else first
+
+
+def javas(section):
+    """(version, environment) for the PATH's Java, then each other one installed, put first on
+    the PATH; says which is not there."""
+    found = [dict(os.environ)]
+    for home in OTHER_JAVAS:
+        if os.access(os.path.join(home, "bin", "java"), os.X_OK):
+            found.append(dict(os.environ, PATH=os.path.join(home, "bin") + os.pathsep
+                              + os.environ.get("PATH", "")))
+        else:
+            print(f"  {section}: no {home}, measured on the PATH's Java only")
+    return [(java_version(env), env) for env in found]
 
 
 def figures(output):

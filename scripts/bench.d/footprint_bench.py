@@ -107,7 +107,9 @@ def run(build, smoke=False):
     if not os.access(driver, os.X_OK):
         sys.exit(f"bench: missing {driver}")
     plan = SMOKE if smoke else FULL
-    cache = os.path.join(build, "bench", "footprint-cache")
+    # Absolute: a relative XDG_CACHE_HOME is ignored, and every session would make the
+    # checker's cache afresh in its own empty home.
+    cache = os.path.abspath(os.path.join(build, "bench", "footprint-cache"))
     server, display = bench.start_xvfb()
     missed = 0
     rows = []

@@ -121,6 +121,62 @@ TEST(CheckerClientTest, CheckerThatDiesMidRequestIsReportedAndStartedAgain) {
     EXPECT_EQ(s.client.starts(), 2);
 }
 
+// The warm-up started at the window's first paint: nobody hears its answer, and the pupil's
+// first request, sent while it is still in the checker, is answered by that same checker.
+TEST(CheckerClientTest, AWarmUpIsHeardByNoOneAndItsCheckerAnswersTheFirstRequest) {
+    CheckerClient client;
+    useRealChecker(client);
+    QList<int> answered;
+    QObject::connect(&client, &CheckerClient::answered,
+                     [&](const CheckAnswer& a) { answered << a.id; });
+    QSignalSpy unavailable(&client, &CheckerClient::unavailable);
+    client.warmUp(CheckerSelfCheck());
+    EXPECT_TRUE(client.running());
+    client.warmUp(CheckerSelfCheck()); // one warm-up is enough: a running checker gets none
+    const CheckOutcome outcome = checkAndWait(client, requestFor("/tmp/Hello.java", kBroken));
+    ASSERT_TRUE(outcome.answer) << outcome.unavailable.toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(answered, QList<int>{outcome.answer->id});
+    ASSERT_EQ(outcome.answer->diagnostics.size(), 1);
+    EXPECT_EQ(outcome.answer->diagnostics[0].key, "compiler.err.expected");
+    EXPECT_EQ(client.starts(), 1);
+    EXPECT_EQ(unavailable.count(), 0);
+}
+
+// A warm-up that cannot be done says nothing, to a pupil who has asked nothing yet; the next
+// real request starts a checker again and hears why it cannot be checked.
+TEST(CheckerClientTest, AWarmUpThatFailsIsSilentAndTheNextRequestHearsWhy) {
+    const struct {
+        const char* what;
+        QString program;
+        const char* mode;
+        QString heard;
+    } cases[] = {
+        {"the checker dies", kStandIn, "die",
+         QString::fromUtf8(DiagnosticTexts::kCheckerDied).arg(QString::fromUtf8("код 3"))},
+        {"a Java without a compiler", kStandIn, "no-compiler",
+         QString::fromUtf8(DiagnosticTexts::kNoCompiler)},
+        {"no Java", QStringLiteral("/nonexistent/bin/java"), "die",
+         QString::fromUtf8(DiagnosticTexts::kNoJava).arg("/nonexistent/bin/java")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempIdeFolder scratch;
+        CheckerClient client;
+        client.setCommand(c.program, {c.mode, scratch.path()});
+        QSignalSpy unavailable(&client, &CheckerClient::unavailable);
+        QSignalSpy answered(&client, &CheckerClient::answered);
+        client.warmUp(CheckerSelfCheck());
+        EXPECT_TRUE(waitUntil([&] { return !client.running(); }));
+        QTest::qWait(200);
+        EXPECT_EQ(unavailable.count(), 0);
+        EXPECT_EQ(answered.count(), 0);
+        const CheckOutcome outcome = checkAndWait(client, requestFor("/p/Hello.java", kBroken));
+        EXPECT_FALSE(outcome.answer);
+        EXPECT_EQ(outcome.unavailable, c.heard);
+    }
+}
+
 TEST(CheckerClientTest, TheTimeLimitGrowsWithTheTextAndForAFreshChecker) {
     CheckRequest small, large;
     small.text = "class A {}\n";

@@ -275,14 +275,24 @@ TEST(ErrorCheckWindowTest, WrongJdkFolderSaysJavaIsMissing) {
     EXPECT_FALSE(w.window->errorCheck().client().running());
 }
 
-TEST(ErrorCheckWindowTest, AnEmptyEditorStartsNoChecker) {
+// Once the window is painted the checker starts and warms up on a check of its own, which
+// shows nothing; the pupil's first text is then checked by that same checker.
+TEST(ErrorCheckWindowTest, AnEmptyEditorWarmsTheCheckerUpAndShowsNothing) {
     CheckedWindow w;
     w.start();
+    QSignalSpy checked(&w.window->errorCheck(), &ErrorCheck::checked);
     w.window->show();
+    const CheckerClient& client = w.window->errorCheck().client();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.running(); }, 10000));
     QTest::qWait(1000);
-    EXPECT_FALSE(w.window->errorCheck().client().running());
-    EXPECT_EQ(w.window->errorCheck().client().starts(), 0);
+    EXPECT_EQ(checked.count(), 0);
     EXPECT_EQ(w.window->findChild<DiagnosticsPanel*>(), nullptr);
+    EXPECT_EQ(w.editor().problemMarkCount(), 0);
+    w.editor().setText(QString::fromUtf8(kTwoErrors));
+    w.spy = std::make_unique<QSignalSpy>(&w.window->errorCheck(), &ErrorCheck::checked);
+    ASSERT_TRUE(w.nextCheck());
+    EXPECT_EQ(w.rows().size(), 2);
+    EXPECT_EQ(client.starts(), 1);
 }
 
 TEST(ErrorCheckWindowTest, CheckerStopsWithTheWindow) {

@@ -279,6 +279,34 @@ TEST(DebugWindowTest, AStopMarkOrAnEditAfterARunGetsTheNextRunReady) {
     EXPECT_TRUE(DebugWindow::groupGone(next));
 }
 
+// Opening "Отладка", or pointing at a command that starts a run, gets the run ready at once,
+// without the pause an edit waits for; the run that follows takes it.
+TEST(DebugWindowTest, TheMenuOpenedOrARunCommandPointedAtGetsTheRunReadyAtOnce) {
+    for (const bool byMenu : {true, false}) {
+        SCOPED_TRACE(byMenu ? "menu opened" : "command pointed at");
+        DebugWindow w;
+        w.open("Loops");
+        w.window->debug().setSpareTimes(600000, 600000);
+        QMenu* menu = nullptr;
+        for (QAction* top : w.window->menuBar()->actions())
+            if (top->text() == text("Отладка"))
+                menu = top->menu();
+        ASSERT_NE(menu, nullptr);
+        if (byMenu) {
+            menu->popup(w.window->mapToGlobal(QPoint(10, 10)));
+            menu->close();
+        } else {
+            w.action("cmd.step_into")->hover();
+        }
+        ASSERT_NE(w.session(), nullptr);
+        ASSERT_TRUE(w.session()->run().hasSpare());
+        const qint64 spare = w.session()->run().stepper().processId();
+        ASSERT_TRUE(w.step("cmd.step_into")) << w.said();
+        EXPECT_EQ(w.session()->run().stepper().processId(), spare);
+        EXPECT_EQ(w.marks().currentLine(), 14);
+    }
+}
+
 // A test the program fails is when a pupil turns to the step-by-step run: it is got ready
 // once the tests are over. Passed tests get nothing ready.
 TEST(DebugWindowTest, AFailedTestGetsTheNextRunReady) {
