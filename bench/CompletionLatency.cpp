@@ -10,6 +10,7 @@
 // members requests): "check_ms=", "first_ms=", "again_ms=", "filter_ms=", "entries=".
 // Fails when a members answer lacks "length".
 
+#include "TimedRequest.h"
 #include "check/CheckInput.h"
 #include "check/CheckerClient.h"
 #include "editing/MemberCompletionRules.h"
@@ -24,37 +25,16 @@ namespace {
 
 constexpr int kPauseMs = 150;
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Sends the request after the pause a pupil leaves between keys, and returns the milliseconds
 // until its answer, and the answer. Without the pause each request would wait for the
 // collection the checker makes after the answer before it, which the editor's checks, sent
 // after 700 ms without typing, leave to the pupil's pause.
-double timeRequest(CheckerClient& client, const CheckRequest& request, CheckAnswer* answer) {
+double pausedRequest(CheckerClient& client, const CheckRequest& request, CheckAnswer* answer) {
     QElapsedTimer pause;
     pause.start();
     while (pause.elapsed() < kPauseMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, kPauseMs);
-    bool done = false;
-    QObject scope;
-    QObject::connect(&client, &CheckerClient::answered, &scope, [&](const CheckAnswer& a) {
-        *answer = a;
-        done = true;
-    });
-    QObject::connect(&client, &CheckerClient::unavailable, &scope, [&](const QString& why) {
-        std::fprintf(stderr, "checker unavailable: %s\n", qPrintable(why));
-        answer->handled = false;
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    client.send(request);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return clock.nsecsElapsed() / 1e6;
+    return TimeRequest(client, request, answer);
 }
 
 // The program with a method of its own before its last brace, whose body is `body`.
@@ -74,7 +54,7 @@ int main(int argc, char** argv) {
     }
     const QString jar = QString::fromLocal8Bit(argv[1]);
     const QString file = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
-    const QByteArray program = readAll(file);
+    const QByteArray program = ReadWhole(file);
     const int runs = atoi(argv[3]);
 
     CheckRequest base;
@@ -95,15 +75,15 @@ int main(int argc, char** argv) {
         // A full collection of the checker's small heap comes about every second compile: the
         // order changes each run, so that it falls on the check and on the list alike.
         const bool checkFirst = run % 2 == 0;
-        double first = checkFirst ? 0 : timeRequest(client, members, &answer);
-        const double checked = timeRequest(client, check, &answer);
+        double first = checkFirst ? 0 : pausedRequest(client, members, &answer);
+        const double checked = pausedRequest(client, check, &answer);
         if (!answer.handled || !answer.compiled) {
             std::fprintf(stderr, "the program does not compile\n");
             return 1;
         }
         if (checkFirst)
-            first = timeRequest(client, members, &answer);
-        const double again = timeRequest(client, members, &answer);
+            first = pausedRequest(client, members, &answer);
+        const double again = pausedRequest(client, members, &answer);
         QStringList names;
         for (const MemberEntry& e : answer.members)
             names << e.name;

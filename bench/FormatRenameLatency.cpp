@@ -9,6 +9,7 @@
 // "rename_ms=<float>", "sites=<n>"). Fails when a format is refused or a rename finds fewer
 // than two places, or a format changes nothing.
 
+#include "TimedRequest.h"
 #include "check/CheckInput.h"
 #include "check/CheckerClient.h"
 #include "editing/JavaFormat.h"
@@ -19,36 +20,6 @@
 #include <QFileInfo>
 #include <cstdio>
 
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Sends the request and returns the milliseconds until its answer, and the answer.
-double timeRequest(CheckerClient& client, const CheckRequest& request, CheckAnswer* answer) {
-    bool done = false;
-    QObject scope;
-    QObject::connect(&client, &CheckerClient::answered, &scope, [&](const CheckAnswer& a) {
-        *answer = a;
-        done = true;
-    });
-    QObject::connect(&client, &CheckerClient::unavailable, &scope, [&](const QString& why) {
-        std::fprintf(stderr, "checker unavailable: %s\n", qPrintable(why));
-        answer->handled = false;
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    client.send(request);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return clock.nsecsElapsed() / 1e6;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 6) {
@@ -56,7 +27,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString jar = QString::fromLocal8Bit(argv[1]);
-    const QByteArray messy = readAll(QString::fromLocal8Bit(argv[2]));
+    const QByteArray messy = ReadWhole(QString::fromLocal8Bit(argv[2]));
     const QString file = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
     const QByteArray name = argv[4];
     const int runs = atoi(argv[5]);
@@ -78,7 +49,7 @@ int main(int argc, char** argv) {
     check.file = file;
     check.sourcePath = CheckSourceRoot(file, QString());
     check.classPath = check.sourcePath;
-    check.text = readAll(file);
+    check.text = ReadWhole(file);
     CheckRequest rename = check;
     rename.renameAt = int(check.text.indexOf(name));
     rename.newName = QStringLiteral("renamedInBench");
@@ -86,14 +57,14 @@ int main(int argc, char** argv) {
     client.setCommand(QStringLiteral("java"), CheckerArguments(jar));
     CheckAnswer answer;
     for (int i = 0; i < 11; ++i) // the client compiler has javac's hot paths after a few
-        timeRequest(client, i % 2 ? rename : check, &answer);
+        TimeRequest(client, i % 2 ? rename : check, &answer);
     for (int run = 0; run < runs; ++run) {
-        const double checked = timeRequest(client, check, &answer);
+        const double checked = TimeRequest(client, check, &answer);
         if (!answer.handled || !answer.compiled) {
             std::fprintf(stderr, "the program does not compile\n");
             return 1;
         }
-        const double renamed = timeRequest(client, rename, &answer);
+        const double renamed = TimeRequest(client, rename, &answer);
         if (!answer.handled || answer.sites.size() < 2) {
             std::fprintf(stderr, "the rename found no places: %s\n", qPrintable(answer.refusal));
             return 1;

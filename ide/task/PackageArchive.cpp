@@ -9,7 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
 
@@ -35,22 +34,11 @@ bool badName(const QByteArray& name) {
     return false;
 }
 
+// unzip and zip: exit 1 is a warning of theirs, the archive still written.
 void run(const QString& program, const QStringList& arguments, const QString& folder,
          const char* failure) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    ToolProcess::Prepare(process);
-    process.start(program, arguments);
-    const bool ended = ToolProcess::Finish(process, 120000);
-    if (ToolProcess::Stopped())
-        throw CommandError(text(TaskTexts::kPackageOpeningStopped));
-    if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() > 1) {
-        const QString said = QString::fromLocal8Bit(process.readAll()).trimmed().left(500);
-        throw CommandError(text(failure).arg(process.error() == QProcess::FailedToStart
-                                                 ? text(TaskTexts::kToolMissing).arg(program)
-                                                 : said));
-    }
+    if (const QString why = ToolProcess::Run(program, arguments, folder, 1, 500); !why.isEmpty())
+        throw CommandError(text(failure).arg(why));
 }
 
 } // namespace

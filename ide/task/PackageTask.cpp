@@ -19,7 +19,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,21 +39,8 @@ constexpr qint64 kSampleShownBytes = 4096;
 
 // Runs a compiler or another tool of ours to its end; throws with what it said.
 void runTool(const QString& program, const QStringList& arguments, const QString& folder) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    ToolProcess::Prepare(process);
-    process.start(program, arguments);
-    const bool ended = ToolProcess::Finish(process, 120000);
-    if (ToolProcess::Stopped())
-        throw CommandError(text(TaskTexts::kPackageOpeningStopped));
-    if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const bool missing = process.error() == QProcess::FailedToStart;
-        throw CommandError(
-            text(TaskTexts::kValidatorNotCompiled)
-                .arg(missing ? text(TaskTexts::kToolMissing).arg(program)
-                             : QString::fromLocal8Bit(process.readAll()).trimmed().left(1500)));
-    }
+    if (const QString why = ToolProcess::Run(program, arguments, folder, 0, 1500); !why.isEmpty())
+        throw CommandError(text(TaskTexts::kValidatorNotCompiled).arg(why));
 }
 
 // The class a Java source declares public, else its file's name.

@@ -1,5 +1,8 @@
 #include "task/ToolProcess.h"
 
+#include "app/CommandError.h"
+#include "task/TaskTexts.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
@@ -38,6 +41,23 @@ bool Finish(QProcess& process, int ms) {
 
 bool Stopped() {
     return QThread::currentThread()->isInterruptionRequested();
+}
+
+QString Run(const QString& program, const QStringList& arguments, const QString& folder, int okExit,
+            int saidChars) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    Prepare(process);
+    process.start(program, arguments);
+    const bool ended = Finish(process, 120000);
+    if (Stopped())
+        throw CommandError(QString::fromUtf8(TaskTexts::kPackageOpeningStopped));
+    if (ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() <= okExit)
+        return {};
+    if (process.error() == QProcess::FailedToStart)
+        return QString::fromUtf8(TaskTexts::kToolMissing).arg(program);
+    return QString::fromLocal8Bit(process.readAll()).trimmed().left(saidChars);
 }
 
 } // namespace ToolProcess
