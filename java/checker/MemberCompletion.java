@@ -30,6 +30,7 @@ import javax.lang.model.element.Element;
 import javax.lang.model.element.ElementKind;
 import javax.lang.model.element.ExecutableElement;
 import javax.lang.model.element.Modifier;
+import javax.lang.model.element.ModuleElement;
 import javax.lang.model.element.PackageElement;
 import javax.lang.model.element.TypeElement;
 import javax.lang.model.element.VariableElement;
@@ -75,6 +76,8 @@ final class MemberCompletion {
     /** How many answers are kept, and the longest text whose answer is. */
     private static final int KEPT_ANSWERS = 8;
     private static final int KEPT_LIMIT = 256 * 1024;
+    /** How many classes of the JDK keep their members' entries. */
+    private static final int KEPT_CLASSES = 32;
     private static final String PLACEHOLDER = "ombrelPlace$";
     private static final Pattern QUALIFIED = Pattern.compile("\\b(?:[a-z_$][\\w$]*\\.)+([A-Z][\\w$]*)");
     /** The names javac gives the parameters of a class file that keeps none. */
@@ -88,6 +91,22 @@ final class MemberCompletion {
         @Override
         protected boolean removeEldestEntry(Map.Entry<String, List<Entry>> eldest) {
             return size() > KEPT_ANSWERS;
+        }
+    };
+
+    /**
+     * The entries of the members of a JDK class, by the type at the dot and which of its
+     * members the place may use. Writing out a member's types makes javac read every class
+     * they name, with its package's list: a String's chars() alone reads java.util.stream,
+     * some 3 ms, and the whole of String's members 5 to 6 ms, in each request's new context,
+     * which a check of the same text never pays. A JDK class is the same for the checker's
+     * whole run, so its entries are written out once; the pupil's own classes, and those of
+     * the class path, change with the text and are written out each time.
+     */
+    private final Map<String, List<Entry>> jdkMembers = new LinkedHashMap<>(16, 0.75f, true) {
+        @Override
+        protected boolean removeEldestEntry(Map.Entry<String, List<Entry>> eldest) {
+            return size() > KEPT_CLASSES;
         }
     };
 
@@ -138,7 +157,7 @@ final class MemberCompletion {
             }
             Attributed a = attributed(file, sourcePath, classPath, chars);
             if (a.unit != null) {
-                Finder finder = new Finder(a);
+                Finder finder = new Finder(a, jdkMembers);
                 if (mode.equals("dot"))
                     finder.afterDot(at, entries);
                 else if (mode.equals("scope"))
@@ -213,10 +232,12 @@ final class MemberCompletion {
     private static final class Finder {
         private final Attributed a;
         private final SourcePositions positions;
+        private final Map<String, List<Entry>> jdkMembers;
 
-        Finder(Attributed a) {
+        Finder(Attributed a, Map<String, List<Entry>> jdkMembers) {
             this.a = a;
             this.positions = a.trees.getSourcePositions();
+            this.jdkMembers = jdkMembers;
         }
 
         /** The members of what stands left of the dot before the name being typed at the caret. */
@@ -367,25 +388,49 @@ final class MemberCompletion {
             DeclaredType declared = (DeclaredType) type;
             Scope scope = a.trees.getScope(place);
             TypeElement element = (TypeElement) declared.asElement();
-            Set<String> seen = new HashSet<>();
+            // The key is the type with its arguments and every member in javac's order (the same
+            // for the same class file), each marked as offered here or not: a place that may use
+            // other members, or the class instead of a value, has entries of its own.
+            ModuleElement module = a.elements.getModuleOf(element);
+            StringBuilder key = module != null && !module.isUnnamed()
+                    ? new StringBuilder(declared.toString()).append('\0').append(ofClass).append('\0').append(name)
+                    : null;
+            List<Element> offered = new ArrayList<>();
             for (Element e : sorted(a.elements.getAllMembers(element))) {
-                ElementKind kind = e.getKind();
-                if (kind == ElementKind.CONSTRUCTOR || kind == ElementKind.STATIC_INIT
-                        || kind == ElementKind.INSTANCE_INIT)
-                    continue;
-                boolean isStatic = e.getModifiers().contains(Modifier.STATIC);
-                boolean isType = kind.isClass() || kind.isInterface();
-                // A class offers its static members; a value its own, never those of its class.
-                if (ofClass ? !(isStatic || isType) : (isStatic || isType))
-                    continue;
-                if (name != null && !e.getSimpleName().contentEquals(name))
-                    continue;
-                if (!a.trees.isAccessible(scope, e, declared))
-                    continue;
-                Entry entry = entryFor(e, declared, "");
-                if (seen.add(entry.name + '(' + entry.parameterTypes))
-                    into.add(entry);
+                boolean offer = offers(e, ofClass, name, scope, declared);
+                if (offer)
+                    offered.add(e);
+                if (key != null)
+                    key.append(offer ? '+' : '-').append(e.getSimpleName());
             }
+            List<Entry> entries = key == null ? null : jdkMembers.get(key.toString());
+            if (entries == null) {
+                entries = new ArrayList<>();
+                Set<String> seen = new HashSet<>();
+                for (Element e : offered) {
+                    Entry entry = entryFor(e, declared, "");
+                    if (seen.add(entry.name + '(' + entry.parameterTypes))
+                        entries.add(entry);
+                }
+                if (key != null)
+                    jdkMembers.put(key.toString(), entries);
+            }
+            into.addAll(entries);
+        }
+
+        /** Whether the member is offered after the dot at the scope; only one named so if name is not null. */
+        private boolean offers(Element e, boolean ofClass, String name, Scope scope, DeclaredType declared) {
+            ElementKind kind = e.getKind();
+            if (kind == ElementKind.CONSTRUCTOR || kind == ElementKind.STATIC_INIT || kind == ElementKind.INSTANCE_INIT)
+                return false;
+            boolean isStatic = e.getModifiers().contains(Modifier.STATIC);
+            boolean isType = kind.isClass() || kind.isInterface();
+            // A class offers its static members; a value its own, never those of its class.
+            if (ofClass ? !(isStatic || isType) : (isStatic || isType))
+                return false;
+            if (name != null && !e.getSimpleName().contentEquals(name))
+                return false;
+            return a.trees.isAccessible(scope, e, declared);
         }
 
         /** Locals first, then the members of the classes around, then the classes known here. */

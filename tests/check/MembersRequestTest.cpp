@@ -94,6 +94,29 @@ const std::vector<MembersCase>& Cases() {
          "    Scanner sc = new Scanner|(\n  }\n}\n",
          {"Scanner"},
          {}},
+        // The checker keeps the entries of a JDK class's members from one request to the next:
+        // the cases above asked about the same classes from other places.
+        {"an ArrayList<String> after an ArrayList<Integer>",
+         "dot",
+         "import java.util.ArrayList;\npublic class Main {\n  public static void main(String[] a) "
+         "{\n    ArrayList<String> list = new ArrayList<>();\n    list.|\n  }\n}\n",
+         {"add(String)", "get", "size"},
+         {"add(Integer)"}},
+        {"String's static members after a String's own",
+         "dot",
+         "public class Main {\n  public static void main(String[] a) {\n    String.|\n  }\n}\n",
+         {"valueOf", "format", "join"},
+         {"length", "charAt"}},
+        {"a protected static member, in a subclass",
+         "dot",
+         "public class Main extends ClassLoader {\n  static void f() {\n    ClassLoader.|\n  }\n}\n",
+         {"registerAsParallelCapable", "getSystemClassLoader"},
+         {"loadClass"}},
+        {"the same member, outside the subclass",
+         "dot",
+         "public class Main {\n  static void f() {\n    ClassLoader.|\n  }\n}\n",
+         {"getSystemClassLoader"},
+         {"registerAsParallelCapable"}},
     };
     return cases;
 }
