@@ -155,7 +155,7 @@ final class MemberCompletion {
                 // Nothing typed yet: a name put in at the caret gives the place a tree of its own.
                 chars = chars.substring(0, at) + PLACEHOLDER + chars.substring(at);
             }
-            Attributed a = attributed(file, sourcePath, classPath, chars);
+            Attributed a = attributed(file, sourcePath, classPath, chars, at);
             if (a.unit != null) {
                 Finder finder = new Finder(a, jdkMembers);
                 if (mode.equals("dot"))
@@ -169,7 +169,7 @@ final class MemberCompletion {
         return entries;
     }
 
-    private Attributed attributed(String file, String sourcePath, String classPath, String chars) {
+    private Attributed attributed(String file, String sourcePath, String classPath, String chars, int place) {
         List<String> options = new ArrayList<>(baseOptions);
         options.addAll(List.of(KEEP_ATTRIBUTING, "-sourcepath", sourcePath, "-classpath", classPath));
         SimpleJavaFileObject source = new SimpleJavaFileObject(new File(file).getAbsoluteFile().toURI(),
@@ -183,15 +183,17 @@ final class MemberCompletion {
         }, options, null, List.of(source));
         Attributed a = new Attributed();
         a.chars = chars;
+        a.trees = Trees.instance(task);
         try {
             for (CompilationUnitTree u : task.parse())
                 if (u.getSourceFile().toUri().equals(source.toUri()))
                     a.unit = u;
+            if (a.unit != null)
+                OtherBodies.drop(a.unit, a.trees.getSourcePositions(), place);
             task.analyze();
         } catch (IOException | IllegalStateException e) {
             // javac gave up (its stack overflowed): what it attributed before is still there.
         }
-        a.trees = Trees.instance(task);
         a.elements = task.getElements();
         a.types = task.getTypes();
         return a;

@@ -94,6 +94,13 @@ const std::vector<MembersCase>& Cases() {
          "    Scanner sc = new Scanner|(\n  }\n}\n",
          {"Scanner"},
          {}},
+        {"a field's initializer, methods around it",
+         "dot",
+         "import java.util.*;\npublic class Main {\n  static int twice(int x) { return x * 2; }\n"
+         "  static List<String> names = new ArrayList<>();\n  static int n = names.|\n"
+         "  public static void main(String[] a) { System.out.println(twice(names.size())); }\n}\n",
+         {"size", "add", "isEmpty"},
+         {"twice", "main"}},
         // The checker keeps the entries of a JDK class's members from one request to the next:
         // the cases above asked about the same classes from other places.
         {"an ArrayList<String> after an ArrayList<Integer>",
@@ -109,7 +116,8 @@ const std::vector<MembersCase>& Cases() {
          {"length", "charAt"}},
         {"a protected static member, in a subclass",
          "dot",
-         "public class Main extends ClassLoader {\n  static void f() {\n    ClassLoader.|\n  }\n}\n",
+         "public class Main extends ClassLoader {\n  static void f() {\n    ClassLoader.|\n  "
+         "}\n}\n",
          {"registerAsParallelCapable", "getSystemClassLoader"},
          {"loadClass"}},
         {"the same member, outside the subclass",
@@ -227,6 +235,37 @@ TEST_P(MembersRequestTest, ACallGivesEveryOverloadWithItsParameters) {
     variants.sort();
     // The pupil's own methods keep their parameters' names.
     EXPECT_EQ(variants, QStringList({"twice(int x)", "twice(int x, String why)"}));
+}
+
+// The other methods' statements are not attributed for a members request, save those that
+// declare a class: javac numbers anonymous and local classes as it attributes them, and the
+// numbers are in the owners' names.
+TEST_P(MembersRequestTest, ClassesInOtherMethodsKeepTheirNumbers) {
+    const struct {
+        const char* text;
+        const char* mode;
+        const char* name;
+        const char* owner;
+    } cases[] = {
+        {"public class Main {\n  void a() { Runnable r = new Runnable() { public void run() {} }; "
+         "}\n"
+         "  int two(int x) { int y = x * 2; return y; }\n"
+         "  void b() { Runnable q = new Runnable() { int z; public void run() { | } }; }\n}\n",
+         "scope", "z", "Main$2"},
+        {"public class Main {\n  void a() { class Local { int w; } new Local().w++; }\n"
+         "  int two(int x) { int y = x * 2; return y; }\n"
+         "  void b() { class Local { int v; } Local l = new Local(); l.| }\n}\n",
+         "dot", "v", "Main$2Local"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CheckAnswer answer = AnswerOn(client, file, c.text, c.mode);
+        QString owner;
+        for (const MemberEntry& e : answer.members)
+            if (e.name == QLatin1String(c.name))
+                owner = e.owner;
+        EXPECT_EQ(owner.toStdString(), c.owner);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Jdks, MembersRequestTest, ::testing::ValuesIn(ModernJdks()),
