@@ -7,6 +7,8 @@
 //              start, to that same stop;
 //   spare_ms   the same with the spare the editor prepares after an edit or a stop mark;
 //   intent_ms  the same with "Отладка" opened 300 ms before the command: the spare launched then.
+// Given another build's stepper jar (BEFORE_JAR), the last two again with that stepper in the same
+// round (spare_before_ms, intent_before_ms): the change's figures side by side.
 // Then, in one run stopped inside the program's loop, the time of one step: "over" sent until
 // its stop (line, call stack and variables) has arrived and is shown in the panel "Переменные"
 // (step_ms, one per step); after STEPS steps in all, the resident memory of the stepper's JVM
@@ -17,6 +19,7 @@
 // (record_mb), and one "Шаг назад" through them, trigger to the past stop shown (back_ms).
 //
 // Usage: ombrel-stepper-latency STEPPER_JAR CHECKER_JAR SOURCE.java CLASSES LOOP_LINE RUNS STEPS
+//        [BEFORE_JAR]
 // CLASSES holds the program compiled with javac -g; its first statement prints a line.
 
 #include "Resident.h"
@@ -112,7 +115,7 @@ qint64 programOf(qint64 stepper) {
 
 // With the spare the editor prepares after an edit or a stop mark: ready, and the machine
 // quiet again, before the pupil's command.
-double spareStart(DebugRun& run, const DebugJob& job) {
+double spareStart(DebugRun& run, const DebugJob& job, const char* residentKey = "spare_rss_mb") {
     bool ready = false;
     QObject scope;
     QObject::connect(&run, &DebugRun::spareReady, &scope, [&] { ready = true; });
@@ -125,7 +128,7 @@ double spareStart(DebugRun& run, const DebugJob& job) {
     waitUntil([&] { return rested; });
     // What waiting costs: both JVMs of the spare, resident.
     const qint64 stepper = run.stepper().processId();
-    std::printf("spare_rss_mb=%.1f\n",
+    std::printf("%s=%.1f\n", residentKey,
                 ResidentMegabytes(stepper) + ResidentMegabytes(programOf(stepper)));
     return wholeStart(run, job);
 }
@@ -146,9 +149,10 @@ double intentStart(DebugRun& run, const DebugJob& job) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 8) {
+    if (argc != 8 && argc != 9) {
         std::fprintf(stderr,
-                     "usage: %s STEPPER_JAR CHECKER_JAR SOURCE.java CLASSES LOOP_LINE RUNS STEPS\n",
+                     "usage: %s STEPPER_JAR CHECKER_JAR SOURCE.java CLASSES LOOP_LINE RUNS STEPS "
+                     "[BEFORE_JAR]\n",
                      argv[0]);
         return 2;
     }
@@ -170,18 +174,34 @@ int main(int argc, char** argv) {
     job.stepperJar = stepperJar;
     job.sourceFile = source;
     job.runTarget = mainClass;
+    DebugJob jobBefore = job;
+    if (argc == 9)
+        jobBefore.stepperJar = QString::fromLocal8Bit(argv[8]);
     for (int round = 0; round <= runs; ++round) {
         const double bare = bareStart(classes, mainClass);
         const double stepper = stepperStart(stepperJar, launch);
         const double whole = wholeStart(run, job);
+        // With another build's stepper, each goes first in every other round.
+        double spareBefore = 0, intentBefore = 0;
+        const auto beforeWays = [&] {
+            spareBefore = spareStart(run, jobBefore, "spare_before_rss_mb");
+            intentBefore = intentStart(run, jobBefore);
+        };
+        if (argc == 9 && round % 2 == 1)
+            beforeWays();
         const double spare = spareStart(run, job);
         const double intent = intentStart(run, job);
-        if (stepper < 0 || whole < 0 || spare < 0 || intent < 0)
+        if (argc == 9 && round % 2 == 0)
+            beforeWays();
+        if (stepper < 0 || whole < 0 || spare < 0 || intent < 0 || spareBefore < 0 ||
+            intentBefore < 0)
             return 1;
         if (round == 0)
             continue; // warm-up: the disk cache, and the checker's first compile
         std::printf("bare_ms=%.2f\nstepper_ms=%.2f\nrun_ms=%.2f\nspare_ms=%.2f\nintent_ms=%.2f\n",
                     bare, stepper, whole, spare, intent);
+        if (argc == 9)
+            std::printf("spare_before_ms=%.2f\nintent_before_ms=%.2f\n", spareBefore, intentBefore);
         std::fflush(stdout);
     }
 

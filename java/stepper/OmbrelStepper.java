@@ -94,7 +94,8 @@ public final class OmbrelStepper {
         Bootstrap.virtualMachineManager();
         ClassLoader loader = OmbrelStepper.class.getClassLoader();
         for (String name : new String[] {"RunControl", "ProgramJvm", "StopReport", "ValueRows", "EntryPoint",
-                "Watches", "InputWait", "MethodCalls"}) {
+                "Watches", "InputWait", "MethodCalls", "Evaluator", "Expressions", "RunControl$Events",
+                "RunControl$InputWatch", "RunControl$Exit", "ProgramJvm$Pump", "ProgramJvm$Feeder"}) {
             try {
                 Class.forName(name, true, loader);
             } catch (ClassNotFoundException e) {

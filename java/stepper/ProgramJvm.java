@@ -124,6 +124,10 @@ final class ProgramJvm {
                     rows.add(0, f.name(), values.get(f));
             }
             rows.add(0, "s", vm.mirrorOf("Вася"));
+            // The start's resume and the event sets' resume go the same way: suspended once
+            // more and resumed, the program stays held at its start.
+            vm.suspend();
+            vm.resume();
         } catch (RuntimeException | IncompatibleThreadStateException | AbsentInformationException e) {
             // only a head start: the stop does the same work anyway
         }
@@ -148,24 +152,62 @@ final class ProgramJvm {
         }
     }
 
-    /** Writes what the pupil types to the program until END_OF_INPUT or the program's end. */
-    void feed(BlockingQueue<byte[]> input) {
-        try (OutputStream sink = process.getOutputStream()) {
-            for (;;) {
-                byte[] bytes = input.take();
-                if (bytes == END_OF_INPUT)
-                    return;
-                sink.write(bytes);
-                sink.flush();
-            }
-        } catch (InterruptedException | IOException e) {
-            // the program ended or closed its input
-        }
+    /** A daemon thread that writes what the pupil types to the program until END_OF_INPUT or its end. */
+    Thread feeder(BlockingQueue<byte[]> input) {
+        return new Feeder(process, input);
     }
 
     /** A thread that answers the program's output as "out"/"err" lines of the run id. */
     static Thread pump(InputStream stream, String kind, int id, Answers answers) {
-        Thread t = new Thread(() -> {
+        Thread t = new Pump(stream, kind, id, answers);
+        t.start();
+        return t;
+    }
+
+    // Classes of their own, not lambdas, like the run's other threads (RunControl.Events).
+    private static final class Feeder extends Thread {
+        private final Process process;
+        private final BlockingQueue<byte[]> input;
+
+        Feeder(Process process, BlockingQueue<byte[]> input) {
+            super("input");
+            setDaemon(true);
+            this.process = process;
+            this.input = input;
+        }
+
+        @Override
+        public void run() {
+            try (OutputStream sink = process.getOutputStream()) {
+                for (;;) {
+                    byte[] bytes = input.take();
+                    if (bytes == END_OF_INPUT)
+                        return;
+                    sink.write(bytes);
+                    sink.flush();
+                }
+            } catch (InterruptedException | IOException e) {
+                // the program ended or closed its input
+            }
+        }
+    }
+
+    private static final class Pump extends Thread {
+        private final InputStream stream;
+        private final String kind;
+        private final int id;
+        private final Answers answers;
+
+        Pump(InputStream stream, String kind, int id, Answers answers) {
+            super(kind);
+            this.stream = stream;
+            this.kind = kind;
+            this.id = id;
+            this.answers = answers;
+        }
+
+        @Override
+        public void run() {
             CharsetDecoder decoder = StandardCharsets.UTF_8.newDecoder().onMalformedInput(CodingErrorAction.REPLACE)
                     .onUnmappableCharacter(CodingErrorAction.REPLACE);
             byte[] buffer = new byte[8192];
@@ -183,8 +225,6 @@ final class ProgramJvm {
             } catch (IOException e) {
                 // the program is gone
             }
-        }, kind);
-        t.start();
-        return t;
+        }
     }
 }

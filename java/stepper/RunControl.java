@@ -227,7 +227,9 @@ final class RunControl {
             answers.send("fail", id, "bad-request");
             return;
         }
-        Set<Integer> lines = marks.computeIfAbsent(source, s -> new TreeSet<>());
+        Set<Integer> lines = marks.get(source);
+        if (lines == null)
+            marks.put(source, lines = new TreeSet<>());
         if (on && lines.add(line) && vm != null) {
             List<BreakpointRequest> made = new ArrayList<>();
             for (Location l : locations(source, line))
@@ -328,31 +330,82 @@ final class RunControl {
             uncaught.setSuspendPolicy(EventRequest.SUSPEND_ALL);
             uncaught.enable();
         }
-        Thread events = new Thread(() -> events(machine), "events");
+        answers.send("done", id);
+        // The one resume of the start's suspension (see handleEvents). The program's launcher
+        // finds and loads the main class while our threads of the run start: its events wait
+        // in the queue, its output in the pipes.
+        machine.resume();
+        Thread events = new Events(machine);
         Thread stdout = ProgramJvm.pump(started.getInputStream(), "out", id, answers);
         Thread stderr = ProgramJvm.pump(started.getErrorStream(), "err", id, answers);
-        Thread feeder = new Thread(() -> program.feed(input), "input");
-        feeder.setDaemon(true);
-        Thread watch = new Thread(() -> watchInput(machine), "input-watch");
-        watch.setDaemon(true);
+        Thread feeder = program.feeder(input);
         events.start();
         feeder.start();
-        watch.start();
-        answers.send("done", id);
-        // The one resume of the start's suspension (see handleEvents).
-        machine.resume();
-        Thread waiter = new Thread(() -> {
+        new InputWatch(machine).start();
+        new Exit(id, program, new Thread[] {stdout, stderr}, events, feeder).start();
+    }
+
+    // The run's threads are classes of their own, not lambdas: a lambda's first use links its
+    // call site, some milliseconds of the first stop on a busy machine; the warm-up loads them.
+    private final class Events extends Thread {
+        private final VirtualMachine machine;
+
+        Events(VirtualMachine machine) {
+            super("events");
+            this.machine = machine;
+        }
+
+        @Override
+        public void run() {
+            events(machine);
+        }
+    }
+
+    private final class InputWatch extends Thread {
+        private final VirtualMachine machine;
+
+        InputWatch(VirtualMachine machine) {
+            super("input-watch");
+            setDaemon(true);
+            this.machine = machine;
+        }
+
+        @Override
+        public void run() {
+            watchInput(machine);
+        }
+    }
+
+    // Waits for the program's end: its output all answered, then "exit".
+    private final class Exit extends Thread {
+        private final int id;
+        private final ProgramJvm program;
+        private final Thread[] pumps;
+        private final Thread events;
+        private final Thread feeder;
+
+        Exit(int id, ProgramJvm program, Thread[] pumps, Thread events, Thread feeder) {
+            super("exit");
+            this.id = id;
+            this.program = program;
+            this.pumps = pumps;
+            this.events = events;
+            this.feeder = feeder;
+        }
+
+        @Override
+        public void run() {
             int code;
             try {
-                code = started.waitFor();
-                stdout.join();
-                stderr.join();
+                code = program.process.waitFor();
+                for (Thread pump : pumps)
+                    pump.join();
                 events.join(2000);
             } catch (InterruptedException e) {
                 return;
             }
-            synchronized (this) {
-                if (vm == machine) {
+            synchronized (RunControl.this) {
+                if (vm == program.vm) {
                     vm = null;
                     process = null;
                     suspended = false;
@@ -363,8 +416,7 @@ final class RunControl {
                 feeder.interrupt();
                 answers.send("exit", id, String.valueOf(code));
             }
-        }, "exit");
-        waiter.start();
+        }
     }
 
     // Starts the program's JVM held at its start and connected to us; null when it could not,
@@ -505,8 +557,13 @@ final class RunControl {
     private void prepared(ReferenceType type) {
         for (Map.Entry<String, Set<Integer>> e : marks.entrySet())
             for (int line : e.getValue())
-                for (Location l : locationsIn(type, e.getKey(), line))
-                    markRequests.computeIfAbsent(e.getKey() + ":" + line, k -> new ArrayList<>()).add(breakpoint(l));
+                for (Location l : locationsIn(type, e.getKey(), line)) {
+                    String key = e.getKey() + ":" + line;
+                    List<BreakpointRequest> made = markRequests.get(key);
+                    if (made == null)
+                        markRequests.put(key, made = new ArrayList<>());
+                    made.add(breakpoint(l));
+                }
         if (type.name().equals(mainClass) && startRequest == null) {
             Method entry = EntryPoint.of(type);
             // An entry inherited from the library has no line of the pupil's to stop at.

@@ -224,7 +224,8 @@ def main():
                                            "similar", "package", "footprint"],
                         help="measure one part alone")
     parser.add_argument("--before", help="with --only startup: another build's Ombrel-mini, "
-                        "measured in the same alternation")
+                        "measured in the same alternation; with --only stepper: another "
+                        "build's ombrel-stepper.jar, its first stops in the same rounds")
     parser.add_argument("--cores", type=int,
                         help="every section pinned to this many cores (taskset), as on a "
                         "school's machine: the least busy of those this process may use")
@@ -250,7 +251,8 @@ def measure(args):
     if args.only == "checker":
         return checker_bench.run(args.build, section_runs or checker_bench.RUNS, args.smoke)
     if args.only == "stepper":
-        return stepper_bench.run(args.build, section_runs or stepper_bench.RUNS, args.smoke)
+        return stepper_bench.run(args.build, section_runs or stepper_bench.RUNS, args.smoke,
+                                 args.before)
     if args.only == "startup":
         return startup_bench.run(args.build, args.runs, args.before)
     if args.only == "judge":

@@ -3,7 +3,9 @@
 editor's own client, JVM options and panel "Переменные"): the time of one step in a loop with
 10 locals and an array of 1,000 elements; "Запустить по шагам" to the first stop against a bare
 `java` start of the same program to its first output; the stepper's resident memory after 1,000
-steps. Run by bench.py, or alone: stepper_bench.py --build build [--runs 15]."""
+steps. With another build's stepper jar (bench.py --only stepper --before JAR) the first stop with
+the spare and after "Отладка" again with that stepper, in the same rounds. Run by bench.py, or
+alone: stepper_bench.py --build build [--runs 15]."""
 import os
 import shutil
 import statistics
@@ -50,14 +52,17 @@ PROGRAM = """public class Loop {
 """
 
 
-def run(build, runs=RUNS, smoke=False):
+def run(build, runs=RUNS, smoke=False, before=None):
     """Measures and prints, for each Java; returns the number of targets missed. smoke: a
-    handful of runs, only to show that the section works."""
-    return sum(run_one(build, runs, smoke, version, env, other)
+    handful of runs, only to show that the section works. before: another build's stepper jar,
+    its first stops measured beside this build's."""
+    if before and not os.path.isfile(before):
+        sys.exit(f"bench: no stepper jar {before}")
+    return sum(run_one(build, runs, smoke, version, env, other, before)
                for other, (version, env) in enumerate(driver_runs.javas("stepper")))
 
 
-def run_one(build, runs, smoke, version, java_env, other):
+def run_one(build, runs, smoke, version, java_env, other, before=None):
     """One Java's block; other: not the PATH's own Java."""
     steps = 50 if smoke else STEPS
     driver = os.path.join(build, "bench", "ombrel-stepper-latency")
@@ -79,7 +84,8 @@ def run_one(build, runs, smoke, version, java_env, other):
               flush=True)
         env = dict(java_env, QT_QPA_PLATFORM="offscreen")
         result = subprocess.run([driver, stepper, checker, source, classes, str(loop_line),
-                                 str(runs), str(steps)], capture_output=True, text=True, env=env)
+                                 str(runs), str(steps)] + ([os.path.abspath(before)] if before else []),
+                                capture_output=True, text=True, env=env)
         if result.returncode != 0:
             sys.exit("bench: the stepper driver failed:\n" + result.stderr[-2000:])
     finally:
@@ -109,6 +115,12 @@ def run_one(build, runs, smoke, version, java_env, other):
           "   (nothing prepared: no mark, no test, no edit)")
     print(f"  the same with the spare ready (ms)           {spare:8.1f} {spread('spare_ms')}"
           "   (after a stop mark, failed tests or an edit)")
+    if before:
+        for key, label in (("intent_before_ms", "\"Отладка\" opened, the stepper before (ms)"),
+                           ("spare_before_ms", "spare ready, the stepper before (ms)")):
+            print(f"  {label:<45}{median(key):8.1f} {spread(key)}   ({median(key) / bare:.2f} x; "
+                  f"this build {median(key.replace('_before', '')) / bare:.2f} x)")
+        print(f"    the stepper before: {before}")
     print(f"  a spare waiting, both JVMs resident (MB)     {median('spare_rss_mb'):8.1f}")
     print(f"  stepper's JVM after {steps} steps, resident (MB) {rss:8.1f}")
     print(f"  the program's JVM then, resident (MB)        {program:8.1f}   (not the stepper's)")

@@ -327,6 +327,58 @@ TEST(StepperTest, TheProgramStartedWithTheStepperRunsOnlyWhenItIsTheOneAskedFor)
     }
 }
 
+// The program's JVM runs on from its start while the run's own threads are still starting: what
+// the main class prints while it is initialised, before main's first line, is neither lost nor
+// said before the start is taken, with the program started at once or launched ahead. (Output
+// and stops travel apart: the order of the two is not the program's.)
+TEST(StepperTest, OutputBeforeMainsFirstLineFollowsTheStartsAnswerAndIsKept) {
+    const QByteArray source = "public class Early {\n"
+                              "    static final int N = announce();\n"
+                              "    static int announce() {\n"
+                              "        System.out.println(\"до main\");\n"
+                              "        System.err.println(\"и в err\");\n"
+                              "        return 3;\n"
+                              "    }\n"
+                              "    public static void main(String[] args) {\n"
+                              "        System.out.println(\"main \" + N); // @main-first\n"
+                              "    }\n"
+                              "}\n";
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "launched ahead" : "started at once");
+        SteppedRun run(SteppedProgram{"Early", source, {}});
+        const QString classes = run.folder().path() + "/classes";
+        if (ahead) {
+            bool launched = false;
+            QObject::connect(&run.client, &StepperClient::launched, [&] { launched = true; });
+            ASSERT_TRUE(run.client.launch({classes, "Early", run.folder().path(), classes}));
+            QElapsedTimer clock;
+            clock.start();
+            while (!launched && run.failure.isEmpty() && clock.elapsed() < 60000)
+                QTest::qWait(10);
+            ASSERT_TRUE(launched) << run.failure.toStdString();
+        }
+        const StepperMessage first = run.start();
+        EXPECT_EQ(first.reason, "start");
+        EXPECT_EQ(first.line, run.line("main-first"));
+        const auto place = [&](StepperMessage::Kind kind, const QString& text) {
+            for (int i = 0; i < run.messages.size(); ++i)
+                if (run.messages[i].kind == kind && run.messages[i].id == run.startId &&
+                    run.messages[i].text.contains(text))
+                    return i;
+            return -1;
+        };
+        const int done = place(StepperMessage::Kind::Done, "");
+        const int out = place(StepperMessage::Kind::Output, "до main");
+        const int err = place(StepperMessage::Kind::ErrorOutput, "и в err");
+        ASSERT_GE(done, 0);
+        EXPECT_GT(out, done);
+        EXPECT_GT(err, done);
+        run.client.send("continue");
+        EXPECT_EQ(run.waitFor(StepperMessage::Kind::Exit, run.startId).exitCode, 0);
+        EXPECT_EQ(run.outputHolding("main 3"), "до main\nmain 3\n");
+    }
+}
+
 TEST(StepperTest, MissingJavaIsSaidInRussian) {
     StepperClient client;
     QString failure;
