@@ -198,6 +198,7 @@ void ProgramRun::setUpProcess(int waitFd) {
 void ProgramRun::started() {
     m_pid = m_process->processId();
     m_startTime = ProcessTree::StartTimeOf(m_pid);
+    m_window = ProcessTree::PidWindow(m_pid);
     m_outcome.started = m_pid > 0;
 }
 
@@ -259,8 +260,8 @@ void ProgramRun::watch() {
         return;
     // In a PID namespace of its own nothing leaves the run's tree, and the tree alone is read
     // rather than every process of the machine (a lab server runs thousands).
-    const ProcessTree::Usage usage =
-        m_outcome.sandboxed ? ProcessTree::MeasureDescendants(m_pid) : ProcessTree::Measure(m_pid);
+    const ProcessTree::Usage usage = m_outcome.sandboxed ? ProcessTree::MeasureDescendants(m_pid)
+                                                         : ProcessTree::Measure(m_pid, &m_window);
     m_watchedAtMs = m_clock.elapsed();
     for (const ProcessTree::Member& member : usage.members)
         if (!m_seen.contains(member))
@@ -303,7 +304,7 @@ void ProgramRun::killEverything() {
     // A sandboxed run's namespace took every process in it when its first one ended; only
     // without it can a process have left the group and the tree.
     if (m_startTime > 0 && !m_outcome.sandboxed)
-        ProcessTree::Kill(ProcessTree::Marked(RunMark::kVariable, m_mark, m_startTime));
+        ProcessTree::Kill(ProcessTree::Marked(RunMark::kVariable, m_mark, m_startTime, &m_window));
     m_seen.clear();
 }
 

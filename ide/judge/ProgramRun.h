@@ -158,4 +158,6 @@ private:
     qint64 m_watchedAtMs = 0;       // when the CPU time was last read, after the start
     QByteArray m_mark;              // the mark of this run: "<editor pid>-<its start time>-<run>"
     QList<ProcessTree::Member> m_seen;
+    // The numbers given out since the program's start: its own processes are among them.
+    ProcessTree::PidWindow m_window;
 };
