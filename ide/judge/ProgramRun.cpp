@@ -74,6 +74,7 @@ void ProgramRun::prepare(const QString& program, const QStringList& arguments,
 }
 
 void ProgramRun::begin(const Request& request) {
+    releaseMounts();
     m_request = request;
     m_inputCopy.clear();
     m_endedEarly = false;
@@ -237,6 +238,8 @@ void ProgramRun::go() {
     }
     if (m_release >= 0) {
         // The sandbox is made and waits: one byte lets it start the program.
+        releaseMounts();
+        m_heldMounts = Sandbox::HoldMounts(m_pid);
         const char go = 1;
         const ssize_t written = ::write(m_release, &go, 1);
         ::close(m_release);
@@ -364,8 +367,15 @@ void ProgramRun::finish() {
     emit done(m_outcome);
 }
 
+void ProgramRun::releaseMounts() {
+    if (m_heldMounts >= 0)
+        ::close(m_heldMounts);
+    m_heldMounts = -1;
+}
+
 void ProgramRun::stop() {
     m_timer.stop();
+    releaseMounts();
     m_going = m_wanted = m_ready = m_endedEarly = false;
     if (m_release >= 0) {
         ::close(m_release); // a waiting sandbox that reads no byte ends without the program

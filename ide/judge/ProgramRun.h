@@ -160,4 +160,8 @@ private:
     QList<ProcessTree::Member> m_seen;
     // The numbers given out since the program's start: its own processes are among them.
     ProcessTree::PidWindow m_window;
+    // The last sandbox's mount namespace, let go at the next run's preparing or at stop(),
+    // while another program runs rather than after this one's end (Sandbox::HoldMounts).
+    int m_heldMounts = -1;
+    void releaseMounts();
 };
