@@ -74,7 +74,7 @@ void ProgramRun::prepare(const QString& program, const QStringList& arguments,
 }
 
 void ProgramRun::begin(const Request& request) {
-    releaseMounts();
+    releaseFinished();
     m_request = request;
     m_inputCopy.clear();
     m_endedEarly = false;
@@ -238,7 +238,7 @@ void ProgramRun::go() {
     }
     if (m_release >= 0) {
         // The sandbox is made and waits: one byte lets it start the program.
-        releaseMounts();
+        releaseFinished();
         m_heldMounts = Sandbox::HoldMounts(m_pid);
         const char go = 1;
         const ssize_t written = ::write(m_release, &go, 1);
@@ -361,21 +361,28 @@ void ProgramRun::finish() {
                 m_outcome.outputFile = output.readAll();
         }
     }
-    m_folder.reset();
+    m_finishedFolder = std::move(m_folder); // removed at the next preparing, or at stop()
     m_going = m_wanted = m_ready = false;
     m_outcome.cleanUpUs = microseconds(cleanUp);
     emit done(m_outcome);
 }
 
-void ProgramRun::releaseMounts() {
+void ProgramRun::releaseFinished() {
     if (m_heldMounts >= 0)
         ::close(m_heldMounts);
     m_heldMounts = -1;
+    m_finishedFolder.reset();
 }
 
 void ProgramRun::stop() {
     m_timer.stop();
-    releaseMounts();
+    releaseFinished();
+    // Held while it is killed, a sandbox's namespace is unmounted below, once its first
+    // process has gone, rather than as part of that process's end.
+    qint64 first = 0;
+    if (m_outcome.sandboxed)
+        m_heldMounts = Sandbox::HoldMounts(m_pid, &first);
+    const qint64 firstStart = first > 1 ? ProcessTree::StartTimeOf(first) : 0;
     m_going = m_wanted = m_ready = m_endedEarly = false;
     if (m_release >= 0) {
         ::close(m_release); // a waiting sandbox that reads no byte ends without the program
@@ -388,16 +395,22 @@ void ProgramRun::stop() {
         for (QThread* copier : findChildren<QThread*>(Qt::FindDirectChildrenOnly))
             copier->wait();
     }
-    if (!m_process) {
-        m_folder.reset();
-        return;
+    if (m_process) {
+        killEverything();
+        m_pid = 0;
+        m_process->disconnect(this);
+        if (m_process->state() != QProcess::NotRunning)
+            m_process->waitForFinished(5000);
+        ChildCpu::Forget(); // a stopped run's time is no one's
+        m_process.reset();
     }
-    killEverything();
-    m_pid = 0;
-    m_process->disconnect(this);
-    if (m_process->state() != QProcess::NotRunning)
-        m_process->waitForFinished(5000);
-    ChildCpu::Forget(); // a stopped run's time is no one's
-    m_process.reset();
+    // bwrap's end does not wait for its first process's, killed with it: stop() returns once
+    // that has gone too.
+    QElapsedTimer killed;
+    killed.start();
+    while (firstStart > 0 && ProcessTree::StartTimeOf(first) == firstStart &&
+           killed.elapsed() < 2000)
+        QThread::usleep(500);
     m_folder.reset();
+    releaseFinished();
 }

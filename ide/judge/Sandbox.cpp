@@ -99,7 +99,9 @@ QString JdkHomeOf(const QString& java) {
     return QFileInfo(bin.absolutePath()).absolutePath();
 }
 
-int HoldMounts(qint64 bwrapPid) {
+int HoldMounts(qint64 bwrapPid, qint64* firstProcess) {
+    if (firstProcess)
+        *firstProcess = 0;
     if (bwrapPid <= 1)
         return -1;
     // bwrap's one child is the sandbox's first process, made in the new namespaces; it waits
@@ -111,6 +113,8 @@ int HoldMounts(qint64 bwrapPid) {
     const qint64 first = children.readAll().trimmed().split(' ').value(0).toLongLong(&isNumber);
     if (!isNumber || first <= 1)
         return -1;
+    if (firstProcess)
+        *firstProcess = first;
     return ::open(QFile::encodeName(s("/proc/%1/ns/mnt").arg(first)).constData(),
                   O_RDONLY | O_CLOEXEC);
 }

@@ -69,8 +69,8 @@ QString JdkHomeOf(const QString& java);
 // held open, it outlives the program, so that its unmounting (milliseconds on a busy machine)
 // no longer comes between the program's end and bwrap telling it; it goes when the descriptor
 // is closed. -1 when the sandbox is not made yet or cannot be opened: it then goes with the
-// program, as without.
-int HoldMounts(qint64 bwrapPid);
+// program, as without. first, when given, is set to the sandbox's first process (0: none).
+int HoldMounts(qint64 bwrapPid, qint64* first = nullptr);
 
 // Whether bwrap is there and can make its namespaces here (an unprivileged user may be
 // refused them): tried once, at the first call, with the strongest setup, bounded to a few
