@@ -408,7 +408,7 @@ def judge_one(build, tests, rounds, target, version, env, other):
     print(f"  {'  of it: working folder and input.txt':46}{float(fields['prepare_ms']):10.1f}")
     print(f"  {'  of it: the program, start to end':46}{float(fields['program_ms']):10.1f}")
     print(f"  {'  the same without the sandbox':46}{float(fields['program_plain_ms']):10.1f}")
-    print(f"  {'  of it: answer read, judged, folder removed':46}{float(fields['judge_ms']):10.1f}")
+    print(f"  {'  of it: tree killed, answer read and judged':46}{float(fields['judge_ms']):10.1f}")
     print(f"  {'the program CPU time, as the time limit counts':46}{float(fields['program_cpu_ms']):10.1f}")
     print(f"  {'check pressed to first test, checker cold':46}{float(fields['compile_cold_ms']):10.1f}")
     print(f"  {'check pressed to first test, checker warm':46}{float(fields['compile_warm_ms']):10.1f}")
@@ -423,8 +423,7 @@ def judge_one(build, tests, rounds, target, version, env, other):
         ratio = figure / bare
         verdict = "met" if ratio <= target else "MISSED"
         missed += ratio > target
-        print(f"  {label:46}{ratio:10.3f}   target <= {target:.2f}: {verdict}"
-              f"   (before: 1.18-1.20)")
+        print(f"  {label:46}{ratio:10.3f}   target <= {target:.2f}: {verdict}")
         if not sandboxed:
             break
     print(f"  Every run: {raw}")
