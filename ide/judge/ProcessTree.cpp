@@ -17,6 +17,7 @@ struct Stat {
     qint64 cpuTicks = 0;
     qint64 startTime = 0;
     qint64 residentPages = 0;
+    bool zombie = false; // ended, not yet waited for
 };
 
 // The whole of a small /proc file; empty when it cannot be read. Plain system calls: this
@@ -55,6 +56,7 @@ bool readStat(qint64 pid, Stat& stat) {
     stat.cpuTicks = field(14) + field(15) + field(16) + field(17);
     stat.startTime = field(22);
     stat.residentPages = field(24);
+    stat.zombie = f[0] == "Z";
     return true;
 }
 
@@ -285,6 +287,12 @@ void Kill(const QList<Member>& members) {
             ::kill(-pid_t(m.pid), SIGKILL);
         ::kill(pid_t(m.pid), SIGKILL);
     }
+}
+
+bool Runs(const Member& member) {
+    Stat stat;
+    return member.pid > 1 && readStat(member.pid, stat) && stat.startTime == member.startTime &&
+           !stat.zombie;
 }
 
 qint64 StartTimeOf(qint64 pid) {

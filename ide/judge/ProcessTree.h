@@ -74,4 +74,8 @@ void Kill(const QList<Member>& members);
 // The start time of a process; 0 when there is no such process.
 qint64 StartTimeOf(qint64 pid);
 
+// Whether the process still is that one and has not ended (an ended one not yet waited for
+// does not run).
+bool Runs(const Member& member);
+
 } // namespace ProcessTree

@@ -382,7 +382,7 @@ void ProgramRun::stop() {
     qint64 first = 0;
     if (m_outcome.sandboxed)
         m_heldMounts = Sandbox::HoldMounts(m_pid, &first);
-    const qint64 firstStart = first > 1 ? ProcessTree::StartTimeOf(first) : 0;
+    const ProcessTree::Member firstProcess{first, first > 1 ? ProcessTree::StartTimeOf(first) : 0};
     m_going = m_wanted = m_ready = m_endedEarly = false;
     if (m_release >= 0) {
         ::close(m_release); // a waiting sandbox that reads no byte ends without the program
@@ -408,8 +408,7 @@ void ProgramRun::stop() {
     // that has gone too.
     QElapsedTimer killed;
     killed.start();
-    while (firstStart > 0 && ProcessTree::StartTimeOf(first) == firstStart &&
-           killed.elapsed() < 2000)
+    while (firstProcess.startTime > 0 && ProcessTree::Runs(firstProcess) && killed.elapsed() < 2000)
         QThread::usleep(500);
     m_folder.reset();
     releaseFinished();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +58,21 @@ TEST(ProcessTreeTest, AWindowFromAProgramsStartHoldsAllItStarted) {
     ::kill(pid_t(escaped), SIGKILL);
     ProcessTree::Kill(all.members);
     shell.waitForFinished();
+}
+
+// A process that has ended but is not yet waited for is still listed with its start time, and
+// no longer runs: a stop need not wait for its parent to reap it.
+TEST(ProcessTreeTest, AnEndedProcessNotYetWaitedForNoLongerRuns) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    const ProcessTree::Member member{child, ProcessTree::StartTimeOf(child)};
+    ASSERT_GT(member.startTime, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ProcessTree::Runs(member); }, 5000));
+    EXPECT_EQ(ProcessTree::StartTimeOf(child), member.startTime) << "it was waited for already";
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(ProcessTree::Runs(member));
 }
 
 } // namespace
