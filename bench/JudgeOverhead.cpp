@@ -6,7 +6,10 @@
 // to its first test: the compilation by the checker, cold in the first of the two rounds and warm
 // in the second.
 //
-// Usage: ombrel-judge-overhead [TESTS]   (20 tests by default)
+// The rounds take turns, the sandboxed F5 and the runner without the sandbox; each is set
+// against the bare runs beside its own rounds, which met the same load.
+//
+// Usage: ombrel-judge-overhead [TESTS [ROUNDS]]   (20 tests, 4 rounds by default)
 // Prints one "key=value" line per figure, medians in milliseconds, and every run.
 
 #include "app/JdkTool.h"
@@ -87,6 +90,7 @@ int fail(const char* text) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 20;
+    const int rounds = std::max(2, argc > 2 ? std::atoi(argv[2]) : 4);
     QTemporaryDir work;
     const QString folder = work.path();
     const QString source = folder + "/Main.java";
@@ -129,12 +133,13 @@ int main(int argc, char** argv) {
     });
     bool allOk = true;
     int round = 0;
-    std::vector<double> bare;
+    std::vector<double> bare, bareContained, barePlain;
     QObject::connect(&runner, &TestRunner::testFinished, [&](int i, const TestResult& r) {
         perTest[size_t(i)] = clock.nsecsElapsed() / 1e6;
         // The bare run of the same test right after, so both meet the same load; the runner
         // waits meanwhile, outside its own clock.
         bare.push_back(bareRun(job.java, bareArguments, job.tests[i].inputPath));
+        (round % 2 ? barePlain : bareContained).push_back(bare.back());
         if (round % 2) {
             programPlain.push_back(r.programUs / 1e3);
         } else { // the parts of the runs as the pupil's check makes them
@@ -153,7 +158,7 @@ int main(int argc, char** argv) {
     // runner's.
     const bool contained = Sandbox::Works();
     std::vector<double> runnerAll, runnerPlain;
-    for (round = 0; round < 4; ++round) { // 4 x count tests, each beside its bare run
+    for (round = 0; round < rounds; ++round) { // rounds x count tests, each beside its bare run
         job.sandbox = round % 2 == 0 && contained ? Sandbox::Level::Contain : Sandbox::Level::None;
         pressClock.start();
         runner.start(job);
@@ -168,7 +173,10 @@ int main(int argc, char** argv) {
     std::printf("sandbox=%s\n", contained ? "bwrap" : "none");
     std::printf("runner_ms=%.2f\n", median(runnerAll));
     std::printf("runner_plain_ms=%.2f\n", median(runnerPlain));
+    std::printf("rounds=%d\n", rounds);
     std::printf("bare_ms=%.2f\n", median(bare));
+    std::printf("bare_sandbox_ms=%.2f\n", median(bareContained));
+    std::printf("bare_plain_ms=%.2f\n", median(barePlain));
     std::printf("prepare_ms=%.2f\n", median(prepare));
     std::printf("program_ms=%.2f\n", median(program));
     std::printf("program_plain_ms=%.2f\n", median(programPlain));

@@ -17,6 +17,7 @@ struct Stat {
     qint64 cpuTicks = 0;
     qint64 startTime = 0;
     qint64 residentPages = 0;
+    bool zombie = false; // ended, not yet waited for
 };
 
 // The whole of a small /proc file; empty when it cannot be read. Plain system calls: this
@@ -55,10 +56,21 @@ bool readStat(qint64 pid, Stat& stat) {
     stat.cpuTicks = field(14) + field(15) + field(16) + field(17);
     stat.startTime = field(22);
     stat.residentPages = field(24);
+    stat.zombie = f[0] == "Z";
     return true;
 }
 
-template <typename Visit> void forEachProcess(Visit visit) {
+// A number from a small /proc file; -1 when it cannot be read.
+qint64 readNumber(const char* path) {
+    bool ok = false;
+    const qint64 n = readSmall(path).trimmed().toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+// Every process listed now; with a window, those it holds, the window noted after the listing
+// so that every number listed was given out before the note.
+template <typename Visit> void forEachProcess(PidWindow* window, Visit visit) {
+    QList<qint64> pids;
     DIR* proc = ::opendir("/proc");
     if (!proc)
         return;
@@ -66,19 +78,55 @@ template <typename Visit> void forEachProcess(Visit visit) {
         char* end = nullptr;
         const long long pid = std::strtoll(entry->d_name, &end, 10);
         if (pid > 0 && end && *end == '\0')
-            visit(qint64(pid));
+            pids.append(qint64(pid));
     }
     ::closedir(proc);
+    if (window)
+        window->note();
+    for (const qint64 pid : std::as_const(pids))
+        if (!window || window->holds(pid))
+            visit(pid);
 }
 
 } // namespace
 
-Usage Measure(qint64 root) {
+PidWindow::PidWindow(qint64 first) : m_first(first), m_last(first), m_all(first <= 0) {
+    note();
+}
+
+void PidWindow::note() {
+    if (m_all)
+        return;
+    // The numbers run from 300 (those below are kept for the system's first processes) up to
+    // pid_max, then round again.
+    static const qint64 pidMax = readNumber("/proc/sys/kernel/pid_max");
+    const qint64 last = readNumber("/proc/sys/kernel/ns_last_pid");
+    if (last <= 0 || pidMax <= 0 || last >= pidMax) {
+        m_all = true;
+        return;
+    }
+    m_given += (last - m_last + pidMax) % pidMax;
+    m_last = last;
+    // Unseen, the numbers could come round only with the whole range given out between two
+    // notes (a run is looked at every tenth of a second); half the range since the first is
+    // already far more than a machine gives out while a program runs, and from there every
+    // number is read.
+    if (m_given >= pidMax / 2)
+        m_all = true;
+}
+
+bool PidWindow::holds(qint64 pid) const {
+    if (m_all)
+        return true;
+    return m_last >= m_first ? pid >= m_first && pid <= m_last : pid >= m_first || pid <= m_last;
+}
+
+Usage Measure(qint64 root, PidWindow* window) {
     Usage usage;
     if (root <= 1)
         return usage;
     QHash<qint64, Stat> all;
-    forEachProcess([&all](qint64 pid) {
+    forEachProcess(window, [&all](qint64 pid) {
         Stat stat;
         if (readStat(pid, stat))
             all.insert(pid, stat);
@@ -185,9 +233,9 @@ namespace {
 // Calls visit(member, value) for each process started at or after startTime whose
 // environment holds the variable. The environment of another user's process cannot be read.
 template <typename Visit>
-void forEachCarrier(const QByteArray& variable, qint64 startTime, Visit visit) {
+void forEachCarrier(const QByteArray& variable, qint64 startTime, PidWindow* window, Visit visit) {
     const QByteArray prefix = variable + '=';
-    forEachProcess([&](qint64 pid) {
+    forEachProcess(window, [&](qint64 pid) {
         Stat stat;
         // The start time comes first: it rules out nearly every process before any
         // environment is read.
@@ -212,9 +260,10 @@ void forEachCarrier(const QByteArray& variable, qint64 startTime, Visit visit) {
 }
 } // namespace
 
-QList<Member> Marked(const QByteArray& variable, const QByteArray& value, qint64 startTime) {
+QList<Member> Marked(const QByteArray& variable, const QByteArray& value, qint64 startTime,
+                     PidWindow* window) {
     QList<Member> marked;
-    forEachCarrier(variable, startTime, [&](const Member& member, const QByteArray& found) {
+    forEachCarrier(variable, startTime, window, [&](const Member& member, const QByteArray& found) {
         if (found == value)
             marked.append(member);
     });
@@ -223,7 +272,7 @@ QList<Member> Marked(const QByteArray& variable, const QByteArray& value, qint64
 
 QList<Carrier> Carrying(const QByteArray& variable) {
     QList<Carrier> carriers;
-    forEachCarrier(variable, 0, [&](const Member& member, const QByteArray& value) {
+    forEachCarrier(variable, 0, nullptr, [&](const Member& member, const QByteArray& value) {
         carriers.append({member, value});
     });
     return carriers;
@@ -238,6 +287,12 @@ void Kill(const QList<Member>& members) {
             ::kill(-pid_t(m.pid), SIGKILL);
         ::kill(pid_t(m.pid), SIGKILL);
     }
+}
+
+bool Runs(const Member& member) {
+    Stat stat;
+    return member.pid > 1 && readStat(member.pid, stat) && stat.startTime == member.startTime &&
+           !stat.zombie;
 }
 
 qint64 StartTimeOf(qint64 pid) {

@@ -24,7 +24,30 @@ struct Usage {
     QList<Member> members; // the root first
 };
 
-Usage Measure(qint64 root);
+// The numbers this PID namespace has given out from a first one on, followed through the
+// kernel's count of the last one given (ns_last_pid): a process started after the first has its
+// number inside, so a look for a program's processes reads those few rather than every process
+// of the machine. The numbers come round again at pid_max: noted at every look, the window
+// knows when they may have come round past the first, and from then on it holds every number,
+// as it does where the count cannot be read.
+class PidWindow {
+public:
+    PidWindow() = default; // every number
+    explicit PidWindow(qint64 first);
+    // Reads the count: the numbers given out until now are inside.
+    void note();
+    bool holds(qint64 pid) const;
+    bool holdsAll() const { return m_all; }
+
+private:
+    qint64 m_first = 0, m_last = 0;
+    qint64 m_given = 0; // numbers given out since the first, as far as the notes tell
+    bool m_all = true;
+};
+
+// Where a window is given (one that starts at the root), only processes with a number in it
+// are read: the root's descendants and group were all started after it.
+Usage Measure(qint64 root, PidWindow* window = nullptr);
 
 // The same for the root and its descendants alone, found through the kernel's lists of each
 // thread's children rather than by reading every process of the machine: for a run whose
@@ -34,7 +57,9 @@ Usage MeasureDescendants(qint64 root);
 
 // This user's processes started at or after startTime whose environment holds the line
 // "variable=value": those a program started keep it, whatever became of their parents.
-QList<Member> Marked(const QByteArray& variable, const QByteArray& value, qint64 startTime);
+// With a window only the processes numbered in it are read.
+QList<Member> Marked(const QByteArray& variable, const QByteArray& value, qint64 startTime,
+                     PidWindow* window = nullptr);
 
 // This user's processes whose environment holds the variable, with its value.
 struct Carrier {
@@ -48,5 +73,9 @@ void Kill(const QList<Member>& members);
 
 // The start time of a process; 0 when there is no such process.
 qint64 StartTimeOf(qint64 pid);
+
+// Whether the process still is that one and has not ended (an ended one not yet waited for
+// does not run).
+bool Runs(const Member& member);
 
 } // namespace ProcessTree

@@ -74,6 +74,7 @@ void ProgramRun::prepare(const QString& program, const QStringList& arguments,
 }
 
 void ProgramRun::begin(const Request& request) {
+    releaseFinished();
     m_request = request;
     m_inputCopy.clear();
     m_endedEarly = false;
@@ -198,6 +199,7 @@ void ProgramRun::setUpProcess(int waitFd) {
 void ProgramRun::started() {
     m_pid = m_process->processId();
     m_startTime = ProcessTree::StartTimeOf(m_pid);
+    m_window = ProcessTree::PidWindow(m_pid);
     m_outcome.started = m_pid > 0;
 }
 
@@ -236,6 +238,8 @@ void ProgramRun::go() {
     }
     if (m_release >= 0) {
         // The sandbox is made and waits: one byte lets it start the program.
+        releaseFinished();
+        m_heldMounts = Sandbox::HoldMounts(m_pid);
         const char go = 1;
         const ssize_t written = ::write(m_release, &go, 1);
         ::close(m_release);
@@ -259,8 +263,8 @@ void ProgramRun::watch() {
         return;
     // In a PID namespace of its own nothing leaves the run's tree, and the tree alone is read
     // rather than every process of the machine (a lab server runs thousands).
-    const ProcessTree::Usage usage =
-        m_outcome.sandboxed ? ProcessTree::MeasureDescendants(m_pid) : ProcessTree::Measure(m_pid);
+    const ProcessTree::Usage usage = m_outcome.sandboxed ? ProcessTree::MeasureDescendants(m_pid)
+                                                         : ProcessTree::Measure(m_pid, &m_window);
     m_watchedAtMs = m_clock.elapsed();
     for (const ProcessTree::Member& member : usage.members)
         if (!m_seen.contains(member))
@@ -303,7 +307,7 @@ void ProgramRun::killEverything() {
     // A sandboxed run's namespace took every process in it when its first one ended; only
     // without it can a process have left the group and the tree.
     if (m_startTime > 0 && !m_outcome.sandboxed)
-        ProcessTree::Kill(ProcessTree::Marked(RunMark::kVariable, m_mark, m_startTime));
+        ProcessTree::Kill(ProcessTree::Marked(RunMark::kVariable, m_mark, m_startTime, &m_window));
     m_seen.clear();
 }
 
@@ -357,14 +361,28 @@ void ProgramRun::finish() {
                 m_outcome.outputFile = output.readAll();
         }
     }
-    m_folder.reset();
+    m_finishedFolder = std::move(m_folder); // removed at the next preparing, or at stop()
     m_going = m_wanted = m_ready = false;
     m_outcome.cleanUpUs = microseconds(cleanUp);
     emit done(m_outcome);
 }
 
+void ProgramRun::releaseFinished() {
+    if (m_heldMounts >= 0)
+        ::close(m_heldMounts);
+    m_heldMounts = -1;
+    m_finishedFolder.reset();
+}
+
 void ProgramRun::stop() {
     m_timer.stop();
+    releaseFinished();
+    // Held while it is killed, a sandbox's namespace is unmounted below, once its first
+    // process has gone, rather than as part of that process's end.
+    qint64 first = 0;
+    if (m_outcome.sandboxed)
+        m_heldMounts = Sandbox::HoldMounts(m_pid, &first);
+    const ProcessTree::Member firstProcess{first, first > 1 ? ProcessTree::StartTimeOf(first) : 0};
     m_going = m_wanted = m_ready = m_endedEarly = false;
     if (m_release >= 0) {
         ::close(m_release); // a waiting sandbox that reads no byte ends without the program
@@ -377,16 +395,21 @@ void ProgramRun::stop() {
         for (QThread* copier : findChildren<QThread*>(Qt::FindDirectChildrenOnly))
             copier->wait();
     }
-    if (!m_process) {
-        m_folder.reset();
-        return;
+    if (m_process) {
+        killEverything();
+        m_pid = 0;
+        m_process->disconnect(this);
+        if (m_process->state() != QProcess::NotRunning)
+            m_process->waitForFinished(5000);
+        ChildCpu::Forget(); // a stopped run's time is no one's
+        m_process.reset();
     }
-    killEverything();
-    m_pid = 0;
-    m_process->disconnect(this);
-    if (m_process->state() != QProcess::NotRunning)
-        m_process->waitForFinished(5000);
-    ChildCpu::Forget(); // a stopped run's time is no one's
-    m_process.reset();
+    // bwrap's end does not wait for its first process's, killed with it: stop() returns once
+    // that has gone too.
+    QElapsedTimer killed;
+    killed.start();
+    while (firstProcess.startTime > 0 && ProcessTree::Runs(firstProcess) && killed.elapsed() < 2000)
+        QThread::usleep(500);
     m_folder.reset();
+    releaseFinished();
 }

@@ -40,7 +40,8 @@ struct RunOutcome {
 // watch, when the output grows past its limit, on stop() and in every case once the program
 // has ended; processes that left the group (setsid) are found by a mark in their environment,
 // so nothing it started lives on. It dies with the editor too. Never blocks: done() arrives
-// through the event loop.
+// through the event loop. The folder is removed when the next run is prepared, at stop() or
+// with the object.
 class ProgramRun : public QObject {
     Q_OBJECT
 public:
@@ -131,6 +132,8 @@ private:
     void endWithin(bool timedOut, bool outputExceeded);
     void watch();
     void killEverything();
+    // Lets go of what the finished run still holds (m_heldMounts, m_finishedFolder).
+    void releaseFinished();
 
     std::unique_ptr<QProcess> m_process;
     std::shared_ptr<InputCopy> m_copying; // while the input is copied
@@ -158,4 +161,12 @@ private:
     qint64 m_watchedAtMs = 0;       // when the CPU time was last read, after the start
     QByteArray m_mark;              // the mark of this run: "<editor pid>-<its start time>-<run>"
     QList<ProcessTree::Member> m_seen;
+    // The numbers given out since the program's start: its own processes are among them.
+    ProcessTree::PidWindow m_window;
+    // What the last run still holds once done() is told: its sandbox's mount namespace
+    // (Sandbox::HoldMounts) and its folder. They go at the next run's preparing or at stop(),
+    // while another program runs, rather than between this program's end and its verdict:
+    // unmounting and removing a folder take milliseconds on a busy machine.
+    int m_heldMounts = -1;
+    std::unique_ptr<QTemporaryDir> m_finishedFolder;
 };

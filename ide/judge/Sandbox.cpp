@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -96,6 +97,26 @@ QString JdkHomeOf(const QString& java) {
     if (launcher.fileName() != s("java") || bin.dirName() != s("bin"))
         return {};
     return QFileInfo(bin.absolutePath()).absolutePath();
+}
+
+int HoldMounts(qint64 bwrapPid, qint64* firstProcess) {
+    if (firstProcess)
+        *firstProcess = 0;
+    if (bwrapPid <= 1)
+        return -1;
+    // bwrap's one child is the sandbox's first process, made in the new namespaces; it waits
+    // there, on the pipe, until it becomes the program.
+    QFile children(s("/proc/%1/task/%1/children").arg(bwrapPid));
+    if (!children.open(QIODevice::ReadOnly))
+        return -1;
+    bool isNumber = false;
+    const qint64 first = children.readAll().trimmed().split(' ').value(0).toLongLong(&isNumber);
+    if (!isNumber || first <= 1)
+        return -1;
+    if (firstProcess)
+        *firstProcess = first;
+    return ::open(QFile::encodeName(s("/proc/%1/ns/mnt").arg(first)).constData(),
+                  O_RDONLY | O_CLOEXEC);
 }
 
 QStringList Arguments(const Setup& setup, const QString& workFolder, const QString& program,

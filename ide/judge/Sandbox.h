@@ -65,6 +65,13 @@ QStringList Arguments(const Setup& setup, const QString& workFolder, const QStri
 // "..."; '' when it does not end in bin/java.
 QString JdkHomeOf(const QString& java);
 
+// Opens the mount namespace of the sandbox that bwrap (bwrapPid) has made and keeps waiting:
+// held open, it outlives the program, so that its unmounting (milliseconds on a busy machine)
+// no longer comes between the program's end and bwrap telling it; it goes when the descriptor
+// is closed. -1 when the sandbox is not made yet or cannot be opened: it then goes with the
+// program, as without. first, when given, is set to the sandbox's first process (0: none).
+int HoldMounts(qint64 bwrapPid, qint64* first = nullptr);
+
 // Whether bwrap is there and can make its namespaces here (an unprivileged user may be
 // refused them): tried once, at the first call, with the strongest setup, bounded to a few
 // seconds; later calls answer at once.

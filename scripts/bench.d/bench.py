@@ -256,7 +256,7 @@ def measure(args):
     if args.only == "startup":
         return startup_bench.run(args.build, args.runs, args.before)
     if args.only == "judge":
-        return judge_part(args.build, 3 if args.smoke else 20)
+        return judge_part(args.build, *((3, 2) if args.smoke else (20, 8)))
     if args.only == "format-rename":
         return format_rename_bench.run(args.build, section_runs or format_rename_bench.RUNS)
     if args.only == "completion":
@@ -361,7 +361,7 @@ def measure(args):
             print(f"  {whats[key]:46}{ratio:8.3f}   {verdict}")
     print()
     missed += checker_bench.run(args.build, section_runs or checker_bench.RUNS, args.smoke)
-    missed += judge_part(args.build, 3 if args.smoke else 20)
+    missed += judge_part(args.build, *((3, 2) if args.smoke else (20, 8)))
     missed += stepper_bench.run(args.build, section_runs or stepper_bench.RUNS, args.smoke)
     missed += format_rename_bench.run(args.build, section_runs or format_rename_bench.RUNS)
     missed += completion_bench.run(args.build, section_runs or completion_bench.RUNS)
@@ -373,41 +373,44 @@ def measure(args):
     return missed
 
 
-def judge_part(build, tests=20, target=1.05):
+def judge_part(build, tests=20, rounds=8, target=1.05):
     """Checking on tests, for each Java: the runner's own time per test (from starting a test
     to its verdict) against a bare `java <the runner's JVM options> -cp <dir> Main < input` of
     the same program and input, run right after each test. Prints its blocks; returns the
     number of targets missed."""
-    return sum(judge_one(build, tests, target, version, env, other)
+    return sum(judge_one(build, tests, rounds, target, version, env, other)
                for other, (version, env) in enumerate(driver_runs.javas("checking on tests")))
 
 
-def judge_one(build, tests, target, version, env, other):
+def judge_one(build, tests, rounds, target, version, env, other):
     """One Java's block; other: not the PATH's own Java."""
     tool = os.path.join(build, "bench", "ombrel-judge-overhead")
     if not os.access(tool, os.X_OK):
         sys.exit(f"bench: missing {tool}")
-    print(f"  checking on tests on Java {version}: {tests} tests, four times, each beside a "
-          f"bare java run (load {load()})", flush=True)
-    result = subprocess.run([tool, str(tests)], capture_output=True, text=True, timeout=1800,
-                            env=env)
+    print(f"  checking on tests on Java {version}: {tests} tests, {rounds} rounds, each test "
+          f"beside a bare java run (load {load()})", flush=True)
+    result = subprocess.run([tool, str(tests), str(rounds)], capture_output=True, text=True,
+                            timeout=1800, env=env)
     if result.returncode != 0:
         sys.exit(f"bench: checking on tests failed: {result.stderr.strip()}")
     fields = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
-    runner, bare = float(fields["runner_ms"]), float(fields["bare_ms"])
+    runner = float(fields["runner_ms"])
+    # Each way against the bare runs beside its own rounds: the load they met is the same.
+    bare_in, bare_plain = float(fields["bare_sandbox_ms"]), float(fields["bare_plain_ms"])
     print()
     plain = float(fields["runner_plain_ms"])
     sandboxed = fields["sandbox"] == "bwrap"
-    print(f"Checking on tests on Java {version}, median of {2 * tests} tests each (ms); "
+    print(f"Checking on tests on Java {version}, median of {rounds // 2 * tests} tests each (ms); "
           f"load {load()}")
     print(f"  {'runner, per test, as F5 runs it' + (' (bwrap)' if sandboxed else ''):46}"
           f"{runner:10.1f}")
     print(f"  {'runner, per test, without the sandbox':46}{plain:10.1f}")
-    print(f"  {'bare java <options> -cp <dir> Main < input':46}{bare:10.1f}")
+    print(f"  {'bare java <options> -cp <dir> Main < input':46}{bare_in:10.1f}")
+    print(f"  {'  the same beside the runs without the sandbox':46}{bare_plain:10.1f}")
     print(f"  {'  of it: working folder and input.txt':46}{float(fields['prepare_ms']):10.1f}")
     print(f"  {'  of it: the program, start to end':46}{float(fields['program_ms']):10.1f}")
     print(f"  {'  the same without the sandbox':46}{float(fields['program_plain_ms']):10.1f}")
-    print(f"  {'  of it: answer read, judged, folder removed':46}{float(fields['judge_ms']):10.1f}")
+    print(f"  {'  of it: tree killed, answer read and judged':46}{float(fields['judge_ms']):10.1f}")
     print(f"  {'the program CPU time, as the time limit counts':46}{float(fields['program_cpu_ms']):10.1f}")
     print(f"  {'check pressed to first test, checker cold':46}{float(fields['compile_cold_ms']):10.1f}")
     print(f"  {'check pressed to first test, checker warm':46}{float(fields['compile_warm_ms']):10.1f}")
@@ -416,13 +419,13 @@ def judge_one(build, tests, target, version, env, other):
     with open(raw, "w") as out:
         out.write(result.stdout)
     missed = 0
-    for label, figure in (("runner / bare java" + (", in the sandbox" if sandboxed else ""),
-                           runner), ("runner / bare java, without the sandbox", plain)):
+    for label, figure, bare in (("runner / bare java" + (", in the sandbox" if sandboxed else ""),
+                                 runner, bare_in),
+                                ("runner / bare java, without the sandbox", plain, bare_plain)):
         ratio = figure / bare
         verdict = "met" if ratio <= target else "MISSED"
         missed += ratio > target
-        print(f"  {label:46}{ratio:10.3f}   target <= {target:.2f}: {verdict}"
-              f"   (before: 1.18-1.20)")
+        print(f"  {label:46}{ratio:10.3f}   target <= {target:.2f}: {verdict}")
         if not sandboxed:
             break
     print(f"  Every run: {raw}")
