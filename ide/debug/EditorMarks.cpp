@@ -51,7 +51,6 @@ EditorMarks::EditorMarks(QsciScintilla& editor) : QObject(&editor), m_editor(edi
     editor.setMarginMarkerMask(m_margin,
                                (1 << StopMarker) | (1 << ArrowMarker) | (1 << PastArrowMarker));
     editor.setMarginSensitivity(m_margin, true);
-    editor.markerDefine(stopSign(), StopMarker);
     editor.markerDefine(QsciScintilla::RightArrow, ArrowMarker);
     editor.setMarkerBackgroundColor(QColor(240, 200, 0), ArrowMarker);
     editor.setMarkerForegroundColor(QColor(90, 70, 0), ArrowMarker);
@@ -89,10 +88,16 @@ QString EditorMarks::tipAt(int x, int y) const {
 void EditorMarks::toggle(int line) {
     if (line < 1 || line > m_editor.lines())
         return;
-    if (hasStop(line))
+    if (hasStop(line)) {
         m_editor.markerDelete(line - 1, StopMarker);
-    else
+    } else {
+        // Drawn with the first stop mark: its trigonometry and stroking bring libm's tables
+        // and Qt's stroker into memory, which an editor that never steps has no use for.
+        if (!m_stopSignDefined)
+            m_editor.markerDefine(stopSign(), StopMarker);
+        m_stopSignDefined = true;
         m_editor.markerAdd(line - 1, StopMarker);
+    }
     emit stopsChanged();
 }
 

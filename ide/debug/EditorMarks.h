@@ -34,4 +34,5 @@ signals:
 private:
     QsciScintilla& m_editor;
     int m_margin;
+    bool m_stopSignDefined = false;
 };

@@ -34,10 +34,7 @@ QByteArray AnswerKey(const QString& mode, int at, const QByteArray& text) {
 
 MeaningCompletion::MeaningCompletion(CommandMap& commands, CommandContext& context,
                                      ErrorCheck& check, QObject* parent)
-    : QObject(parent), m_context(context), m_check(check), m_editor(context.editor),
-      m_list(new CompletionList(&context.editor)), m_hint(new ParameterHint(&context.editor)) {
-    m_list->hide();
-    m_hint->hide();
+    : QObject(parent), m_context(context), m_check(check), m_editor(context.editor) {
     commands.bind("cmd.complete_names", [this] { completeNames(); });
     commands.bind("cmd.parameter_hints", [this] { showParameterHints(); });
     QAction* toggle = commands.action("cmd.toggle_name_hints");
@@ -55,7 +52,6 @@ MeaningCompletion::MeaningCompletion(CommandMap& commands, CommandContext& conte
         closeList();
         closeHint();
     });
-    connect(m_list, &CompletionList::chosen, this, [this](int row) { accept(row); });
     m_editor.installEventFilter(this);
     if (m_editor.window() != &m_editor)
         m_editor.window()->installEventFilter(this);
@@ -66,7 +62,27 @@ MeaningCompletion::MeaningCompletion(CommandMap& commands, CommandContext& conte
 }
 
 void MeaningCompletion::setDescribe(CompletionList::Describe describe) {
-    m_list->setDescribe(std::move(describe));
+    m_describe = std::move(describe);
+    if (m_list)
+        m_list->setDescribe(m_describe);
+}
+
+CompletionList* MeaningCompletion::list() {
+    if (!m_list) {
+        m_list = new CompletionList(&m_editor);
+        m_list->hide();
+        m_list->setDescribe(m_describe);
+        connect(m_list, &CompletionList::chosen, this, [this](int row) { accept(row); });
+    }
+    return m_list;
+}
+
+ParameterHint* MeaningCompletion::hint() {
+    if (!m_hint) {
+        m_hint = new ParameterHint(&m_editor);
+        m_hint->hide();
+    }
+    return m_hint;
 }
 
 int MeaningCompletion::caret() const {
@@ -147,7 +163,7 @@ void MeaningCompletion::present(const QString& mode, int anchor,
         if (entries.isEmpty() || argument < 0) {
             closeHint();
         } else {
-            m_hint->setArgument(argument);
+            hint()->setArgument(argument);
             m_hint->setVariants(entries);
             place(m_hint, anchor);
             m_hint->show();
@@ -179,10 +195,11 @@ void MeaningCompletion::refilter() {
     for (int i : m_shownOrder)
         shown << m_offered[i];
     if (shown.isEmpty()) {
-        m_list->hide(); // kept: a Backspace may bring the names back
+        if (m_list)
+            m_list->hide(); // kept: a Backspace may bring the names back
         return;
     }
-    m_list->setEntries(shown);
+    list()->setEntries(shown);
     place(m_list, m_anchor);
     m_list->show();
     m_list->raise();
@@ -198,7 +215,7 @@ void MeaningCompletion::place(QWidget* popup, int position) {
 }
 
 void MeaningCompletion::accept(int row) {
-    if (m_anchor < 0 || row < 0 || row >= m_list->entries().size())
+    if (m_anchor < 0 || !m_list || row < 0 || row >= m_list->entries().size())
         return;
     const MemberEntry entry = m_list->entries()[row];
     const MemberCompletionRules::Insertion insertion = MemberCompletionRules::InsertionFor(entry);
@@ -235,12 +252,14 @@ void MeaningCompletion::accept(int row) {
 void MeaningCompletion::closeList() {
     m_anchor = -1;
     m_offered.clear();
-    m_list->hide();
+    if (m_list)
+        m_list->hide();
 }
 
 void MeaningCompletion::closeHint() {
     m_hintBracket = -1;
-    m_hint->hide();
+    if (m_hint)
+        m_hint->hide();
 }
 
 void MeaningCompletion::onCharAdded(int character) {
@@ -291,7 +310,7 @@ void MeaningCompletion::followCall() {
     const int argument =
         at <= m_hintBracket ? -1 : MemberCompletionRules::ArgumentAt(textBefore(at), m_hintBracket);
     if (argument >= 0) {
-        m_hint->setArgument(argument);
+        hint()->setArgument(argument);
         return;
     }
     closeHint();
@@ -321,7 +340,7 @@ bool MeaningCompletion::eventFilter(QObject* watched, QEvent* event) {
         closeList(); // the word list of Ctrl+Space takes its place
         return false;
     }
-    if (m_anchor >= 0 && m_list->isVisible()) {
+    if (m_anchor >= 0 && m_list && m_list->isVisible()) {
         switch (key->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:
@@ -351,7 +370,7 @@ bool MeaningCompletion::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (m_hintBracket >= 0 && m_hint->isVisible()) {
+    if (m_hintBracket >= 0 && m_hint && m_hint->isVisible()) {
         if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
             m_hint->variants().size() > 1) {
             m_hint->switchVariant(key->key() == Qt::Key_Up ? -1 : 1);

@@ -29,8 +29,10 @@ public:
     void setDescribe(CompletionList::Describe describe);
     void setNamesWhileTyping(bool on) { m_namesWhileTyping = on; }
 
-    CompletionList* list() const { return m_list; }
-    ParameterHint* hint() const { return m_hint; }
+    // The list and the tip are made when first shown: a session that never completes a name
+    // keeps neither, nor the item-view and rich-text code they bring in at start.
+    CompletionList* list();
+    ParameterHint* hint();
     // The slot of the checker's requests, beside the error list's, the tests' and rename's.
     static constexpr int kCheckerSlot = 4;
 
@@ -73,8 +75,9 @@ private:
     CommandContext& m_context;
     ErrorCheck& m_check;
     JavaEditor& m_editor;
-    CompletionList* m_list;
-    ParameterHint* m_hint;
+    CompletionList* m_list = nullptr;
+    ParameterHint* m_hint = nullptr;
+    CompletionList::Describe m_describe;
     bool m_namesWhileTyping = false;
     Pending m_pending;
     int m_pendingAnchor = -1;
