@@ -28,6 +28,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LARGE_LINES = 50000
 
 MOMENTS_MS = (1000, 5000)
+# Starts timed alone, per start whose memory is read, and when they are stopped after the map.
+QUICK_STARTS = 2
+QUICK_MOMENT_MS = 300
 PROGRAMS = ("ombrel", "floor", "other")
 
 # (key, what, unit) of every figure, for the programs that have it; memory is read at each
@@ -98,10 +101,10 @@ def clean_environment(display, home):
     return env
 
 
-def measure_start(maptime, display, command, attempts=3):
+def measure_start(maptime, display, command, attempts=3, moments_ms=MOMENTS_MS):
     """Milliseconds until the main window is mapped, then {"rss1000": MB, "anon1000": MB, ...}
     read at each moment after that map from the process that was started."""
-    moments = ",".join(str(ms) for ms in MOMENTS_MS)
+    moments = ",".join(str(ms) for ms in moments_ms)
     for attempt in range(attempts):
         home = tempfile.mkdtemp(prefix="ombrel-bench-home-")
         try:
@@ -117,7 +120,7 @@ def measure_start(maptime, display, command, attempts=3):
                     sys.exit(f"bench: {command[0]}: the mapped window belongs to process "
                              f"{fields['window_pid']}, not to {fields['pid']}")
                 memory = {}
-                for ms in MOMENTS_MS:
+                for ms in moments_ms:
                     memory[f"rss{ms}"] = int(fields[f"rss_kb@{ms}"]) / 1024.0
                     memory[f"anon{ms}"] = int(fields[f"anon_kb@{ms}"]) / 1024.0
                 return float(fields["map_ms"]), memory
@@ -127,6 +130,22 @@ def measure_start(maptime, display, command, attempts=3):
         finally:
             shutil.rmtree(home, ignore_errors=True)
     sys.exit(f"bench: {command[0]} could not be measured")
+
+
+def start_ups(runs, maptime, display, commands, label):
+    """Per command, the map times and the memory readings of `runs` alternated starts, the map
+    times followed by those of QUICK_STARTS times as many starts stopped soon after their map.
+    A start moves by several milliseconds with the machine's other work, its memory by a tenth
+    of a megabyte: the start-up's median rests on three times the starts the memory needs,
+    alternated the same way, without the five seconds each memory reading waits."""
+    measured = alternate(runs, [lambda command=command: measure_start(maptime, display, command)
+                                for command in commands], label)
+    quick = alternate(runs * QUICK_STARTS,
+                      [lambda command=command: measure_start(
+                          maptime, display, command, moments_ms=(QUICK_MOMENT_MS,))
+                       for command in commands], label + ", starts alone")
+    return [([start for start, _ in full] + [start for start, _ in alone], [m for _, m in full])
+            for full, alone in zip(measured, quick)]
 
 
 def measure_overhead(overhead_tool, terminal, display, source):
@@ -295,17 +314,14 @@ def measure(args):
         print(f"bench: Xvfb on {display}, {args.runs} runs each, "
               f"{os.path.getsize(source) / 1e6:.1f} MB Java file; load {load_before}")
         for scenario, extra in (("empty", []), ("large", [source])):
-            measured = alternate(
-                args.runs,
-                [lambda program=commands[name]: measure_start(maptime, display,
-                                                              [program] + extra)
-                 for name in PROGRAMS],
-                f"start-up, {'no file' if not extra else 'large file'}")
-            for name, runs in zip(PROGRAMS, measured):
-                results[("start_" + scenario, name)] = [start for start, _ in runs]
-                for figure in runs[0][1]:
+            measured = start_ups(args.runs, maptime, display,
+                                 [[commands[name]] + extra for name in PROGRAMS],
+                                 f"start-up, {'no file' if not extra else 'large file'}")
+            for name, (starts, memories) in zip(PROGRAMS, measured):
+                results[("start_" + scenario, name)] = starts
+                for figure in memories[0]:
                     results[(f"{figure}_{scenario}", name)] = [memory[figure]
-                                                               for _, memory in runs]
+                                                               for memory in memories]
         overhead, javac = alternate(
             args.runs, [lambda: measure_overhead(overhead_tool, terminal, display, source),
                         lambda: measure_javac(source)], "compile-and-run overhead / javac")
@@ -319,7 +335,8 @@ def measure(args):
 
     print()
     print(f"Ombrel-mini against the floor (one QsciScintilla in a bare window) and Geany "
-          f"{geany_version(geany)};\nmedian (min-max) of {args.runs} runs; load {load_before} "
+          f"{geany_version(geany)};\nmedian (min-max) of {args.runs} runs, start-up of "
+          f"{args.runs * (1 + QUICK_STARTS)}; load {load_before} "
           f"before, {load()} after; {time.monotonic() - started:.0f} s")
     print(f"{'':48}{'Ombrel-mini':>22}{'floor':>22}{'Geany / javac':>24}")
     for key, what, unit in FIGURES:

@@ -62,23 +62,22 @@ def run(build, runs, before=None):
         print(f"bench: Xvfb on {display}, {runs} runs each, alternating "
               f"{', '.join(name for name, _ in programs)}; load {load_before}")
         for scenario, extra in (("empty", []), ("large", [source])):
-            measured = bench.alternate(
-                runs,
-                [lambda path=path: bench.measure_start(maptime, display, [path] + extra)
-                 for _, path in programs],
-                f"start-up, {'no file' if not extra else 'large file'}")
-            for (name, _), values in zip(programs, measured):
-                results[(f"start_{scenario}", name)] = [start for start, _ in values]
-                for figure in values[0][1]:
+            measured = bench.start_ups(runs, maptime, display,
+                                       [[path] + extra for _, path in programs],
+                                       f"start-up, {'no file' if not extra else 'large file'}")
+            for (name, _), (starts, memories) in zip(programs, measured):
+                results[(f"start_{scenario}", name)] = starts
+                for figure in memories[0]:
                     results[(f"{figure}_{scenario}", name)] = [memory[figure]
-                                                               for _, memory in values]
+                                                               for memory in memories]
     finally:
         server.terminate()
         server.wait()
         shutil.rmtree(work, ignore_errors=True)
 
     print()
-    print(f"Start-up against the floor; median (min-max) of {runs} runs; load {load_before} "
+    print(f"Start-up against the floor; median (min-max) of {runs} runs, start-up of "
+          f"{runs * (1 + bench.QUICK_STARTS)}; load {load_before} "
           f"before, {bench.load()} after; {time.monotonic() - started:.0f} s")
     print(f"{'':48}" + "".join(f"{name:>22}" for name, _ in programs))
     figures = [f for f in bench.FIGURES if (f[0], "floor") in results]
