@@ -15,6 +15,7 @@
 // or it fails.
 
 #include "Resident.h"
+#include "TimedRequest.h"
 #include "check/CheckInput.h"
 #include "check/CheckerClient.h"
 
@@ -32,22 +33,10 @@ namespace {
 // Sends the text and returns the milliseconds until its answer; -1 on failure or when the
 // answer does not hold exactly the errors expected.
 double timeCheck(CheckerClient& client, const CheckRequest& request, int errors = 1) {
-    bool done = false, ok = false;
-    QObject scope;
-    QObject::connect(&client, &CheckerClient::answered, &scope, [&](const CheckAnswer& a) {
-        done = true;
-        ok = a.diagnostics.size() == errors && (errors == 0 || a.diagnostics[0].isError());
-    });
-    QObject::connect(&client, &CheckerClient::unavailable, &scope, [&](const QString& why) {
-        std::fprintf(stderr, "checker unavailable: %s\n", qPrintable(why));
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    client.send(request);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double ms = clock.nsecsElapsed() / 1e6;
+    CheckAnswer a;
+    const double ms = TimeRequest(client, request, &a);
+    const bool ok =
+        a.handled && a.diagnostics.size() == errors && (errors == 0 || a.diagnostics[0].isError());
     return ok ? ms : -1;
 }
 
